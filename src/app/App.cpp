@@ -1,0 +1,9 @@
+#include "app/App.h"
+
+namespace ringside {
+
+int RunApp(int, char**) {
+    return 0;
+}
+
+} // namespace ringside
