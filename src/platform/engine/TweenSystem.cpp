@@ -176,7 +176,7 @@ void TweenSystem::Reclaim() {
 }
 
 const TweenSystem::Slot* TweenSystem::Find(const TweenHandle& handle) const {
-    if (handle.index_ >= slotCount_) {
+    if (handle.system_ != this || handle.index_ >= slotCount_) {
         return nullptr;
     }
     const Slot& slot = At(handle.index_);
@@ -194,7 +194,7 @@ bool TweenSystem::IsAlive(const TweenHandle& handle) const {
 }
 
 bool TweenSystem::IsCompleted(const TweenHandle& handle) const {
-    if (handle.index_ >= slotCount_) {
+    if (handle.system_ != this || handle.index_ >= slotCount_) {
         return false;
     }
     const Slot& slot = At(handle.index_);

@@ -40,6 +40,7 @@ public:
 
 private:
     friend class TweenHandle;
+    friend class SequenceScheduler; // reads and kills awaited tweens
 
     enum class State : std::uint8_t { Free, Alive, Completed, Killed };
 
