@@ -1,8 +1,171 @@
 #include "app/App.h"
 
-namespace ringside {
+#include "app/AutoplayBot.h"
+#include "core/GameController.h"
+#include "platform/engine/AssetFile.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/World.h"
+#include "platform/services/Localization.h"
+#include "saves/PlayerSaves.h"
+#include "scenes/SceneBuilders.h"
 
-int RunApp(int, char**) {
+#include <CLI/CLI.hpp>
+#include <chrono>
+#include <cstdio>
+#include <fmt/format.h>
+#include <optional>
+
+namespace ringside {
+namespace {
+
+constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
+// A headless run with no limit of its own stops after this much game time instead of running forever.
+constexpr double kDefaultHeadlessSeconds = 600.0;
+
+struct Options {
+    bool Headless = false;
+    std::string DataDir;
+    std::uint64_t Seed = 1;
+    bool LogLines = false;
+    double Seconds = 0.0;
+    int Fights = 0;
+    std::string Autoplay;
+    bool Summary = false;
+};
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "ringside: %s\n", message.c_str());
+    return 2;
+}
+
+// Counts decided fights and prints the app's own labelled state lines.
+class FightTracker {
+public:
+    int Fights = 0;
+    int Victories = 0;
+
+    void OnState(GameState state) {
+        if (state == GameState::Victory) {
+            ++Fights;
+            ++Victories;
+        } else if (state == GameState::Defeat) {
+            ++Fights;
+        }
+    }
+};
+
+} // namespace
+
+int RunApp(int argc, char** argv) {
+    Options options;
+    CLI::App cli{"Ringside: a boxing game of timing. Earn hits with quick mini-games, dodge the blows, climb "
+                 "the campaign."};
+    cli.add_flag("--headless", options.Headless,
+                 "run without a window: fixed 1/60 s frames, as fast as the machine runs");
+    cli.add_option("--data-dir", options.DataDir, "folder of the stored progress and settings");
+    cli.add_option("--seed", options.Seed, "seed of the game's random source");
+    cli.add_flag("--log", options.LogLines, "print every log line, stamped with the game clock");
+    cli.add_option("--seconds", options.Seconds, "stop after this many seconds of game time")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--fights", options.Fights, "stop after this many decided fights")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--autoplay", options.Autoplay,
+                   "let a bot play: perfect, good, normal, random, or a Perfect chance 0..1");
+    cli.add_flag("--summary", options.Summary, "print one JSON line about the run at exit");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::ParseError& e) {
+        return Fail(e.what());
+    }
+
+    std::optional<BotSkill> skill;
+    if (!options.Autoplay.empty()) {
+        skill = BotSkill::Parse(options.Autoplay);
+        if (!skill) {
+            return Fail("--autoplay: expected perfect, good, normal, random or a number from 0 to 1, got \"" +
+                        options.Autoplay + "\"");
+        }
+    }
+
+    if (std::string error =
+            Localization::Instance().LoadTable(AssetFile::AssetsFolder() + "/localization.json");
+        !error.empty()) {
+        return Fail(error);
+    }
+    FightSceneTuning tuning;
+    if (std::string error = FightSceneTuning::Load("scenes/fight.json", tuning); !error.empty()) {
+        return Fail(error);
+    }
+
+    Random::SetSeed(options.Seed);
+    World world;
+    RegisterScenes(world, tuning);
+
+    int sink = 0;
+    if (options.LogLines) {
+        sink = Log::AddSink([&world](const std::string& message, LogType) {
+            std::printf("[%8.3f] %s\n", world.Time(), message.c_str());
+        });
+    }
+    FightTracker tracker;
+    const int stateToken = GameController::OnGameStateChanged.Add([&](GameState state) {
+        if (options.LogLines) {
+            std::printf("[%8.3f] state: %s\n", world.Time(), std::string(ToName(state)).c_str());
+        }
+        tracker.OnState(state);
+    });
+
+    std::optional<AutoplayBot> bot;
+    if (skill) {
+        bot.emplace(*skill);
+    }
+    double limit = options.Seconds;
+    if (limit <= 0.0 && options.Fights <= 0) {
+        limit = kDefaultHeadlessSeconds;
+    }
+
+    const auto wallStart = std::chrono::steady_clock::now();
+    std::uint64_t frames = 0;
+    world.LoadFirstScene(std::string(ToName(SceneNames::FirstScene)));
+    while (true) {
+        if (limit > 0.0 && world.Time() >= limit - kTimeEpsilon) {
+            break;
+        }
+        if (options.Fights > 0 && tracker.Fights >= options.Fights) {
+            break;
+        }
+        if (bot) {
+            bot->BeforeFrame(world);
+        }
+        world.Tick(kHeadlessFrameSeconds);
+        ++frames;
+    }
+    const double wallMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+
+    if (options.Summary) {
+        const GameState state =
+            GameController::Instance ? GameController::Instance->CurrentGameState : GameState::Calm;
+        const UserInfo* info = PlayerSaves::Instance ? &PlayerSaves::Instance->CurrentUserInfo : nullptr;
+        std::printf(
+            "%s\n",
+            fmt::format("{{\"frames\": {}, \"game_seconds\": {:.3f}, \"wall_ms\": {:.1f}, \"state\": \"{}\", "
+                        "\"level\": {}, \"coins\": {}, \"fights\": {}, \"victories\": {}}}",
+                        frames, world.Time(), wallMs, ToName(state), info ? info->CompanyLevel : 0,
+                        info ? info->Coins : 0, tracker.Fights, tracker.Victories)
+                .c_str());
+    }
+    GameController::OnGameStateChanged.Remove(stateToken);
+    world.Clear();
+    if (sink) {
+        Log::RemoveSink(sink);
+    }
+    std::fflush(stdout);
     return 0;
 }
 

@@ -1,0 +1,438 @@
+#include "core/GameController.h"
+
+#include "platform/engine/Log.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/World.h"
+#include "platform/services/Localization.h"
+#include "presentation/CameraContoller.h"
+#include "saves/PlayerSaves.h"
+
+#include <fmt/format.h>
+#include <string>
+
+namespace ringside {
+
+GameController* GameController::Instance = nullptr;
+Event<GameState> GameController::OnGameStateChanged;
+
+namespace {
+constexpr std::int32_t kExtraPunchRound = 6666;
+
+void SetGroupAlpha(CanvasGroup* group, float alpha) {
+    group->SetAlpha(alpha);
+}
+
+std::string Translate(LocalizationKeys term) {
+    return Localization::Instance().Translate(ToTerm(term));
+}
+} // namespace
+
+void GameController::OnCreate() {
+    Instance = this;
+    GetWorld().SetTargetFrameRate(60);
+}
+
+void GameController::OnStart() {
+    RefreshViewSelectedAttack();
+    RefreshViewSelectedDodge();
+    RefreshDifficultiesSelection();
+    CreateCharacters();
+}
+
+void GameController::OnDestroy() {
+    if (Instance == this) {
+        Instance = nullptr;
+    }
+}
+
+void GameController::SetState(GameState state) {
+    CurrentGameState = state;
+    OnGameStateChanged.Raise(state);
+}
+
+bool GameController::IsBonusLevel() const {
+    return PlayerSaves::Instance->CurrentGeneralConfig.CurrentBalanceConfig.IsItBonusLevel();
+}
+
+void GameController::KillRoundTweens() {
+    for (TweenHandle& tween : AllTweens) {
+        tween.Kill();
+    }
+    AllTweens.clear();
+}
+
+void GameController::CreateCharacters() {
+    RoundNumber = 0;
+    PlayerHP->Reset();
+    EnemyHP->Reset();
+    PlayerFighter->Create();
+    EnemyFighter->Create();
+    PlayerFighter->SetIdleAnim();
+    EnemyFighter->SetIdleAnim();
+    SetState(GameState::Calm);
+    AimUIGroup->SetAlpha(0.0f);
+    RoundCanvasGoup->SetAlpha(0.0f);
+    FightUICanvasGroup->SetAlpha(1.0f);
+    TapToPlayGroup->Object().SetShown(true);
+    TapToPlayGroup->SetAlpha(1.0f);
+    CameraContoller::Instance->ToNormalInstant();
+    BeforeFightCanvas->SetEnabled(true);
+    CanvasGroup* group = BeforeFightUIGroup;
+    StartTween(0.0f, 1.0f, 0.5f, [group](float a) { SetGroupAlpha(group, a); });
+}
+
+void GameController::TapToPlayClick() {
+    if (CurrentGameState == GameState::Victory || CurrentGameState == GameState::Defeat) {
+        CreateCharacters();
+    } else {
+        StartNewGame();
+    }
+}
+
+void GameController::StartNewGame() {
+    Log::Info("StartNewGame");
+    AimUIGroup->SetAlpha(0.0f);
+    CanvasGroup* group = BeforeFightUIGroup;
+    Canvas* canvas = BeforeFightCanvas;
+    StartTween(1.0f, 0.0f, 0.5f, [group](float a) { SetGroupAlpha(group, a); }).OnComplete([canvas] {
+        canvas->SetEnabled(false);
+    });
+    TapToPlayGroup->Object().SetShown(false);
+    if (RoundNumber != kExtraPunchRound) {
+        RoundNumber = 0;
+    }
+    NewRound();
+}
+
+void GameController::RevivePlayer() {
+    Log::Info("RevivePlayer");
+    PlayerFighter->Create();
+    EnemyFighter->Create();
+    PlayerFighter->SetIdleAnim();
+    EnemyFighter->SetIdleAnim();
+    CameraContoller::Instance->ToNormalInstant();
+    SetState(GameState::Calm);
+    RoundNumber = kExtraPunchRound;
+    StartNewGame();
+}
+
+void GameController::NewRound() {
+    CameraContoller::Instance->WindCameraToDefault();
+    PlayerFighter->WindAlphaToOne();
+    AllPerfect = false;
+    SetState(GameState::Countdown);
+    ResetKOMeter();
+    // A round opened while another is still being announced replaces it.
+    StopSequence(CurrentStartingGameCoro);
+    CurrentStartingGameCoro = SequenceHandle();
+    AimedHits.clear();
+    KillRoundTweens();
+    for (Animator* glove : GlovesAnimator) {
+        glove->ChangeState(0);
+    }
+    AimUIGroup->SetAlpha(0.0f);
+    if (RoundNumber != kExtraPunchRound) {
+        RoundNumber += 1;
+    }
+    RoundText->Text = Translate(LocalizationKeys::Round_phrase) + " " + std::to_string(RoundNumber);
+    if (IsBonusLevel()) {
+        RoundText->Text = Translate(LocalizationKeys::Bonus);
+        KOIconObj->SetShown(false);
+    }
+    if (RoundNumber == kExtraPunchRound) {
+        RoundText->Text = Translate(LocalizationKeys::ExtraPunch);
+    }
+    CanvasGroup* group = RoundCanvasGoup;
+    AllTweens.push_back(
+        StartTween(0.0f, 1.0f, 0.3f, [group](float a) { SetGroupAlpha(group, a); }).OnComplete([this] {
+            CurrentStartingGameCoro = StartSequence(StartingGameCoro());
+        }));
+}
+
+Sequence GameController::StartingGameCoro() {
+    TimerCanvasGroup->SetAlpha(0.0f);
+    co_await Seconds(0.5);
+    AimUIGroup->SetAlpha(1.0f);
+    CanvasGroup* round = RoundCanvasGoup;
+    TweenHandle announcementFadeOut =
+        StartTween(1.0f, 0.0f, 0.3f, [round](float a) { SetGroupAlpha(round, a); });
+    CameraContoller::Instance->WindCameraToCharacter();
+    if (IsBonusLevel()) {
+        CameraContoller::Instance->WindCameraToAutomat();
+        CanvasGroup* fight = FightUICanvasGroup;
+        AllTweens.push_back(StartTween(1.0f, 0.0f, 0.5f, [fight](float a) { SetGroupAlpha(fight, a); }));
+    } else {
+        CameraContoller::Instance->WindCameraToCharacter();
+    }
+    PlayerFighter->WindAlphaToZero();
+    co_await announcementFadeOut;
+    StartAiming();
+}
+
+// ---- Aiming phase and knock-out meter ----
+
+void GameController::StartAiming() {
+    Log::Info("StartAiming");
+    SetState(GameState::Aiming);
+    AimingTimerFilling->SetFillAmount(1.0f);
+    ListenToAttackStage(true);
+    StartCurrentAttackMiniGame();
+}
+
+void GameController::ListenToAttackStage(bool _listen) {
+    if (AllAttackMiniGames.empty()) {
+        return;
+    }
+    for (MiniGameBase* game : AllAttackMiniGames) {
+        if (_listen) {
+            game->OnFinished.Add(this, &GameController::AttackMiniGameCurrentResult);
+        } else {
+            game->OnFinished.Remove(this, &GameController::AttackMiniGameCurrentResult);
+        }
+    }
+    ListenedToAttackMiniGame = _listen;
+}
+
+void GameController::StartCurrentAttackMiniGame() {
+    for (std::size_t i = 0; i < AllAttackMiniGames.size(); ++i) {
+        if (i < WhichAttackMiniGameUse.size() && WhichAttackMiniGameUse[i]) {
+            AllAttackMiniGames[i]->StartAction();
+        }
+    }
+}
+
+void GameController::CloseCurrentAttackMiniGame() {
+    for (std::size_t i = 0; i < AllAttackMiniGames.size(); ++i) {
+        if (i < WhichAttackMiniGameUse.size() && WhichAttackMiniGameUse[i]) {
+            AllAttackMiniGames[i]->Close();
+        }
+    }
+}
+
+void GameController::AttackMiniGameCurrentResult(MiniGameResults _result) {
+    ListenToAttackStage(false);
+    if (AimShortLock || CurrentGameState != GameState::Aiming ||
+        AimedHits.size() >= static_cast<std::size_t>(HitsCount)) {
+        return;
+    }
+    float value = 0.0f;
+    if (_result == MiniGameResults::Good) {
+        GoodPharaseAnimator->ChangeState(1);
+        value = GoodBot;
+    } else if (_result == MiniGameResults::Perfect) {
+        Log::Info("!!!PERFECT!!!");
+        PerfectPharaseAnimator->ChangeState(1);
+        value = PerfectBot;
+    } else {
+        NotBadPhraseAnimator->ChangeState(1);
+    }
+    AimedHits.push_back(value);
+    UpdateKOMeter();
+    if (AimedHits.size() < static_cast<std::size_t>(HitsCount)) {
+        ListenToAttackStage(true);
+        StartCurrentAttackMiniGame();
+    } else {
+        CloseCurrentAttackMiniGame();
+        FinishAiming();
+    }
+}
+
+MiniGameResults GameController::GradeOfHit(float entry) const {
+    if (entry >= PerfectBot) {
+        return MiniGameResults::Perfect;
+    }
+    if (entry >= GoodBot) {
+        return MiniGameResults::Good;
+    }
+    return MiniGameResults::Normal;
+}
+
+void GameController::UpdateKOMeter() {
+    const BalanceConfig& balance = PlayerSaves::Instance->CurrentGeneralConfig.CurrentBalanceConfig;
+    curDmgAmount = 0;
+    Vector3 stick = StickTransform->LocalPosition;
+    Image* segments[3] = {FirstHitFill, SecondHitFill, ThirdHitFill};
+    float previous = 0.0f;
+    for (std::size_t k = 0; k < 3 && k < AimedHits.size(); ++k) {
+        const MiniGameResults grade = GradeOfHit(AimedHits[k]);
+        curDmgAmount += balance.GetPlayerDamage(grade);
+        Image* segment = segments[k];
+        float share = 0.15f;
+        if (grade == MiniGameResults::Perfect) {
+            segment->Tint = PerfectColor;
+            share = 0.34f;
+        } else if (grade == MiniGameResults::Good) {
+            segment->Tint = GoodColor;
+            share = 0.25f;
+        } else {
+            segment->Tint = NotBadColor;
+        }
+        segment->SetFillAmount(previous + share);
+        previous = segment->FillAmount();
+        stick.y =
+            MaxStickDamagePosY.x + (MaxStickDamagePosY.y - MaxStickDamagePosY.x) * segment->FillAmount();
+        StickTransform->LocalPosition = stick;
+    }
+    if (ThirdHitFill->FillAmount() >= 1.0f) {
+        StickTransform->Owner().SetShown(false);
+    }
+    DamageAmountText->Text = std::to_string(curDmgAmount);
+}
+
+void GameController::ResetKOMeter() {
+    FirstHitFill->SetFillAmount(0.0f);
+    SecondHitFill->SetFillAmount(0.0f);
+    ThirdHitFill->SetFillAmount(0.0f);
+    StickTransform->Owner().SetShown(true);
+    StickTransform->LocalPosition = {StickTransform->LocalPosition.x, MaxStickDamagePosY.x, 0.0f};
+    DamageAmountText->Text = "0";
+    KOIconObj->SetShown(true);
+}
+
+void GameController::CheckAttackTimeOut() {
+    if (ListenedToAttackMiniGame) {
+        ListenToAttackStage(false);
+        CloseCurrentAttackMiniGame();
+    }
+}
+
+void GameController::FinishAiming() {
+    CheckAttackTimeOut();
+    StopSequence(CurrentStartingGameCoro);
+    CurrentStartingGameCoro = SequenceHandle();
+    SetState(GameState::AimingFinishedDelay);
+    Log::Info("FinishAiming");
+    AimingTimerText->Text = "FINISHED!";
+    KillRoundTweens();
+    StartDelay(0.5f, [this] {
+        RoundCanvasGoup->SetAlpha(0.0f);
+        TimerCanvasGroup->SetAlpha(0.0f);
+        CameraContoller::Instance->WindCameraToDefault();
+        PlayerFighter->WindAlphaToOne();
+        AimUIGroup->SetAlpha(0.0f);
+        SetState(GameState::PlayerAttack);
+        CheckAttackCount();
+        StartDelay(0.5f, [this] { StartPlayerAttack(); });
+    });
+}
+
+void GameController::CheckAttackCount() {
+    if (AimedHits.empty()) {
+        return;
+    }
+    AttacksAfterAiming = static_cast<std::int32_t>(AimedHits.size());
+    AllPerfect = true;
+    for (float hit : AimedHits) {
+        if (hit < PerfectBot) {
+            AllPerfect = false;
+        }
+    }
+}
+
+// ---- Mini-game selection and difficulty ----
+
+void GameController::OnOffMinigamesGrid() {
+    Log::Info("OnOffMinigamesGrid");
+    GridMiniGamesParent->SetShown(!GridMiniGamesParent->IsVisibleInScene());
+}
+
+void GameController::ChangeDifficultyLevel(int _value) {
+    CurrentMiniGamesDifficulty = static_cast<DifficultyLevels>(_value);
+    RefreshDifficultiesSelection();
+}
+
+void GameController::RefreshDifficultiesSelection() {
+    for (SceneObject* marker : SelectedDifficulties) {
+        marker->SetShown(false);
+    }
+    const auto index = static_cast<std::size_t>(CurrentMiniGamesDifficulty);
+    if (index < SelectedDifficulties.size()) {
+        SelectedDifficulties[index]->SetShown(true);
+    }
+}
+
+namespace {
+// An index outside the flag list changes nothing: a grid button wired to a missing entry must not
+// leave the fight with no mini-game in use.
+bool SwitchFlags(std::vector<bool>& flags, int index, const char* operation) {
+    if (index < 0 || static_cast<std::size_t>(index) >= flags.size()) {
+        Log::Warning(fmt::format("{}: no mini-game entry {}", operation, index));
+        return false;
+    }
+    std::fill(flags.begin(), flags.end(), false);
+    flags[static_cast<std::size_t>(index)] = true;
+    return true;
+}
+
+void ShowSelected(const std::vector<SceneObject*>& borders, const std::vector<bool>& flags) {
+    for (SceneObject* border : borders) {
+        if (border) {
+            border->SetShown(false);
+        }
+    }
+    for (std::size_t i = 0; i < flags.size(); ++i) {
+        if (flags[i] && i < borders.size() && borders[i]) {
+            borders[i]->SetShown(true);
+        }
+    }
+}
+} // namespace
+
+void GameController::SwitchToAttackMiniGameNUM(int _val) {
+    Log::Info("SwitchToAttackMiniGameNUM: " + std::to_string(_val));
+    if (SwitchFlags(WhichAttackMiniGameUse, _val, "SwitchToAttackMiniGameNUM")) {
+        RefreshViewSelectedAttack();
+    }
+}
+
+void GameController::SwitchToDodgeMiniGameNUM(int _val) {
+    Log::Info("SwitchToDodgeMiniGameNUM: " + std::to_string(_val));
+    if (SwitchFlags(WhichDodgeMiniGameUse, _val, "SwitchToDodgeMiniGameNUM")) {
+        RefreshViewSelectedDodge();
+    }
+}
+
+void GameController::RefreshViewSelectedAttack() {
+    ShowSelected(SelectedAttackMiniGamesBorders, WhichAttackMiniGameUse);
+}
+
+void GameController::RefreshViewSelectedDodge() {
+    ShowSelected(SelectedDodgeMiniGamesBorders, WhichDodgeMiniGameUse);
+}
+
+void GameController::ListenToDodgeStage(bool _listen) {
+    for (MiniGameBase* game : AllDodgeMiniGames) {
+        if (_listen) {
+            game->OnFinished.Add(this, &GameController::DodgeMiniGameResult);
+        } else {
+            game->OnFinished.Remove(this, &GameController::DodgeMiniGameResult);
+        }
+    }
+}
+
+void GameController::StartCurrentDodgeMiniGame() {
+    for (std::size_t i = 0; i < AllDodgeMiniGames.size(); ++i) {
+        if (i < WhichDodgeMiniGameUse.size() && WhichDodgeMiniGameUse[i]) {
+            AllDodgeMiniGames[i]->StartAction();
+        }
+    }
+}
+
+void GameController::CloseCurrentDodgeMiniGame() {
+    Log::Info("CloseCurrentDodgeMiniGame");
+    for (std::size_t i = 0; i < AllDodgeMiniGames.size(); ++i) {
+        if (i < WhichDodgeMiniGameUse.size() && WhichDodgeMiniGameUse[i]) {
+            AllDodgeMiniGames[i]->Close();
+        }
+    }
+}
+
+} // namespace ringside
+
+namespace ringside {
+
+// The exchange of blows arrives with the fighters; until then a round ends once aiming is done.
+void GameController::StartPlayerAttack() {}
+void GameController::DodgeMiniGameResult(MiniGameResults) {}
+
+} // namespace ringside

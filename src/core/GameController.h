@@ -1,0 +1,133 @@
+#pragma once
+
+#include "core/GameEnums.h"
+#include "core/HitInfo.h"
+#include "core/HpBarController.h"
+#include "fighters/FighterController.h"
+#include "minigames/MiniGameBase.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/CanvasGroup.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/Sequence.h"
+#include "platform/engine/TextLabel.h"
+#include "platform/engine/TweenHandle.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace ringside {
+
+// Runs a fight: its state, its rounds, the aiming phase with the knock-out meter, and the choice
+// of mini-games and difficulty. Every state change is announced through OnGameStateChanged.
+class GameController : public Component {
+public:
+    using GameStateChanged = void(GameState _newState);
+
+    static GameController* Instance;
+    static Event<GameState> OnGameStateChanged;
+
+    // Fight state machine.
+    GameState CurrentGameState = GameState::Calm;
+    FighterController* PlayerFighter = nullptr;
+    FighterController* EnemyFighter = nullptr;
+    HpBarController* PlayerHP = nullptr;
+    HpBarController* EnemyHP = nullptr;
+    TextLabel* RoundText = nullptr;
+    CanvasGroup* RoundCanvasGoup = nullptr;
+    CanvasGroup* TimerCanvasGroup = nullptr;
+    CanvasGroup* AimUIGroup = nullptr;
+    CanvasGroup* BeforeFightUIGroup = nullptr;
+    Canvas* BeforeFightCanvas = nullptr;
+    CanvasGroup* TapToPlayGroup = nullptr;
+    CanvasGroup* FightUICanvasGroup = nullptr;
+    SceneObject* KOIconObj = nullptr;
+    std::vector<Animator*> GlovesAnimator;
+    std::vector<TweenHandle> AllTweens;
+    std::int32_t RoundNumber = 0; // 6666 marks an extra-punch fight
+    SequenceHandle CurrentStartingGameCoro;
+
+    // Aiming phase and knock-out meter.
+    std::int32_t HitsCount = 3;
+    std::vector<float> AimedHits;
+    float PerfectBot = 0.8f;
+    float GoodBot = 0.4f;
+    bool AllPerfect = false;
+    std::int32_t AttacksAfterAiming = 0;
+    bool AimShortLock = false;
+    bool ListenedToAttackMiniGame = false;
+    Animator* PerfectPharaseAnimator = nullptr;
+    Animator* GoodPharaseAnimator = nullptr;
+    Animator* NotBadPhraseAnimator = nullptr;
+    Image* FirstHitFill = nullptr;
+    Image* SecondHitFill = nullptr;
+    Image* ThirdHitFill = nullptr;
+    Transform* StickTransform = nullptr;
+    Vector2 MaxStickDamagePosY{-387.0f, 387.0f};
+    Color NotBadColor, GoodColor, PerfectColor;
+    TextLabel* DamageAmountText = nullptr;
+    std::int32_t curDmgAmount = 0;
+    Image* AimingTimerFilling = nullptr;
+    TextLabel* AimingTimerText = nullptr;
+    HitInfo StartedHitInfo;
+
+    // Mini-game selection and difficulty.
+    std::vector<MiniGameBase*> AllAttackMiniGames;
+    std::vector<bool> WhichAttackMiniGameUse;
+    std::vector<MiniGameBase*> AllDodgeMiniGames;
+    std::vector<bool> WhichDodgeMiniGameUse;
+    std::vector<SceneObject*> SelectedAttackMiniGamesBorders;
+    std::vector<SceneObject*> SelectedDodgeMiniGamesBorders;
+    std::vector<SceneObject*> SelectedDifficulties;
+    SceneObject* GridMiniGamesParent = nullptr;
+    DifficultyLevels CurrentMiniGamesDifficulty = DifficultyLevels::Normal;
+
+    void CreateCharacters();
+    void TapToPlayClick();
+    void StartNewGame();
+    void RevivePlayer();
+    void NewRound();
+
+    void StartAiming();
+    void AttackMiniGameCurrentResult(MiniGameResults _result);
+    void FinishAiming();
+
+    void OnOffMinigamesGrid();
+    void ChangeDifficultyLevel(int _value);
+    void SwitchToAttackMiniGameNUM(int _val);
+    void SwitchToDodgeMiniGameNUM(int _val);
+
+    // The player's fighter starts performing the hits earned in aiming.
+    void StartPlayerAttack();
+    void DodgeMiniGameResult(MiniGameResults _result);
+
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnDestroy() override;
+
+private:
+    void SetState(GameState state);
+    bool IsBonusLevel() const;
+    Sequence StartingGameCoro();
+    void KillRoundTweens();
+
+    void ListenToAttackStage(bool _listen);
+    void StartCurrentAttackMiniGame();
+    void CloseCurrentAttackMiniGame();
+    void UpdateKOMeter();
+    void ResetKOMeter();
+    void CheckAttackTimeOut();
+    void CheckAttackCount();
+    MiniGameResults GradeOfHit(float entry) const;
+
+    void RefreshDifficultiesSelection();
+    void RefreshViewSelectedAttack();
+    void RefreshViewSelectedDodge();
+    void ListenToDodgeStage(bool _listen);
+    void StartCurrentDodgeMiniGame();
+    void CloseCurrentDodgeMiniGame();
+};
+
+} // namespace ringside

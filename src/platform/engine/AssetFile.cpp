@@ -1,0 +1,189 @@
+#include "platform/engine/AssetFile.h"
+
+#include <fmt/format.h>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace ringside {
+namespace {
+std::string& Folder() {
+    static std::string folder = RINGSIDE_ASSETS_DIR;
+    return folder;
+}
+
+bool IsNumber(const nlohmann::json& j) {
+    return j.is_number();
+}
+bool IsInteger(const nlohmann::json& j) {
+    return j.is_number_integer();
+}
+bool IsFlag(const nlohmann::json& j) {
+    return j.is_boolean();
+}
+bool IsText(const nlohmann::json& j) {
+    return j.is_string();
+}
+bool IsArray(const nlohmann::json& j) {
+    return j.is_array();
+}
+bool IsObject(const nlohmann::json& j) {
+    return j.is_object();
+}
+bool IsNumbers(const nlohmann::json& j, std::size_t min, std::size_t max) {
+    if (!j.is_array() || j.size() < min || j.size() > max) {
+        return false;
+    }
+    for (const auto& v : j) {
+        if (!v.is_number()) {
+            return false;
+        }
+    }
+    return true;
+}
+bool IsVec2(const nlohmann::json& j) {
+    return IsNumbers(j, 2, 2);
+}
+bool IsVec3(const nlohmann::json& j) {
+    return IsNumbers(j, 3, 3);
+}
+bool IsColour(const nlohmann::json& j) {
+    return IsNumbers(j, 3, 4);
+}
+} // namespace
+
+AssetFile::AssetFile() : root_(std::make_unique<nlohmann::json>()) {}
+AssetFile::~AssetFile() = default;
+AssetFile::AssetFile(AssetFile&&) noexcept = default;
+AssetFile& AssetFile::operator=(AssetFile&&) noexcept = default;
+
+std::string AssetFile::AssetsFolder() {
+    return Folder();
+}
+void AssetFile::SetAssetsFolder(std::string folder) {
+    Folder() = std::move(folder);
+}
+
+AssetFile AssetFile::Load(const std::string& path) {
+    AssetFile file;
+    file.path_ = (!path.empty() && path.front() == '/') ? path : Folder() + "/" + path;
+    std::ifstream in(file.path_);
+    if (!in) {
+        file.error_ = fmt::format("{}: cannot be read", file.path_);
+        return file;
+    }
+    try {
+        *file.root_ = nlohmann::json::parse(in);
+    } catch (const nlohmann::json::exception& e) {
+        file.error_ = fmt::format("{}: not valid JSON ({})", file.path_, e.what());
+    }
+    return file;
+}
+
+const nlohmann::json* AssetFile::Find(std::string_view key) const {
+    const nlohmann::json* node = root_.get();
+    std::size_t start = 0;
+    while (node && start <= key.size()) {
+        const std::size_t dot = key.find('.', start);
+        const std::string part(
+            key.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
+        if (node->is_object()) {
+            auto it = node->find(part);
+            node = it == node->end() ? nullptr : &*it;
+        } else if (node->is_array() && !part.empty() &&
+                   part.find_first_not_of("0123456789") == std::string::npos) {
+            const std::size_t index = std::stoul(part);
+            node = index < node->size() ? &(*node)[index] : nullptr;
+        } else {
+            node = nullptr;
+        }
+        if (dot == std::string_view::npos) {
+            break;
+        }
+        start = dot + 1;
+    }
+    return node;
+}
+
+void AssetFile::Fail(std::string_view key, std::string_view expected) {
+    if (error_.empty()) {
+        error_ = fmt::format("{}: key \"{}\": expected {}", path_, key, expected);
+    }
+}
+
+const nlohmann::json* AssetFile::Expect(std::string_view key, std::string_view expected,
+                                        bool (*check)(const nlohmann::json&)) {
+    if (!error_.empty()) {
+        return nullptr;
+    }
+    const nlohmann::json* node = Find(key);
+    if (!node) {
+        Fail(key, fmt::format("{} (missing)", expected));
+        return nullptr;
+    }
+    if (!check(*node)) {
+        Fail(key, fmt::format("{}, found {}", expected, node->dump()));
+        return nullptr;
+    }
+    return node;
+}
+
+bool AssetFile::Has(std::string_view key) const {
+    return Find(key) != nullptr;
+}
+
+float AssetFile::Number(std::string_view key) {
+    const auto* n = Expect(key, "a number", IsNumber);
+    return n ? n->get<float>() : 0.0f;
+}
+
+int AssetFile::Integer(std::string_view key) {
+    const auto* n = Expect(key, "an integer", IsInteger);
+    return n ? n->get<int>() : 0;
+}
+
+bool AssetFile::Flag(std::string_view key) {
+    const auto* n = Expect(key, "true or false", IsFlag);
+    return n ? n->get<bool>() : false;
+}
+
+std::string AssetFile::Text(std::string_view key) {
+    const auto* n = Expect(key, "a text", IsText);
+    return n ? n->get<std::string>() : std::string();
+}
+
+Vector2 AssetFile::Vec2(std::string_view key) {
+    const auto* n = Expect(key, "[x, y]", IsVec2);
+    return n ? Vector2{(*n)[0].get<float>(), (*n)[1].get<float>()} : Vector2{};
+}
+
+Vector3 AssetFile::Vec3(std::string_view key) {
+    const auto* n = Expect(key, "[x, y, z]", IsVec3);
+    return n ? Vector3{(*n)[0].get<float>(), (*n)[1].get<float>(), (*n)[2].get<float>()} : Vector3{};
+}
+
+Color AssetFile::Colour(std::string_view key) {
+    const auto* n = Expect(key, "[r, g, b] or [r, g, b, a]", IsColour);
+    if (!n) {
+        return {};
+    }
+    return {(*n)[0].get<float>(), (*n)[1].get<float>(), (*n)[2].get<float>(),
+            n->size() == 4 ? (*n)[3].get<float>() : 1.0f};
+}
+
+std::size_t AssetFile::Count(std::string_view key) {
+    const auto* n = Expect(key, "a list", IsArray);
+    return n ? n->size() : 0;
+}
+
+std::vector<std::string> AssetFile::Keys(std::string_view key) {
+    std::vector<std::string> keys;
+    const auto* n = Expect(key, "an object", IsObject);
+    if (n) {
+        for (const auto& [name, value] : n->items()) {
+            keys.push_back(name);
+        }
+    }
+    return keys;
+}
+
+} // namespace ringside

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/engine/Math.h"
+
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ringside {
+
+// A JSON data file of assets/ read with typed lookups by dotted key ("meter.stickRange").
+// The first failed lookup is remembered as the error, naming the file, the key and what was
+// expected; later lookups return defaults so a loader can read everything and check once.
+class AssetFile {
+public:
+    // Path relative to the assets folder, or absolute.
+    static AssetFile Load(const std::string& path);
+    static std::string AssetsFolder();
+    static void SetAssetsFolder(std::string folder);
+
+    AssetFile();
+    ~AssetFile();
+    AssetFile(AssetFile&&) noexcept;
+    AssetFile& operator=(AssetFile&&) noexcept;
+
+    bool Ok() const { return error_.empty(); }
+    const std::string& Error() const { return error_; }
+    const std::string& Path() const { return path_; }
+
+    float Number(std::string_view key);
+    int Integer(std::string_view key);
+    bool Flag(std::string_view key);
+    std::string Text(std::string_view key);
+    Vector2 Vec2(std::string_view key);
+    Vector3 Vec3(std::string_view key);
+    Color Colour(std::string_view key); // [r, g, b] or [r, g, b, a], components 0..1
+    bool Has(std::string_view key) const;
+    // Number of entries of an array (0 and an error when it is not one).
+    std::size_t Count(std::string_view key);
+    // Names of an object's members, in file order.
+    std::vector<std::string> Keys(std::string_view key);
+
+    // Records an error of the loader's own (a value present but not acceptable).
+    void Fail(std::string_view key, std::string_view expected);
+
+private:
+    const nlohmann::json* Find(std::string_view key) const;
+    const nlohmann::json* Expect(std::string_view key, std::string_view expected,
+                                 bool (*check)(const nlohmann::json&));
+
+    std::string path_;
+    std::string error_;
+    std::unique_ptr<nlohmann::json> root_;
+};
+
+} // namespace ringside

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "platform/engine/Easing.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+
+namespace ringside {
+
+class SceneObject;
+class World;
+class TweenHandle;
+class Sequence;
+class SequenceHandle;
+class ReferenceMap;
+
+// Base of every scene component. Hooks run only for active components (enabled, object visible in
+// the scene): creation at creation, enable after creation and on each re-activation, start before the
+// first frame hook, frame once per frame, disable before deactivation and before destroy, destroy last.
+class Component {
+public:
+    Component() = default;
+    // A copy (for making objects from templates) keeps the fields and the enabled flag, never the identity.
+    Component(const Component& other) : enabled_(other.enabled_) {}
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    SceneObject& Object() const { return *object_; }
+    World& GetWorld() const;
+
+    bool IsEnabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled and its object visible in the scene.
+    bool IsActive() const;
+    bool IsDestroyed() const { return destroyed_; }
+
+    // Tokens that outlive the component: expired once it is destroyed, so event subscriptions and
+    // callbacks made by it are dropped instead of calling a dead object.
+    std::weak_ptr<const int> LifetimeToken() const { return lifetime_; }
+
+    // Tweens and timed sequences owned by this component: destroyed with it.
+    TweenHandle StartTween(float from, float to, float duration, std::function<void(float)> onUpdate,
+                           Ease ease = Ease::OutQuad);
+    // A tween of `seconds` that changes nothing and runs `then` on completion.
+    TweenHandle StartDelay(float seconds, std::function<void()> then);
+    SequenceHandle StartSequence(Sequence sequence);
+    void StopSequence(const SequenceHandle& handle);
+
+    template <typename T> T* GetComponent() const;
+
+protected:
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnStart() {}
+    virtual void OnFrame() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // Copying into a new object made from a template; components that appear in templates
+    // implement both (see CopyableComponent).
+    virtual std::unique_ptr<Component> Clone() const { return nullptr; }
+    virtual void RemapReferences(const ReferenceMap&) {}
+
+private:
+    friend class World;
+    friend class SceneObject;
+
+    SceneObject* object_ = nullptr;
+    std::shared_ptr<const int> lifetime_ = std::make_shared<const int>(0);
+    std::uint64_t creationIndex_ = 0;
+    bool enabled_ = true;
+    bool created_ = false;   // creation hook has run
+    bool started_ = false;   // start hook has run
+    bool activeNow_ = false; // last activity announced through enable/disable hooks
+    bool destroyed_ = false;
+};
+
+// Maps every object and component of a template's tree to its copy.
+class ReferenceMap {
+public:
+    template <typename T> void Fix(T*& reference) const {
+        if (auto it = map_.find(reference); it != map_.end()) {
+            reference = static_cast<T*>(const_cast<void*>(it->second));
+        }
+    }
+    void Add(const void* original, const void* copy) { map_[original] = copy; }
+
+private:
+    std::unordered_map<const void*, const void*> map_;
+};
+
+// Gives a component the copy that making an object from a template needs.
+template <typename Derived> class CopyableComponent : public Component {
+protected:
+    std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+} // namespace ringside

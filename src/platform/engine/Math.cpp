@@ -1,0 +1,61 @@
+#include "platform/engine/Math.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtx/euler_angles.hpp>
+
+namespace ringside {
+namespace {
+
+glm::quat ToGlm(Quaternion q) {
+    return glm::quat(q.w, q.x, q.y, q.z);
+}
+Quaternion FromGlm(glm::quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+
+float Normalise360(float degrees) {
+    float d = std::fmod(degrees, 360.0f);
+    if (d < 0.0f) {
+        d += 360.0f;
+    }
+    // fmod of a tiny negative value can round up to exactly 360.
+    return d >= 360.0f ? 0.0f : d;
+}
+
+} // namespace
+
+Quaternion operator*(Quaternion a, Quaternion b) {
+    return FromGlm(ToGlm(a) * ToGlm(b));
+}
+
+Vector3 Quaternion::Rotate(Vector3 v) const {
+    const glm::vec3 r = ToGlm(*this) * glm::vec3(v.x, v.y, v.z);
+    return {r.x, r.y, r.z};
+}
+
+Quaternion Quaternion::FromEuler(Vector3 degrees) {
+    // R = Ry * Rx * Rz: z is applied first, y last.
+    const glm::mat4 m =
+        glm::eulerAngleYXZ(glm::radians(degrees.y), glm::radians(degrees.x), glm::radians(degrees.z));
+    return FromGlm(glm::normalize(glm::quat_cast(m)));
+}
+
+Vector3 Quaternion::ToEuler() const {
+    float yaw = 0.0f;
+    float pitch = 0.0f;
+    float roll = 0.0f;
+    glm::extractEulerAngleYXZ(glm::mat4_cast(ToGlm(*this)), yaw, pitch, roll);
+    return {Normalise360(glm::degrees(pitch)), Normalise360(glm::degrees(yaw)),
+            Normalise360(glm::degrees(roll))};
+}
+
+Quaternion Quaternion::Nlerp(Quaternion a, Quaternion b, float t) {
+    glm::quat qa = ToGlm(a);
+    glm::quat qb = ToGlm(b);
+    if (glm::dot(qa, qb) < 0.0f) {
+        qb = -qb;
+    }
+    return FromGlm(glm::normalize(qa * (1.0f - t) + qb * t));
+}
+
+} // namespace ringside

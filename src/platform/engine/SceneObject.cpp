@@ -1,0 +1,72 @@
+#include "platform/engine/SceneObject.h"
+
+#include "platform/engine/World.h"
+
+#include <algorithm>
+
+namespace ringside {
+
+SceneObject::SceneObject(World& world, std::string name)
+    : world_(&world), name_(std::move(name)), transform_(*this) {}
+
+void SceneObject::SetParent(SceneObject* parent) {
+    if (parent == parent_ || parent == this) {
+        return;
+    }
+    if (parent_) {
+        std::erase(parent_->children_, this);
+    }
+    parent_ = parent;
+    if (parent_) {
+        parent_->children_.push_back(this);
+    }
+    world_->UpdateActivity(this);
+}
+
+SceneObject* SceneObject::Root() {
+    SceneObject* root = this;
+    while (root->parent_) {
+        root = root->parent_;
+    }
+    return root;
+}
+
+void SceneObject::SetShown(bool shown) {
+    if (shown_ == shown) {
+        return;
+    }
+    shown_ = shown;
+    world_->UpdateActivity(this);
+}
+
+bool SceneObject::IsVisibleInScene() const {
+    for (const SceneObject* o = this; o; o = o->parent_) {
+        if (!o->shown_ || o->template_) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void SceneObject::Attach(std::unique_ptr<Component> component) {
+    Component* raw = component.get();
+    raw->object_ = this;
+    components_.push_back(std::move(component));
+    if (!template_) {
+        world_->RegisterComponent(raw);
+    }
+}
+
+void SceneObject::CollectVisible(const std::function<void(Component*)>& visit, bool includeHidden) const {
+    if (!includeHidden && !IsVisibleInScene()) {
+        return;
+    }
+    for (const auto& c : components_) {
+        visit(c.get());
+    }
+    for (const SceneObject* child : children_) {
+        child->CollectVisible(visit, includeHidden);
+    }
+}
+
+} // namespace ringside

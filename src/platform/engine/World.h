@@ -1,0 +1,175 @@
+#pragma once
+
+#include "platform/engine/Event.h"
+#include "platform/engine/FrameClock.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/SequenceScheduler.h"
+#include "platform/engine/TweenSystem.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ringside {
+
+class Animator;
+
+// Draws a finished frame (the desktop renderer) or does nothing (headless).
+class FramePresenter {
+public:
+    virtual ~FramePresenter() = default;
+    // The immediate-mode interface pass and the drawing, at the very end of a frame.
+    virtual void Present(World& world) = 0;
+};
+
+// The whole running game: objects, components, time, tweens, sequences, input and scenes.
+// One Tick is one frame, in the fixed order the game relies on (see Tick).
+class World {
+public:
+    using SceneBuilder = std::function<void(World&)>;
+    using PhysicsStepper = std::function<void(double step)>;
+
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world that is alive in this process (game code reaches the engine through it).
+    static World& Current();
+    static bool HasCurrent();
+
+    // One frame:
+    // 1 frame time; 2 start hooks; 3 input events, then queued service callbacks; 4 frame hooks;
+    // 5 tweens; 6 timed sequences; 7 animators; 8 fixed physics steps; 9 destruction, scene change,
+    // presentation.
+    void Tick(double realSeconds);
+
+    const FrameClock& Clock() const { return clock_; }
+    double Time() const { return clock_.Time; }
+    double DeltaTime() const { return clock_.Delta; }
+
+    float TimeScale() const { return timeScale_; }
+    void SetTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
+    // Seconds of scaled time per physics step (0.02 by default).
+    double PhysicsStep() const { return physicsStep_; }
+    void SetPhysicsStep(double step) { physicsStep_ = step; }
+    int TargetFrameRate() const { return targetFrameRate_; }
+    void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+
+    // Screen size in pixels; the interface's 1080 x 1920 reference layout is scaled to fit it.
+    int ScreenWidth() const { return screenWidth_; }
+    int ScreenHeight() const { return screenHeight_; }
+    void SetScreenSize(int width, int height);
+
+    SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
+    // A template is never live: no hooks, never visible, never hit-tested. Copy it with Instantiate.
+    SceneObject* CreateTemplate(std::string name, SceneObject* parent = nullptr);
+    // Copies the template's whole tree; references into the tree are redirected to the copies;
+    // the copies' creation hooks run in tree order before this returns.
+    SceneObject* Instantiate(const SceneObject& original, SceneObject* parent = nullptr);
+    // Marks the object and its subtree; they are destroyed at the end of the frame.
+    void Destroy(SceneObject* object);
+    // Keeps the object's root and all its children across scene loads.
+    void KeepAcrossLoads(SceneObject* object);
+
+    // First object with this name in creation order, among the active scene and the kept objects.
+    SceneObject* Find(std::string_view name) const;
+    // Every component of type T on a live object, in creation order.
+    template <typename T> std::vector<T*> FindComponents() const {
+        std::vector<T*> out;
+        for (Component* c : components_) {
+            if (auto* t = dynamic_cast<T*>(c); t && !c->destroyed_) {
+                out.push_back(t);
+            }
+        }
+        return out;
+    }
+
+    void RegisterScene(std::string name, SceneBuilder builder);
+    // Builds the first scene now (no scene-loaded notification for it).
+    void LoadFirstScene(const std::string& name);
+    // The change happens at the end of the current frame, after its destruction step.
+    void RequestScene(std::string name);
+    const std::string& ActiveSceneName() const { return activeScene_; }
+    bool IsBuildingScene() const { return building_; }
+    Event<const std::string&> SceneLoaded;
+
+    TweenSystem& Tweens() { return tweens_; }
+    SequenceScheduler& Sequences() { return sequences_; }
+    Input& GetInput() { return input_; }
+
+    // Service callbacks run at step 3 of a later frame, never inside the call that caused them.
+    // A callback whose owner was destroyed in the meantime is dropped.
+    void Post(std::function<void()> callback, const Component* owner = nullptr);
+
+    void AddPhysicsStepper(PhysicsStepper stepper) { physicsSteppers_.push_back(std::move(stepper)); }
+    void SetPresenter(FramePresenter* presenter) { presenter_ = presenter; }
+
+    // Animators register themselves; they advance at step 7 in creation order.
+    void RegisterAnimator(Animator* animator);
+    void UnregisterAnimator(Animator* animator);
+
+    // Tears everything down (destroy hooks in reverse creation order), e.g. at exit.
+    void Clear();
+
+    std::size_t ObjectCount() const { return objects_.size(); }
+
+private:
+    friend class SceneObject;
+    friend class Component;
+
+    SceneObject* NewObject(std::string name, SceneObject* parent, bool isTemplate);
+    void RegisterComponent(Component* component);
+    void RunCreation(Component* component);
+    void UpdateActivity(SceneObject* root);
+    void RunStartHooks();
+    void RunFrameHooks();
+    void RunAnimators();
+    void RunPhysics();
+    void DestroyMarked();
+    void DestroyObjects(const std::vector<SceneObject*>& doomed);
+    void ChangeScene();
+    void BuildScene(const std::string& name);
+    void DeliverPosted();
+
+    FrameClock clock_;
+    float timeScale_ = 1.0f;
+    double physicsStep_ = 0.02;
+    double physicsAccumulator_ = 0.0;
+    int targetFrameRate_ = 60;
+    int screenWidth_ = 1080;
+    int screenHeight_ = 1920;
+
+    std::vector<std::unique_ptr<SceneObject>> objects_; // creation order
+    std::vector<Component*> components_;                // creation order
+    std::uint64_t nextCreationIndex_ = 1;
+    bool destructionPending_ = false;
+
+    std::map<std::string, SceneBuilder, std::less<>> scenes_;
+    std::string activeScene_;
+    std::string requestedScene_;
+    bool sceneRequested_ = false;
+    bool building_ = false;
+    std::vector<Component*> pendingCreation_;
+
+    TweenSystem tweens_{clock_};
+    SequenceScheduler sequences_{clock_, tweens_};
+    Input input_;
+
+    struct Posted {
+        std::function<void()> callback;
+        std::weak_ptr<const int> owner;
+        bool owned = false;
+    };
+    std::vector<Posted> posted_;
+
+    std::vector<Animator*> animators_;
+    std::vector<PhysicsStepper> physicsSteppers_;
+    FramePresenter* presenter_ = nullptr;
+};
+
+} // namespace ringside

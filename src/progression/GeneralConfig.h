@@ -1,0 +1,20 @@
+#pragma once
+
+#include "progression/BalanceConfig.h"
+
+#include <string>
+
+namespace ringside {
+
+// The configuration asset that leads to the balance formulas, with the two enemy icons.
+class GeneralConfig {
+public:
+    BalanceConfig CurrentBalanceConfig;
+    std::string AutomatEnemyIcon; // sprite shown on bonus levels
+    std::string NormalEnemyIcon;  // sprite shown on ordinary levels
+
+    // From level 21 on.
+    bool IsHardBalanceEnabled() const;
+};
+
+} // namespace ringside

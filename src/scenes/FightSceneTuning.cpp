@@ -1,0 +1,117 @@
+#include "scenes/FightSceneTuning.h"
+
+#include "platform/engine/AssetFile.h"
+
+namespace ringside {
+namespace {
+
+LayoutBox Box(AssetFile& f, const std::string& key, bool sized = true) {
+    LayoutBox box;
+    if (f.Has(key + ".anchor")) {
+        box.Anchor = f.Vec2(key + ".anchor");
+    }
+    if (f.Has(key + ".center")) {
+        box.Center = f.Vec2(key + ".center");
+    }
+    if (sized) {
+        box.Size = f.Vec2(key + ".size");
+    }
+    if (f.Has(key + ".fontSize")) {
+        box.FontSize = f.Number(key + ".fontSize");
+    }
+    return box;
+}
+
+CameraPose Pose(AssetFile& f, const std::string& key) {
+    return {f.Vec3("camera." + key + ".position"), f.Vec3("camera." + key + ".angles")};
+}
+
+FighterTuning Fighter(AssetFile& f, const std::string& key) {
+    const std::string k = "fighters." + key;
+    return {f.Vec3(k + ".position"), f.Vec3(k + ".angles"), f.Colour(k + ".color"), f.Flag(k + ".randomIdle"),
+            f.Integer(k + ".idleType")};
+}
+
+std::vector<bool> Flags(AssetFile& f, const std::string& key) {
+    std::vector<bool> flags;
+    const std::size_t n = f.Count(key);
+    for (std::size_t i = 0; i < n; ++i) {
+        flags.push_back(f.Flag(key + "." + std::to_string(i)));
+    }
+    return flags;
+}
+
+} // namespace
+
+std::string FightSceneTuning::Load(const std::string& path, FightSceneTuning& out) {
+    AssetFile f = AssetFile::Load(path);
+    if (!f.Ok()) {
+        return f.Error();
+    }
+    FightSceneTuning t;
+    t.HitsCount = f.Integer("controller.hitsCount");
+    if (f.Ok() && t.HitsCount < 1) {
+        f.Fail("controller.hitsCount", "a count of at least 1");
+    }
+    t.PerfectBot = f.Number("controller.perfectBot");
+    t.GoodBot = f.Number("controller.goodBot");
+    t.StickRange = f.Vec2("controller.stickRange");
+    t.NotBadColor = f.Colour("controller.notBadColor");
+    t.GoodColor = f.Colour("controller.goodColor");
+    t.PerfectColor = f.Colour("controller.perfectColor");
+    t.AttackFlags = Flags(f, "controller.attackFlags");
+    t.DodgeFlags = Flags(f, "controller.dodgeFlags");
+    if (f.Ok() && t.DodgeFlags.size() < 7) {
+        f.Fail("controller.dodgeFlags", "at least 7 flags (the enemy's turn reads the seventh)");
+    }
+    const std::string difficulty = f.Text("controller.startDifficulty");
+    if (f.Ok()) {
+        if (auto level = DifficultyLevelFromName(difficulty)) {
+            t.StartDifficulty = *level;
+        } else {
+            f.Fail("controller.startDifficulty",
+                   "a difficulty level (SuperEasy, Easy, Normal, Hard, VeryHard, Impossible)");
+        }
+    }
+    t.Default = Pose(f, "default");
+    t.Character = Pose(f, "character");
+    t.FinishingMove = Pose(f, "finishingMove");
+    t.PlayerWin = Pose(f, "playerWin");
+    t.EnemyWin = Pose(f, "enemyWin");
+    t.PlayerDodge = Pose(f, "playerDodge");
+    t.Automat = Pose(f, "automat");
+    t.AutomatRecord = Pose(f, "automatRecord");
+    t.Player = Fighter(f, "player");
+    t.Enemy = Fighter(f, "enemy");
+    t.PlayerHp = Box(f, "layout.playerHp");
+    t.EnemyHp = Box(f, "layout.enemyHp");
+    t.RoundText = Box(f, "layout.roundText");
+    t.Timer = Box(f, "layout.timer");
+    t.KoMeter = Box(f, "layout.koMeter");
+    t.KoStick = Box(f, "layout.koStick");
+    t.KoIcon = Box(f, "layout.koIcon");
+    t.DamageText = Box(f, "layout.damageText");
+    t.Phrase = Box(f, "layout.phrase");
+    t.Gloves = Box(f, "layout.gloves");
+    t.Gloves.Center = f.Vec2("layout.gloves.firstCenter");
+    t.GloveStep = f.Number("layout.gloves.step");
+    t.GloveCount = f.Integer("layout.gloves.count");
+    t.TapToPlay = Box(f, "layout.tapToPlay");
+    t.GridToggle = Box(f, "layout.gridToggle");
+    t.Grid = Box(f, "layout.grid");
+    t.GridButton = Box(f, "layout.gridButton");
+    const std::size_t columns = f.Count("layout.gridButton.columns");
+    for (std::size_t i = 0; i < columns; ++i) {
+        t.GridColumns.push_back(f.Number("layout.gridButton.columns." + std::to_string(i)));
+    }
+    if (f.Ok() && t.GridColumns.empty()) {
+        f.Fail("layout.gridButton.columns", "at least one column position");
+    }
+    if (!f.Ok()) {
+        return f.Error();
+    }
+    out = std::move(t);
+    return {};
+}
+
+} // namespace ringside

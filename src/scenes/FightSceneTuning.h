@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/GameEnums.h"
+#include "platform/engine/Math.h"
+
+#include <string>
+#include <vector>
+
+namespace ringside {
+
+// A box of the 1080 x 1920 reference layout: centred at `Center` from the `Anchor` point.
+struct LayoutBox {
+    Vector2 Anchor{0.5f, 0.5f};
+    Vector2 Center;
+    Vector2 Size;
+    float FontSize = 64.0f;
+};
+
+struct CameraPose {
+    Vector3 Position;
+    Vector3 Angles; // degrees
+};
+
+struct FighterTuning {
+    Vector3 Position;
+    Vector3 Angles;
+    Color BodyColor;
+    bool RandomIdle = false;
+    int IdleType = 0;
+};
+
+// Every tuning value of the fight scene, read from assets/scenes/fight.json.
+struct FightSceneTuning {
+    int HitsCount = 3;
+    float PerfectBot = 0.8f;
+    float GoodBot = 0.4f;
+    Vector2 StickRange{-387.0f, 387.0f};
+    Color NotBadColor, GoodColor, PerfectColor;
+    std::vector<bool> AttackFlags;
+    std::vector<bool> DodgeFlags;
+    DifficultyLevels StartDifficulty = DifficultyLevels::Normal;
+
+    CameraPose Default, Character, FinishingMove, PlayerWin, EnemyWin, PlayerDodge, Automat, AutomatRecord;
+    FighterTuning Player, Enemy;
+
+    LayoutBox PlayerHp, EnemyHp, RoundText, Timer, KoMeter, KoStick, KoIcon, DamageText, Phrase;
+    LayoutBox Gloves, TapToPlay, GridToggle, Grid, GridButton;
+    float GloveStep = 120.0f;
+    int GloveCount = 3;
+    std::vector<float> GridColumns;
+
+    // Reads the file; returns the first problem as one line naming the file, the key and what was
+    // expected, or an empty text.
+    static std::string Load(const std::string& path, FightSceneTuning& out);
+};
+
+} // namespace ringside

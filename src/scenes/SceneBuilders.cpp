@@ -1,0 +1,276 @@
+#include "scenes/SceneBuilders.h"
+
+#include "core/GameController.h"
+#include "platform/engine/InputSurface.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/World.h"
+#include "presentation/CameraContoller.h"
+#include "presentation/WorldCameraAnimController.h"
+#include "saves/PlayerSaves.h"
+#include "scenes/FirstSceneStarter.h"
+
+#include <memory>
+
+namespace ringside {
+namespace {
+
+SceneObject* Ui(World& world, const std::string& name, SceneObject* parent, const LayoutBox& box) {
+    SceneObject* o = world.CreateObject(name, parent);
+    o->AddComponent<RectTransform>()->SetCentered(box.Anchor, box.Center, box.Size);
+    return o;
+}
+
+SceneObject* Stretched(World& world, const std::string& name, SceneObject* parent) {
+    SceneObject* o = world.CreateObject(name, parent);
+    o->AddComponent<RectTransform>()->SetStretched();
+    return o;
+}
+
+TextLabel* Label(SceneObject* o, const std::string& text, float size, Color color = {}) {
+    auto* label = o->AddComponent<TextLabel>();
+    label->Text = text;
+    label->Size = size;
+    label->TextColor = color;
+    return label;
+}
+
+Image* Fill(SceneObject* o, Color color, FillMethod method, FillOrigin origin) {
+    auto* image = o->AddComponent<Image>();
+    image->Tint = color;
+    image->Method = method;
+    image->Origin = origin;
+    return image;
+}
+
+InputSurface* Button(SceneObject* o, std::function<void()> onClick, const Component* owner) {
+    auto* surface = o->AddComponent<InputSurface>();
+    surface->IsButton = true;
+    surface->Tapped.Add(std::move(onClick), owner);
+    return surface;
+}
+
+HpBarController* HealthBar(World& world, const std::string& name, SceneObject* parent, const LayoutBox& box,
+                           bool isPlayer) {
+    SceneObject* bar = Ui(world, name, parent, box);
+    Fill(bar, {0.1f, 0.1f, 0.12f, 0.85f}, FillMethod::None, FillOrigin::Left);
+    SceneObject* fillObject = Stretched(world, name + "Fill", bar);
+    Image* fill =
+        Fill(fillObject, isPlayer ? Color{0.2f, 0.85f, 0.3f, 1.0f} : Color{0.95f, 0.25f, 0.2f, 1.0f},
+             FillMethod::Horizontal, isPlayer ? FillOrigin::Left : FillOrigin::Right);
+    SceneObject* textObject = Stretched(world, name + "Text", bar);
+    TextLabel* text = Label(textObject, "100", box.Size.y * 0.8f);
+    auto* hp = bar->AddComponent<HpBarController>();
+    hp->HpFill = fill;
+    hp->TextHP = text;
+    hp->isP = isPlayer;
+    return hp;
+}
+
+std::shared_ptr<Material> BodyMaterial(Color color) {
+    auto material = std::make_shared<Material>();
+    material->Name = "FighterBody";
+    material->SetColor("_Color", color);
+    return material;
+}
+
+FighterController* Fighter(World& world, const std::string& name, const FighterTuning& tuning) {
+    SceneObject* root = world.CreateObject(name);
+    root->GetTransform().LocalPosition = tuning.Position;
+    root->GetTransform().SetLocalEulerAngles(tuning.Angles);
+    auto* animator = root->AddComponent<Animator>();
+    auto* fighter = root->AddComponent<FighterController>();
+    fighter->CurrentAnimator = animator;
+    fighter->RandomIdle = tuning.RandomIdle;
+    fighter->OverrideIdleType = tuning.IdleType;
+    SceneObject* body = world.CreateObject(name + "Body", root);
+    auto* renderer = body->AddComponent<Renderer>();
+    renderer->Mesh = "FighterBody";
+    renderer->SharedMaterials.push_back(BodyMaterial(tuning.BodyColor));
+    fighter->AllSkinnedMeshes.push_back(renderer);
+    return fighter;
+}
+
+void KnockOutMeter(World& world, SceneObject* aimUi, GameController* gc, const FightSceneTuning& t) {
+    SceneObject* meter = Ui(world, "KOMeter", aimUi, t.KoMeter);
+    Fill(meter, {0.08f, 0.08f, 0.1f, 0.8f}, FillMethod::None, FillOrigin::Bottom);
+    // Each segment holds the running total, so the first is drawn above the second above the third.
+    gc->ThirdHitFill = Fill(Stretched(world, "ThirdHitFill", meter), t.PerfectColor, FillMethod::Vertical,
+                            FillOrigin::Bottom);
+    gc->SecondHitFill =
+        Fill(Stretched(world, "SecondHitFill", meter), t.GoodColor, FillMethod::Vertical, FillOrigin::Bottom);
+    gc->FirstHitFill = Fill(Stretched(world, "FirstHitFill", meter), t.NotBadColor, FillMethod::Vertical,
+                            FillOrigin::Bottom);
+    SceneObject* stick = Ui(world, "KOStick", meter, {{0.5f, 0.5f}, {0.0f, 0.0f}, t.KoStick.Size});
+    Fill(stick, {1, 1, 1, 1}, FillMethod::None, FillOrigin::Left);
+    gc->StickTransform = &stick->GetTransform();
+    gc->KOIconObj = Ui(world, "KOIcon", meter, t.KoIcon);
+    Label(gc->KOIconObj, "KO", t.KoIcon.Size.y * 0.6f, {1.0f, 0.85f, 0.2f, 1.0f});
+    gc->DamageAmountText =
+        Label(Ui(world, "DamageAmountText", meter, t.DamageText), "0", t.DamageText.FontSize);
+}
+
+Animator* Phrase(World& world, const std::string& name, SceneObject* parent, const LayoutBox& box,
+                 LocalizationKeys term, Color color) {
+    SceneObject* o = Ui(world, name, parent, box);
+    o->AddComponent<CanvasGroup>()->SetAlpha(0.0f);
+    Label(o, std::string(ToTerm(term)), box.FontSize, color);
+    return o->AddComponent<Animator>();
+}
+
+void SelectionGrid(World& world, SceneObject* parent, GameController* gc, const FightSceneTuning& t) {
+    SceneObject* toggle = Ui(world, "GridToggle", parent, t.GridToggle);
+    Fill(toggle, {0.1f, 0.1f, 0.15f, 0.8f}, FillMethod::None, FillOrigin::Left);
+    Label(toggle, "...", t.GridToggle.Size.y * 0.5f);
+    Button(
+        toggle, [gc] { gc->OnOffMinigamesGrid(); }, gc);
+
+    SceneObject* grid = Ui(world, "MiniGamesGrid", parent, t.Grid);
+    Fill(grid, {0.05f, 0.05f, 0.08f, 0.92f}, FillMethod::None, FillOrigin::Left);
+    grid->SetShown(false);
+    gc->GridMiniGamesParent = grid;
+
+    const float rowHeight = t.GridButton.Size.y + 40.0f;
+    const std::size_t columns = t.GridColumns.size();
+    auto place = [&](const std::string& name, std::size_t index, float top, const std::string& text,
+                     std::function<void()> onClick) {
+        const float x = t.GridColumns[index % columns];
+        const float y = top - static_cast<float>(index / columns) * rowHeight;
+        SceneObject* button = Ui(world, name, grid, {{0.5f, 1.0f}, {x, y}, t.GridButton.Size});
+        Fill(button, {0.2f, 0.22f, 0.3f, 1.0f}, FillMethod::None, FillOrigin::Left);
+        Label(button, text, t.GridButton.Size.y * 0.35f);
+        Button(button, std::move(onClick), gc);
+        SceneObject* border = Stretched(world, name + "Selected", button);
+        Fill(border, {1.0f, 0.8f, 0.2f, 0.35f}, FillMethod::None, FillOrigin::Left);
+        border->SetShown(false);
+        return border;
+    };
+    float top = -120.0f;
+    for (std::size_t i = 0; i < gc->WhichAttackMiniGameUse.size(); ++i) {
+        const int index = static_cast<int>(i);
+        gc->SelectedAttackMiniGamesBorders.push_back(
+            place("AttackButton" + std::to_string(i), i, top, "ATTACK " + std::to_string(i + 1),
+                  [gc, index] { gc->SwitchToAttackMiniGameNUM(index); }));
+    }
+    top -=
+        static_cast<float>((gc->WhichAttackMiniGameUse.size() + columns - 1) / columns) * rowHeight + 40.0f;
+    for (std::size_t i = 0; i < gc->WhichDodgeMiniGameUse.size(); ++i) {
+        const int index = static_cast<int>(i);
+        gc->SelectedDodgeMiniGamesBorders.push_back(
+            place("DodgeButton" + std::to_string(i), i, top, "DODGE " + std::to_string(i + 1),
+                  [gc, index] { gc->SwitchToDodgeMiniGameNUM(index); }));
+    }
+    top -= static_cast<float>((gc->WhichDodgeMiniGameUse.size() + columns - 1) / columns) * rowHeight + 40.0f;
+    for (int level = 0; level <= static_cast<int>(DifficultyLevels::Impossible); ++level) {
+        const std::string name(ToName(static_cast<DifficultyLevels>(level)));
+        gc->SelectedDifficulties.push_back(place("Difficulty" + name, static_cast<std::size_t>(level), top,
+                                                 name, [gc, level] { gc->ChangeDifficultyLevel(level); }));
+    }
+}
+
+} // namespace
+
+void BuildFirstScene(World& world) {
+    SceneObject* saves = world.CreateObject("PlayerSaves");
+    saves->AddComponent<PlayerSaves>();
+    world.CreateObject("SceneStarter")->AddComponent<FirstSceneStarter>();
+}
+
+void BuildFightScene(World& world, const FightSceneTuning& t) {
+    // The 3D scene: camera rig and fighters.
+    SceneObject* rig = world.CreateObject("CameraRig");
+    SceneObject* shake = world.CreateObject("CameraShake", rig);
+    auto* cameraAnimator = shake->AddComponent<Animator>();
+    auto* director = world.CreateObject("CameraDirector")->AddComponent<CameraContoller>();
+    director->CameraAnimParent = &rig->GetTransform();
+    director->DefaultCameraPos = t.Default.Position;
+    director->DefaultCameraRot = t.Default.Angles;
+    director->CharacterCameraPos = t.Character.Position;
+    director->CharacterCameraRot = t.Character.Angles;
+    director->FinishingMoveCameraPos = t.FinishingMove.Position;
+    director->FinishingMoveCameraRot = t.FinishingMove.Angles;
+    director->PlayerWinPos = t.PlayerWin.Position;
+    director->PlayerWinRot = t.PlayerWin.Angles;
+    director->EnemyWinPos = t.EnemyWin.Position;
+    director->EnemyWinRot = t.EnemyWin.Angles;
+    director->PlayerDodgePos = t.PlayerDodge.Position;
+    director->PlayerDodgeRot = t.PlayerDodge.Angles;
+    director->AutomatPos = t.Automat.Position;
+    director->AutomatRot = t.Automat.Angles;
+    director->AutomatRecordPos = t.AutomatRecord.Position;
+    director->AutomatRecordRot = t.AutomatRecord.Angles;
+    shake->AddComponent<WorldCameraAnimController>()->CameraAnim = cameraAnimator;
+
+    FighterController* player = Fighter(world, "PlayerFighter", t.Player);
+    FighterController* enemy = Fighter(world, "EnemyFighter", t.Enemy);
+
+    // The fight controller; its interface references are wired below.
+    auto* gc = world.CreateObject("GameController")->AddComponent<GameController>();
+    gc->PlayerFighter = player;
+    gc->EnemyFighter = enemy;
+    gc->HitsCount = t.HitsCount;
+    gc->PerfectBot = t.PerfectBot;
+    gc->GoodBot = t.GoodBot;
+    gc->MaxStickDamagePosY = t.StickRange;
+    gc->NotBadColor = t.NotBadColor;
+    gc->GoodColor = t.GoodColor;
+    gc->PerfectColor = t.PerfectColor;
+    gc->WhichAttackMiniGameUse = t.AttackFlags;
+    gc->WhichDodgeMiniGameUse = t.DodgeFlags;
+    gc->CurrentMiniGamesDifficulty = t.StartDifficulty;
+
+    // In-fight interface.
+    SceneObject* fightCanvas = Stretched(world, "FightCanvas", nullptr);
+    fightCanvas->AddComponent<Canvas>()->SortOrder = 0;
+    SceneObject* fightUi = Stretched(world, "FightUI", fightCanvas);
+    gc->FightUICanvasGroup = fightUi->AddComponent<CanvasGroup>();
+    gc->PlayerHP = HealthBar(world, "PlayerHP", fightUi, t.PlayerHp, true);
+    gc->EnemyHP = HealthBar(world, "EnemyHP", fightUi, t.EnemyHp, false);
+    for (int i = 0; i < t.GloveCount; ++i) {
+        LayoutBox box = t.Gloves;
+        box.Center.x += t.GloveStep * static_cast<float>(i);
+        SceneObject* glove = Ui(world, "Glove" + std::to_string(i), fightUi, box);
+        Fill(glove, {0.15f, 0.35f, 0.95f, 1.0f}, FillMethod::None, FillOrigin::Left);
+        gc->GlovesAnimator.push_back(glove->AddComponent<Animator>());
+    }
+
+    SceneObject* round = Stretched(world, "RoundGroup", fightCanvas);
+    gc->RoundCanvasGoup = round->AddComponent<CanvasGroup>();
+    gc->RoundText = Label(Ui(world, "RoundText", round, t.RoundText), "", t.RoundText.FontSize);
+
+    SceneObject* timer = Ui(world, "AimingTimer", fightCanvas, t.Timer);
+    gc->TimerCanvasGroup = timer->AddComponent<CanvasGroup>();
+    gc->AimingTimerFilling = Fill(Stretched(world, "AimingTimerFill", timer), {1, 1, 1, 0.6f},
+                                  FillMethod::Horizontal, FillOrigin::Left);
+    gc->AimingTimerText = Label(Stretched(world, "AimingTimerText", timer), "", t.Timer.FontSize);
+
+    SceneObject* aimUi = Stretched(world, "AimUI", fightCanvas);
+    gc->AimUIGroup = aimUi->AddComponent<CanvasGroup>();
+    KnockOutMeter(world, aimUi, gc, t);
+    gc->PerfectPharaseAnimator =
+        Phrase(world, "PerfectPhrase", aimUi, t.Phrase, LocalizationKeys::Perfect_phrase, t.PerfectColor);
+    gc->GoodPharaseAnimator =
+        Phrase(world, "GoodPhrase", aimUi, t.Phrase, LocalizationKeys::Good_phrase, t.GoodColor);
+    gc->NotBadPhraseAnimator =
+        Phrase(world, "NotBadPhrase", aimUi, t.Phrase, LocalizationKeys::Normal_phrase, t.NotBadColor);
+
+    // Before the fight: the tap-to-play prompt and the mini-game selection grid.
+    SceneObject* beforeCanvas = Stretched(world, "BeforeFightCanvas", nullptr);
+    gc->BeforeFightCanvas = beforeCanvas->AddComponent<Canvas>();
+    gc->BeforeFightCanvas->SortOrder = 1;
+    SceneObject* before = Stretched(world, "BeforeFightUI", beforeCanvas);
+    gc->BeforeFightUIGroup = before->AddComponent<CanvasGroup>();
+    SceneObject* tap = Ui(world, "TapToPlay", before, t.TapToPlay);
+    gc->TapToPlayGroup = tap->AddComponent<CanvasGroup>();
+    Label(tap, "TAP TO PLAY", t.TapToPlay.FontSize);
+    Button(
+        tap, [gc] { gc->TapToPlayClick(); }, gc);
+    SelectionGrid(world, before, gc, t);
+}
+
+void RegisterScenes(World& world, const FightSceneTuning& tuning) {
+    world.RegisterScene(std::string(ToName(SceneNames::FirstScene)), [](World& w) { BuildFirstScene(w); });
+    world.RegisterScene(std::string(ToName(SceneNames::Game)),
+                        [&tuning](World& w) { BuildFightScene(w, tuning); });
+}
+
+} // namespace ringside
