@@ -1,0 +1,156 @@
+#include "platform/services/Settings.h"
+
+#include "platform/services/DurableFile.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace ringside {
+namespace {
+
+constexpr std::string_view EnvironmentPrefix = "RINGSIDE_";
+
+std::string DefaultDataFolder(std::string& error) {
+    // The base directory specification says relative values are to be ignored.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg != nullptr && xdg[0] == '/') {
+        return (std::filesystem::path(xdg) / "ringside").string();
+    }
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] == '\0') {
+        error = "cannot find the data folder: neither XDG_DATA_HOME nor HOME is set (use --data-dir)";
+        return {};
+    }
+    return (std::filesystem::path(home) / ".local" / "share" / "ringside").string();
+}
+
+std::string EnsureFolder(const std::string& folder) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(folder, ec);
+    if (std::filesystem::exists(status)) {
+        if (!std::filesystem::is_directory(status)) {
+            return fmt::format("data folder {} exists but is not a folder", folder);
+        }
+        return {};
+    }
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        return fmt::format("cannot create data folder {}: {}", folder, ec.message());
+    }
+    return {};
+}
+
+} // namespace
+
+std::string Settings::EnvironmentName(std::string_view name) {
+    std::string result(EnvironmentPrefix);
+    for (const char c : name) {
+        result.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    }
+    return result;
+}
+
+std::string Settings::Load(std::optional<std::string> dataDirOverride) {
+    dataFolder_.clear();
+    filePath_.clear();
+    fileValues_.clear();
+    environment_.clear();
+
+    std::string error;
+    std::string folder = dataDirOverride ? *dataDirOverride : DefaultDataFolder(error);
+    if (!error.empty()) {
+        return error;
+    }
+    if (folder.empty()) {
+        return "the data folder given is an empty path";
+    }
+    error = EnsureFolder(folder);
+    if (!error.empty()) {
+        return error;
+    }
+
+    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+        const std::string_view text(*entry);
+        const auto equals = text.find('=');
+        if (equals == std::string_view::npos || !text.starts_with(EnvironmentPrefix) ||
+            equals + 1 == text.size()) {
+            continue;
+        }
+        environment_.emplace(std::string(text.substr(0, equals)), std::string(text.substr(equals + 1)));
+    }
+
+    const std::string path = (std::filesystem::path(folder) / FileName).string();
+    error = ReadFile(path);
+    if (!error.empty()) {
+        fileValues_.clear();
+        environment_.clear();
+        return error;
+    }
+    dataFolder_ = std::move(folder);
+    filePath_ = path;
+    return {};
+}
+
+std::string Settings::ReadFile(const std::string& path) {
+    std::string contents;
+    std::string error;
+    const auto status = DurableFile::Read(path, contents, error);
+    if (status == DurableFile::ReadStatus::Missing) {
+        return {};
+    }
+    if (status == DurableFile::ReadStatus::Failed) {
+        return fmt::format("settings file: {}", error);
+    }
+    nlohmann::json document;
+    try {
+        document = nlohmann::json::parse(contents);
+    } catch (const nlohmann::json::parse_error& e) {
+        std::string_view what = e.what();
+        if (const auto end = what.find("] "); end != std::string_view::npos) {
+            what.remove_prefix(end + 2);
+        }
+        return fmt::format("settings file {} is not valid JSON: {}", path, what);
+    }
+    if (!document.is_object()) {
+        return fmt::format("settings file {} must hold one object of named texts, found {}", path,
+                           document.type_name());
+    }
+    for (const auto& [name, value] : document.items()) {
+        if (!value.is_string()) {
+            return fmt::format("settings file {}: setting \"{}\" must be a text, found {}", path, name,
+                               value.type_name());
+        }
+        fileValues_.emplace(name, value.get<std::string>());
+    }
+    return {};
+}
+
+std::optional<std::string> Settings::Get(std::string_view name) const {
+    if (const auto it = environment_.find(EnvironmentName(name)); it != environment_.end()) {
+        return it->second;
+    }
+    if (const auto it = fileValues_.find(name); it != fileValues_.end()) {
+        return it->second;
+    }
+    return std::nullopt;
+}
+
+std::string Settings::SourceOf(std::string_view name) const {
+    const std::string variable = EnvironmentName(name);
+    if (environment_.contains(variable)) {
+        return fmt::format("environment variable {}", variable);
+    }
+    if (fileValues_.contains(name)) {
+        return fmt::format("setting \"{}\" of {}", name, filePath_);
+    }
+    return fmt::format("setting \"{}\"", name);
+}
+
+} // namespace ringside

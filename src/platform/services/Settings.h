@@ -1,0 +1,44 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ringside {
+
+// Named text settings (keys and identifiers of outside services) and the data folder.
+// Values come from <data folder>/settings.json, a flat object of texts; an environment variable
+// RINGSIDE_<NAME> (the name upper-cased, e.g. store_key ← RINGSIDE_STORE_KEY) overrides the file.
+// An empty variable counts as unset.
+class Settings {
+public:
+    // Data folder: dataDirOverride when given, else $XDG_DATA_HOME/ringside, else
+    // ~/.local/share/ringside; it is created when missing. Reads settings.json once and takes a
+    // snapshot of the environment. Returns an empty text on success, otherwise the error naming
+    // the path and what is wrong.
+    std::string Load(std::optional<std::string> dataDirOverride);
+
+    std::optional<std::string> Get(std::string_view name) const;
+
+    // Where the value of a setting comes from, for error messages that must not show the value.
+    std::string SourceOf(std::string_view name) const;
+
+    // Empty until Load succeeded.
+    const std::string& DataFolder() const { return dataFolder_; }
+
+    static std::string EnvironmentName(std::string_view name);
+
+    static constexpr const char* FileName = "settings.json";
+
+private:
+    std::string ReadFile(const std::string& path);
+
+    std::string dataFolder_;
+    std::string filePath_;
+    std::map<std::string, std::string, std::less<>> fileValues_;
+    // Keyed by variable name (RINGSIDE_...).
+    std::map<std::string, std::string, std::less<>> environment_;
+};
+
+} // namespace ringside
