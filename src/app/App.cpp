@@ -32,6 +32,7 @@ struct Options {
     int Fights = 0;
     std::string Autoplay;
     bool Summary = false;
+    std::string AssetsDir;
 };
 
 int Fail(const std::string& message) {
@@ -73,6 +74,9 @@ int RunApp(int argc, char** argv) {
     cli.add_option("--autoplay", options.Autoplay,
                    "let a bot play: perfect, good, normal, random, or a Perfect chance 0..1");
     cli.add_flag("--summary", options.Summary, "print one JSON line about the run at exit");
+    cli.add_option("--assets-dir", options.AssetsDir,
+                   "folder of the game's data files (default: the built-in assets)")
+        ->check(CLI::ExistingDirectory);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -92,6 +96,9 @@ int RunApp(int argc, char** argv) {
         }
     }
 
+    if (!options.AssetsDir.empty()) {
+        AssetFile::SetAssetsFolder(options.AssetsDir);
+    }
     if (std::string error =
             Localization::Instance().LoadTable(AssetFile::AssetsFolder() + "/localization.json");
         !error.empty()) {
