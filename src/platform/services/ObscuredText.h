@@ -27,9 +27,6 @@ public:
     bool Empty() const { return masked_.empty(); }
 
     friend bool operator==(const ObscuredText& a, std::string_view b);
-    friend bool operator==(const ObscuredText& a, const ObscuredText& b) {
-        return a == std::string_view(b.Get());
-    }
 
 private:
     friend struct ObscuredInspector;

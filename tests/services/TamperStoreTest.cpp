@@ -1,0 +1,358 @@
+#include "platform/services/TamperStore.h"
+#include "platform/services/Settings.h"
+#include "services/ServiceTestSupport.h"
+
+#include <climits>
+#include <functional>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+
+namespace ringside {
+namespace {
+
+using servicetest::EnvironmentGuard;
+using servicetest::LogCapture;
+using servicetest::ReadBytes;
+using servicetest::TempFolder;
+using servicetest::WriteBytes;
+using ::testing::HasSubstr;
+
+class TamperStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(settings.Load(folder.Path()), ""); }
+
+    std::string StorePath() const { return folder.File(TamperStore::FileName); }
+
+    // A store with a few values of every type, closed again; returns the file's bytes.
+    std::string MakeSampleStore() {
+        TamperStore store;
+        EXPECT_EQ(store.Open(settings), "");
+        store.SetInt("Coins", 250);
+        store.SetText("UserName", "Player");
+        store.SetFlag("MusicOn", true);
+        store.Close();
+        return ReadBytes(StorePath());
+    }
+
+    TempFolder folder;
+    EnvironmentGuard noKeyOverride{"RINGSIDE_STORE_KEY", std::nullopt};
+    LogCapture log;
+    Settings settings;
+};
+
+TEST_F(TamperStoreTest, AbsentKeysAndKeysOfAnotherTypeReadAsDefaults) {
+    TamperStore store;
+    ASSERT_EQ(store.Open(settings), "");
+    EXPECT_EQ(store.GetInt("Coins"), 0);
+    EXPECT_EQ(store.GetText("UserName"), "");
+    EXPECT_FALSE(store.GetFlag("FirstEnter"));
+    ASSERT_TRUE(store.SetText("Coins", "many"));
+    EXPECT_EQ(store.GetInt("Coins"), 0);
+    EXPECT_FALSE(store.GetFlag("Coins"));
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST_F(TamperStoreTest, ValuesSurviveReopenWhateverTheirSize) {
+    const std::string longText(3000, 'x'); // beyond one sector: the store takes the whole-file path
+    const struct Step {
+        const char* name;
+        std::function<void(TamperStore&)> write;
+        std::function<void(const TamperStore&)> check;
+    } steps[] = {
+        {"small values",
+         [](TamperStore& s) {
+             s.SetInt("Coins", -5);
+             s.SetInt("DamageRecord", INT_MAX);
+             s.SetInt("TimeInGame", INT_MIN);
+             s.SetText("UserName", "Jürgen ✓");
+             s.SetText("Empty", "");
+             s.SetFlag("MusicOn", true);
+             s.SetFlag("SoundsOn", false);
+         },
+         [](const TamperStore& s) {
+             EXPECT_EQ(s.GetInt("Coins"), -5);
+             EXPECT_EQ(s.GetInt("DamageRecord"), INT_MAX);
+             EXPECT_EQ(s.GetInt("TimeInGame"), INT_MIN);
+             EXPECT_EQ(s.GetText("UserName"), "Jürgen ✓");
+             EXPECT_EQ(s.GetText("Empty"), "");
+             EXPECT_TRUE(s.GetFlag("MusicOn"));
+             EXPECT_FALSE(s.GetFlag("SoundsOn"));
+         }},
+        {"grown past one sector",
+         [&](TamperStore& s) {
+             s.SetText("UserName", longText);
+             s.SetInt("Coins", 7);
+         },
+         [&](const TamperStore& s) {
+             EXPECT_EQ(s.GetText("UserName"), longText);
+             EXPECT_EQ(s.GetInt("Coins"), 7);
+             EXPECT_EQ(s.GetInt("DamageRecord"), INT_MAX);
+         }},
+        {"shrunk back and retyped",
+         [](TamperStore& s) {
+             s.SetText("UserName", "Ann");
+             s.SetFlag("Coins", true);
+             s.SetInt("Coins", 8);
+         },
+         [](const TamperStore& s) {
+             EXPECT_EQ(s.GetText("UserName"), "Ann");
+             EXPECT_EQ(s.GetInt("Coins"), 8);
+             EXPECT_FALSE(s.GetFlag("Coins"));
+         }},
+        {"deleted",
+         [](TamperStore& s) {
+             s.DeleteAll();
+             s.SetInt("CompanyLevel", 3);
+         },
+         [](const TamperStore& s) {
+             EXPECT_EQ(s.GetInt("CompanyLevel"), 3);
+             EXPECT_EQ(s.GetInt("Coins"), 0);
+             EXPECT_EQ(s.GetText("UserName"), "");
+             EXPECT_FALSE(s.GetFlag("MusicOn"));
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        {
+            TamperStore store;
+            ASSERT_EQ(store.Open(settings), "");
+            step.write(store);
+            step.check(store);
+        }
+        TamperStore reopened;
+        ASSERT_EQ(reopened.Open(settings), "");
+        step.check(reopened);
+    }
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST_F(TamperStoreTest, FileAndLogShowNoKeyNamesValuesOrKey) {
+    {
+        TamperStore store;
+        ASSERT_EQ(store.Open(settings), "");
+        store.SetInt("CompanyLevel", 0x12345678);
+        store.SetText("UserName", "SecretName");
+        store.SetFlag("VibrationOn", true);
+    }
+    const std::string file = ReadBytes(StorePath());
+    const std::string key = ReadBytes(folder.File(TamperStore::KeyFileName)).substr(0, 64);
+    const std::string intBytes = {'\x78', '\x56', '\x34', '\x12'};
+    for (const std::string& needle :
+         {std::string("CompanyLevel"), std::string("UserName"), std::string("VibrationOn"),
+          std::string("SecretName"), std::to_string(0x12345678), intBytes}) {
+        EXPECT_EQ(file.find(needle), std::string::npos) << needle;
+    }
+    struct stat info {};
+    ASSERT_EQ(::stat(folder.File(TamperStore::KeyFileName).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(key.find_first_not_of("0123456789abcdef"), std::string::npos);
+    for (const auto& [type, message] : log.Lines) {
+        EXPECT_EQ(message.find(key), std::string::npos);
+    }
+}
+
+TEST_F(TamperStoreTest, KeyFromSettingsOrEnvironmentIsUsedAndCheckedWithoutShowingIt) {
+    const std::string keyA(64, 'a');
+    const std::string keyB = "0123456789ABCDEF0123456789abcdef0123456789ABCDEF0123456789abcdef";
+    WriteBytes(folder.File(Settings::FileName), "{\"store_key\": \"" + keyA + "\"}");
+    ASSERT_EQ(settings.Load(folder.Path()), "");
+    {
+        TamperStore store;
+        ASSERT_EQ(store.Open(settings), "");
+        store.SetInt("Coins", 11);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.File(TamperStore::KeyFileName)));
+    {
+        EnvironmentGuard env("RINGSIDE_STORE_KEY", keyB);
+        ASSERT_EQ(settings.Load(folder.Path()), "");
+        TamperStore store;
+        ASSERT_EQ(store.Open(settings), "");
+        EXPECT_EQ(store.GetInt("Coins"), 0) << "another key must not read the store";
+        ASSERT_EQ(log.Errors().size(), 1u);
+        store.SetInt("Coins", 12);
+    }
+    {
+        EnvironmentGuard env("RINGSIDE_STORE_KEY", keyB);
+        ASSERT_EQ(settings.Load(folder.Path()), "");
+        TamperStore store;
+        ASSERT_EQ(store.Open(settings), "");
+        EXPECT_EQ(store.GetInt("Coins"), 12);
+    }
+
+    const struct {
+        std::string key;
+        const char* problem;
+    } bad[] = {{keyA.substr(0, 63), "it has 63 characters"},
+               {keyA + "a", "it has 65 characters"},
+               {std::string(62, 'a') + "zz", "other characters"},
+               {"c2VjcmV0c2VjcmV0c2VjcmV0c2VjcmV0c2VjcmV0c2U=", "it has 44 characters"}};
+    for (const auto& [key, problem] : bad) {
+        SCOPED_TRACE(key);
+        EnvironmentGuard env("RINGSIDE_STORE_KEY", key);
+        ASSERT_EQ(settings.Load(folder.Path()), "");
+        TamperStore store;
+        const std::string error = store.Open(settings);
+        EXPECT_THAT(error, HasSubstr("RINGSIDE_STORE_KEY"));
+        EXPECT_THAT(error, HasSubstr("64 hexadecimal digits"));
+        EXPECT_THAT(error, HasSubstr(problem));
+        EXPECT_EQ(error.find(key), std::string::npos);
+        EXPECT_FALSE(store.IsOpen());
+    }
+}
+
+// Every kind of damage is caught on load: logged with both files named, the damaged file kept
+// aside byte for byte, and the store starts empty and usable.
+TEST_F(TamperStoreTest, DamagedOrForeignFileIsMovedAsideAndStoreStartsEmpty) {
+    const std::string good = MakeSampleStore();
+    ASSERT_EQ(good.size(), 1024u);
+
+    TempFolder otherInstall;
+    Settings otherSettings;
+    ASSERT_EQ(otherSettings.Load(otherInstall.Path()), "");
+    {
+        TamperStore other;
+        ASSERT_EQ(other.Open(otherSettings), "");
+        other.SetInt("Coins", 250);
+    }
+
+    std::vector<std::pair<std::string, std::string>> cases;
+    for (std::size_t i = 0; i < good.size(); ++i) {
+        std::string flipped = good;
+        flipped[i] = static_cast<char>(flipped[i] ^ 0xFF);
+        cases.emplace_back("byte " + std::to_string(i) + " flipped", flipped);
+    }
+    for (std::size_t length :
+         {std::size_t{1}, std::size_t{16}, std::size_t{512}, std::size_t{1000}, std::size_t{1023}}) {
+        cases.emplace_back("truncated to " + std::to_string(length), good.substr(0, length));
+    }
+    cases.emplace_back("empty", "");
+    cases.emplace_back("doubled", good + good);
+    cases.emplace_back("slots swapped", good.substr(512) + good.substr(0, 512));
+    cases.emplace_back("another installation", ReadBytes(otherInstall.File(TamperStore::FileName)));
+
+    for (const auto& [name, damaged] : cases) {
+        SCOPED_TRACE(name);
+        WriteBytes(StorePath(), damaged);
+        log.Lines.clear();
+        TamperStore store;
+        ASSERT_EQ(store.Open(settings), "");
+        EXPECT_EQ(store.GetInt("Coins"), 0);
+        EXPECT_EQ(store.GetText("UserName"), "");
+        EXPECT_FALSE(store.GetFlag("MusicOn"));
+
+        const auto aside = folder.Named(std::string(TamperStore::FileName) + ".corrupt-");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_THAT(aside[0], ::testing::MatchesRegex(".*\\.corrupt-[0-9]{8}T[0-9]{6}Z"));
+        EXPECT_EQ(ReadBytes(folder.File(aside[0])), damaged);
+        const auto errors = log.Errors();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_THAT(errors[0], HasSubstr(StorePath() + " "));
+        EXPECT_THAT(errors[0], HasSubstr(folder.File(aside[0])));
+
+        ASSERT_TRUE(store.SetInt("Coins", 1));
+        store.Close();
+        ASSERT_EQ(store.Open(settings), "");
+        EXPECT_EQ(store.GetInt("Coins"), 1);
+        EXPECT_EQ(log.Errors().size(), 1u) << "the fresh store must load cleanly";
+        std::filesystem::remove(folder.File(aside[0]));
+    }
+}
+
+TEST_F(TamperStoreTest, StaleTemporaryFileIsIgnoredAndRemoved) {
+    MakeSampleStore();
+    const std::string temp = StorePath() + ".tmp";
+    WriteBytes(temp, "half a write");
+    TamperStore store;
+    ASSERT_EQ(store.Open(settings), "");
+    EXPECT_EQ(store.GetInt("Coins"), 250);
+    EXPECT_FALSE(std::filesystem::exists(temp));
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+// Root reads a chmod-000 file and writes into a chmod-500 folder, so the failures are made in ways
+// that stop root too: a folder in place of the key file, an immutable data folder.
+TEST_F(TamperStoreTest, UnusableKeyOrFolderIsAFatalErrorThatLeavesTheStoreUntouched) {
+    const std::string keyPath = folder.File(TamperStore::KeyFileName);
+    const struct Case {
+        const char* name;
+        std::function<bool()> breakIt; // false: cannot be arranged on this machine
+        std::function<void()> repair;
+        std::string namedPath;
+        const char* problem;
+    } cases[] = {
+        {"key file is a folder",
+         [&] {
+             std::filesystem::rename(keyPath, keyPath + ".saved");
+             return std::filesystem::create_directory(keyPath);
+         },
+         [&] {
+             std::filesystem::remove(keyPath);
+             std::filesystem::rename(keyPath + ".saved", keyPath);
+         },
+         keyPath, "cannot read"},
+        {"key file holds a short key",
+         [&] {
+             std::filesystem::rename(keyPath, keyPath + ".saved");
+             WriteBytes(keyPath, "abcd\n");
+             return true;
+         },
+         [&] { std::filesystem::rename(keyPath + ".saved", keyPath); }, keyPath, "64 hexadecimal digits"},
+        {"data folder is not writable",
+         [&] {
+             if (::geteuid() != 0) {
+                 return ::chmod(folder.Path().c_str(), 0500) == 0;
+             }
+             const int fd = ::open(folder.Path().c_str(), O_RDONLY | O_DIRECTORY);
+             int flags = 0;
+             const bool ok = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                             (flags |= FS_IMMUTABLE_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+             if (fd >= 0) {
+                 ::close(fd);
+             }
+             return ok;
+         },
+         [&] {
+             ::chmod(folder.Path().c_str(), 0700);
+             const int fd = ::open(folder.Path().c_str(), O_RDONLY | O_DIRECTORY);
+             int flags = 0;
+             if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+                 flags &= ~FS_IMMUTABLE_FL;
+                 ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+             }
+             if (fd >= 0) {
+                 ::close(fd);
+             }
+         },
+         folder.Path(), "not writable"},
+    };
+
+    const std::string good = MakeSampleStore();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.breakIt()) {
+            c.repair();
+            std::cout << "[ NOTE     ] cannot arrange \"" << c.name << "\" here; case left out\n";
+            continue;
+        }
+        TamperStore store;
+        const std::string error = store.Open(settings);
+        c.repair();
+        EXPECT_THAT(error, HasSubstr(c.namedPath));
+        EXPECT_THAT(error, HasSubstr(c.problem));
+        EXPECT_FALSE(store.IsOpen());
+        EXPECT_EQ(ReadBytes(StorePath()), good);
+        EXPECT_TRUE(folder.Named(std::string(TamperStore::FileName) + ".corrupt-").empty());
+    }
+    TamperStore store;
+    ASSERT_EQ(store.Open(settings), "");
+    EXPECT_EQ(store.GetInt("Coins"), 250);
+}
+
+} // namespace
+} // namespace ringside
