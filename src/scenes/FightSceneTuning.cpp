@@ -110,6 +110,11 @@ std::string FightSceneTuning::Load(const std::string& path, FightSceneTuning& ou
     if (!f.Ok()) {
         return f.Error();
     }
+    // The mini-games' difficulty records are scene values too.
+    if (std::string error = LoadAimMiniGameDifficulties("minigames/aim_difficulty.json", t.AimDifficulties);
+        !error.empty()) {
+        return error;
+    }
     out = std::move(t);
     return {};
 }

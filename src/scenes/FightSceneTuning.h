@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/GameEnums.h"
+#include "minigames/AimMiniGame_difficulty.h"
 #include "platform/engine/Math.h"
 
 #include <string>
@@ -48,6 +49,9 @@ struct FightSceneTuning {
     float GloveStep = 120.0f;
     int GloveCount = 3;
     std::vector<float> GridColumns;
+
+    // Aim mini-game: one record per difficulty level, from assets/minigames/aim_difficulty.json.
+    std::vector<AimMiniGame_difficulty> AimDifficulties;
 
     // Reads the file; returns the first problem as one line naming the file, the key and what was
     // expected, or an empty text.

@@ -7,6 +7,7 @@
 #include "presentation/CameraContoller.h"
 #include "presentation/WorldCameraAnimController.h"
 #include "saves/PlayerSaves.h"
+#include "scenes/AimMiniGameBuilder.h"
 #include "scenes/FirstSceneStarter.h"
 
 #include <memory>
@@ -252,6 +253,12 @@ void BuildFightScene(World& world, const FightSceneTuning& t) {
         Phrase(world, "GoodPhrase", aimUi, t.Phrase, LocalizationKeys::Good_phrase, t.GoodColor);
     gc->NotBadPhraseAnimator =
         Phrase(world, "NotBadPhrase", aimUi, t.Phrase, LocalizationKeys::Normal_phrase, t.NotBadColor);
+
+    // Attack mini-games, in the order of the selection grid; every entry needs a flag.
+    gc->AllAttackMiniGames.push_back(BuildAimMiniGame(world, t));
+    if (gc->WhichAttackMiniGameUse.size() < gc->AllAttackMiniGames.size()) {
+        gc->WhichAttackMiniGameUse.resize(gc->AllAttackMiniGames.size(), false);
+    }
 
     // Before the fight: the tap-to-play prompt and the mini-game selection grid.
     SceneObject* beforeCanvas = Stretched(world, "BeforeFightCanvas", nullptr);
