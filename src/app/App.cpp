@@ -129,7 +129,7 @@ int RunApp(int argc, char** argv) {
 
     std::optional<AutoplayBot> bot;
     if (skill) {
-        bot.emplace(*skill);
+        bot.emplace(*skill, options.Seed); // the bot draws from its own generator, seeded alike
     }
     double limit = options.Seconds;
     if (limit <= 0.0 && options.Fights <= 0) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <random>
 #include <string>
 
 namespace ringside {
@@ -20,18 +22,29 @@ struct BotSkill {
 
 // Plays like a finger on the screen: it looks at what the interface shows and presses input
 // surfaces at their centre through the world's pointer queue. It never calls game operations.
+// Its own choices come from a generator of its own, so the game's random stream is the same
+// whether or not the bot plays.
 class AutoplayBot {
 public:
-    explicit AutoplayBot(BotSkill skill) : skill_(skill) {}
+    explicit AutoplayBot(BotSkill skill, std::uint64_t seed = 1);
 
     // Called before every frame.
     void BeforeFrame(World& world);
 
 private:
+    enum class Aim { Perfect, Good, Normal };
+
+    void PlayTapToPlay(World& world);
+    void PlayAim(World& world);
+    Aim ChooseAim();
+    double Uniform(); // [0, 1) from the bot's own generator
     void Tap(World& world, const InputSurface& surface);
 
     BotSkill skill_;
+    std::mt19937 random_;
     double promptSeenAt_ = -1.0; // game time the tap-to-play prompt appeared
+    std::optional<Aim> aimGoal_; // grade wanted from the aim attempt on screen
+    double aimReadyAt_ = 0.0;    // a finger needs a moment between two taps
 };
 
 } // namespace ringside
