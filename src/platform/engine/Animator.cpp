@@ -1,5 +1,7 @@
 #include "platform/engine/Animator.h"
 
+#include <vector>
+
 namespace ringside {
 
 namespace {
@@ -20,6 +22,27 @@ float Animator::GetFloat(std::string_view name) const {
 }
 bool Animator::IsTriggerSet(std::string_view name) const {
     return Read(triggers_, name, false);
+}
+
+void Animator::AddEventHandler(std::string name, EventHandler handler, const Component* owner) {
+    Handler entry{std::move(handler), {}, owner != nullptr};
+    if (owner) {
+        entry.Owner = owner->LifetimeToken();
+    }
+    handlers_.emplace(std::move(name), std::move(entry));
+}
+
+void Animator::FireEvent(std::string_view name, int argument) {
+    auto [begin, end] = handlers_.equal_range(name);
+    std::vector<EventHandler> calls;
+    for (auto it = begin; it != end; ++it) {
+        if (!it->second.Owned || !it->second.Owner.expired()) {
+            calls.push_back(it->second.Function);
+        }
+    }
+    for (auto& call : calls) {
+        call(argument);
+    }
 }
 
 void Animator::Advance(double) {}

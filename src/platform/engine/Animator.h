@@ -2,7 +2,9 @@
 
 #include "platform/engine/Component.h"
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -31,11 +33,27 @@ public:
         SetTrigger("ChangeState");
     }
 
+    // Animation events reach their receiver by method name through this table (no reflection).
+    // The handler gets the event's integer argument (0 when the event has none). A handler whose
+    // owner has been destroyed is skipped.
+    using EventHandler = std::function<void(int argument)>;
+    void AddEventHandler(std::string name, EventHandler handler, const Component* owner);
+
     // Moves playback on by `seconds` and fires the events crossed. Without a controller there is
     // nothing to play.
     virtual void Advance(double seconds);
 
+protected:
+    // Calls the handlers registered for `name`, in registration order.
+    void FireEvent(std::string_view name, int argument);
+
 private:
+    struct Handler {
+        EventHandler Function;
+        std::weak_ptr<const int> Owner;
+        bool Owned = false;
+    };
+    std::multimap<std::string, Handler, std::less<>> handlers_;
     std::map<std::string, int, std::less<>> integers_;
     std::map<std::string, bool, std::less<>> bools_;
     std::map<std::string, float, std::less<>> floats_;
