@@ -15,8 +15,17 @@ constexpr std::uint64_t OutcomeBit(std::uint32_t generation) {
 TweenSystem::TweenSystem(const FrameClock& clock) : clock_(clock) {}
 
 TweenSystem::~TweenSystem() {
-    // Callbacks are destroyed with the pages; none is called.
+    // Callbacks are dropped one by one while the system is still whole, since a captured object's
+    // destructor may kill tweens; none is called.
     busy_ = true;
+    for (std::uint32_t index = 0; index < slotCount_; ++index) {
+        Slot& slot = At(index);
+        if (slot.state == State::Alive) {
+            KillSlot(slot);
+        }
+        std::function<void(float)> onUpdate = std::move(slot.onUpdate);
+        std::function<void()> onComplete = std::move(slot.onComplete);
+    }
 }
 
 TweenHandle TweenSystem::Create(const Component* owner, float from, float to, double duration,
