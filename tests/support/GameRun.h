@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ringside::testing {
+
+// One run of the real game binary.
+struct GameRun {
+    int Status = -1;    // exit status, -1 when it did not exit normally
+    std::string Output; // stdout and stderr
+};
+
+GameRun RunGame(const std::string& arguments);
+
+// A fresh empty folder under the system's temporary folder.
+std::string TempFolder(const std::string& name);
+
+// Game-clock stamps of every `--log` line that reads exactly `text`, in order.
+std::vector<double> ClocksOf(const std::string& output, const std::string& text);
+
+} // namespace ringside::testing
