@@ -6,6 +6,9 @@
 namespace ringside {
 
 PlayerSaves* PlayerSaves::Instance = nullptr;
+Event<bool> PlayerSaves::OnSoundsEnableChanged;
+Event<bool> PlayerSaves::OnMusicEnableChanged;
+Event<bool> PlayerSaves::OnVibrationEnableChanged;
 
 void PlayerSaves::OnCreate() {
     if (Instance && Instance != this) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 #include "progression/GeneralConfig.h"
 #include "saves/UserInfo.h"
 
@@ -12,8 +13,15 @@ class PlayerSaves : public Component {
 public:
     static PlayerSaves* Instance;
 
+    static Event<bool> OnSoundsEnableChanged;
+    static Event<bool> OnMusicEnableChanged;
+    static Event<bool> OnVibrationEnableChanged;
+
     UserInfo CurrentUserInfo;
     GeneralConfig CurrentGeneralConfig;
+    bool IsMusicOn = true;
+    bool IsSoundsOn = true;
+    bool IsVibrationsOn = true;
 
 protected:
     void OnCreate() override;
