@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -299,6 +300,37 @@ TEST_F(TweenSystemTest, StaleHandlesNeverTouchTheSlotsNewTween) {
     Frame();
     EXPECT_TRUE(reuse.IsCompleted());
     EXPECT_FALSE(killed.IsCompleted());
+}
+
+// A captured object whose destructor calls the system, as a helper that kills its own tweens would.
+TEST_F(TweenSystemTest, CaptureDestructorsMayCallTheSystem) {
+    struct Guard {
+        Guard(TweenSystem* s, TweenHandle* v, std::vector<std::string>* l) : system(s), victim(v), log(l) {}
+        Guard(const Guard&) = delete;
+        TweenSystem* system;
+        TweenHandle* victim;
+        std::vector<std::string>* log;
+        ~Guard() {
+            victim->Kill();
+            system->Create(OwnerA(), 0.0f, 1.0f, 0.0,
+                           [log = log](float) { log->push_back("made by guard"); });
+        }
+    };
+    TweenHandle victim = Recorded("victim", 0.0f, 60.0f, 1.0);
+    auto guard = std::make_shared<Guard>(&tweens, &victim, &log);
+    tweens.Create(OwnerA(), 0.0f, 1.0f, 0.0, [guard](float) {});
+    guard.reset();
+    Frame(); // the finished tween releases the guard after its step
+    Frame();
+    EXPECT_THAT(log, ElementsAre("victim:1", "made by guard"));
+
+    {
+        TweenSystem local{clock};
+        TweenHandle other = local.Create(OwnerA(), 0.0f, 1.0f, 1.0, nullptr);
+        auto localGuard = std::make_shared<Guard>(&local, &other, &log);
+        local.Create(OwnerA(), 0.0f, 1.0f, 1.0, [localGuard](float) {});
+        localGuard.reset();
+    }
 }
 
 TEST_F(TweenSystemTest, EmptyHandleIsSafe) {
