@@ -1,0 +1,155 @@
+#include "saves/PlayerSaves.h"
+#include "support/AimFight.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace ringside::testing {
+namespace {
+
+using R = MiniGameResults;
+
+std::int32_t Damage(R grade) {
+    return PlayerSaves::Instance->CurrentGeneralConfig.CurrentBalanceConfig.GetPlayerDamage(grade);
+}
+
+TEST(AimingPhase, NormalBotEarnsThreeNormalHitsAndTheMeterTotalsTheirDamage) {
+    FightWorld fight;
+    AutoplayBot bot(*BotSkill::Parse("normal"), 1);
+    GameController& gc = fight.Controller();
+    ASSERT_TRUE(PlayWithBot(
+        fight, bot, [&] { return gc.CurrentGameState == GameState::PlayerAttack; }, 1200));
+    EXPECT_EQ(fight.Count("!!!PERFECT!!!"), 0);
+    EXPECT_EQ(fight.Count("AimingClick"), 3);
+    EXPECT_EQ(gc.AimedHits, (std::vector<float>{0.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(gc.curDmgAmount, 3 * Damage(R::Normal));
+    EXPECT_EQ(gc.DamageAmountText->Text, std::to_string(3 * Damage(R::Normal)));
+    EXPECT_NEAR(gc.ThirdHitFill->FillAmount(), 0.45f, 1e-6f);
+    EXPECT_EQ(gc.AttacksAfterAiming, 3);
+    EXPECT_FALSE(gc.AllPerfect);
+}
+
+TEST(AimingPhase, KnockOutMeterShowsTheRunningTotalOfTheHits) {
+    struct Case {
+        std::vector<R> Grades;
+        float Fills[3];
+        float StickY;
+        bool StickShown;
+        bool AllPerfect;
+    };
+    const Case cases[] = {
+        {{R::Perfect, R::Perfect, R::Perfect}, {0.34f, 0.68f, 1.0f}, 387.0f, false, true},
+        {{R::Normal, R::Good, R::Perfect}, {0.15f, 0.40f, 0.74f}, 185.76f, true, false},
+        {{R::Perfect, R::Perfect, R::Good}, {0.34f, 0.68f, 0.93f}, -387.0f + 774.0f * 0.93f, true, false},
+    };
+    for (const Case& c : cases) {
+        FightWorld fight;
+        GameController& gc = fight.Controller();
+        AimMiniGame& aim = AimOf(fight);
+        ASSERT_TRUE(ReachAiming(fight));
+        std::int32_t damage = 0;
+        for (R grade : c.Grades) {
+            aim.SendResult(grade); // what the aim raises at the end of an attempt
+            damage += Damage(grade);
+            fight.Step();
+        }
+        const Image* segments[3] = {gc.FirstHitFill, gc.SecondHitFill, gc.ThirdHitFill};
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(segments[k]->FillAmount(), c.Fills[k], 1e-5f) << k;
+            const R grade = c.Grades[k];
+            EXPECT_EQ(segments[k]->Tint, grade == R::Perfect ? gc.PerfectColor
+                                         : grade == R::Good  ? gc.GoodColor
+                                                             : gc.NotBadColor);
+        }
+        EXPECT_NEAR(gc.StickTransform->LocalPosition.y, c.StickY, 1e-3f);
+        EXPECT_EQ(gc.StickTransform->Owner().IsShown(), c.StickShown);
+        EXPECT_EQ(gc.curDmgAmount, damage);
+        EXPECT_EQ(gc.DamageAmountText->Text, std::to_string(damage));
+        EXPECT_EQ(fight.Count("FinishAiming"), 1);
+        EXPECT_FALSE(gc.ListenedToAttackMiniGame);
+        fight.StepUntil([&] { return gc.CurrentGameState == GameState::PlayerAttack; }, 60);
+        EXPECT_EQ(gc.AllPerfect, c.AllPerfect);
+        EXPECT_EQ(gc.AttacksAfterAiming, 3);
+    }
+}
+
+TEST(AimingPhase, WithFiveHitsAllArePlayedButTheMeterCountsOnlyTheFirstThree) {
+    FightWorld fight;
+    GameController& gc = fight.Controller();
+    AimMiniGame& aim = AimOf(fight);
+    gc.HitsCount = 5;
+    ASSERT_TRUE(ReachAiming(fight));
+    const std::vector<R> grades = {R::Good, R::Good, R::Normal, R::Perfect, R::Perfect};
+    for (std::size_t i = 0; i < grades.size(); ++i) {
+        EXPECT_EQ(gc.CurrentGameState, GameState::Aiming) << i;
+        aim.SendResult(grades[i]);
+        fight.Step();
+    }
+    EXPECT_EQ(gc.AimedHits.size(), 5u);
+    EXPECT_EQ(fight.Count("StartAction"), 5);
+    EXPECT_EQ(gc.curDmgAmount, 2 * Damage(R::Good) + Damage(R::Normal));
+    EXPECT_NEAR(gc.ThirdHitFill->FillAmount(), 0.65f, 1e-5f);
+    EXPECT_TRUE(gc.StickTransform->Owner().IsShown());
+    fight.StepUntil([&] { return gc.CurrentGameState == GameState::PlayerAttack; }, 60);
+    EXPECT_EQ(gc.AttacksAfterAiming, 5);
+}
+
+TEST(AimingPhase, TimedOutAttemptCountsAsANormalHitAndTheNextAttemptStarts) {
+    FightWorld fight;
+    GameController& gc = fight.Controller();
+    ASSERT_TRUE(ReachAiming(fight));
+    fight.Step(20 * 60 + 1);
+    ASSERT_EQ(gc.AimedHits, (std::vector<float>{0.0f}));
+    EXPECT_EQ(gc.NotBadPhraseAnimator->GetInteger("State"), 1);
+    EXPECT_TRUE(gc.NotBadPhraseAnimator->IsTriggerSet("ChangeState"));
+    EXPECT_FALSE(gc.GoodPharaseAnimator->IsTriggerSet("ChangeState"));
+    EXPECT_FALSE(gc.PerfectPharaseAnimator->IsTriggerSet("ChangeState"));
+    EXPECT_EQ(gc.curDmgAmount, Damage(R::Normal));
+    EXPECT_EQ(fight.Count("StartAction"), 2);
+    EXPECT_TRUE(gc.ListenedToAttackMiniGame);
+}
+
+TEST(AimingPhase, ReportThatCannotCountIsIgnoredAndTheControllerStopsListening) {
+    struct Case {
+        const char* Name;
+        void (*Spoil)(GameController&);
+    };
+    const Case cases[] = {
+        {"outside Aiming", [](GameController& gc) { gc.CurrentGameState = GameState::Countdown; }},
+        {"AimShortLock", [](GameController& gc) { gc.AimShortLock = true; }},
+    };
+    for (const Case& c : cases) {
+        FightWorld fight;
+        GameController& gc = fight.Controller();
+        AimMiniGame& aim = AimOf(fight);
+        ASSERT_TRUE(ReachAiming(fight));
+        ASSERT_TRUE(gc.ListenedToAttackMiniGame);
+        c.Spoil(gc);
+        aim.SendResult(R::Perfect);
+        fight.Step(60);
+        EXPECT_TRUE(gc.AimedHits.empty()) << c.Name;
+        EXPECT_FALSE(gc.ListenedToAttackMiniGame) << c.Name;
+        EXPECT_FALSE(aim.OnFinished.HasListeners()) << c.Name;
+        EXPECT_EQ(fight.Count("!!!PERFECT!!!"), 0) << c.Name;
+        EXPECT_EQ(fight.Count("StartAction"), 1) << c.Name; // no further attempt
+        EXPECT_EQ(gc.DamageAmountText->Text, "0") << c.Name;
+    }
+}
+
+TEST(AimingPhase, ReportDuringTheCountdownIsIgnoredAndAimingStillStarts) {
+    FightWorld fight;
+    GameController& gc = fight.Controller();
+    fight.TapObject("TapToPlay");
+    fight.Step();
+    ASSERT_EQ(gc.CurrentGameState, GameState::Countdown);
+    gc.AttackMiniGameCurrentResult(R::Good);
+    EXPECT_TRUE(gc.AimedHits.empty());
+    EXPECT_FALSE(gc.ListenedToAttackMiniGame);
+    ASSERT_TRUE(fight.StepUntil([&] { return gc.CurrentGameState == GameState::Aiming; }, 120));
+    EXPECT_TRUE(gc.ListenedToAttackMiniGame);
+    EXPECT_TRUE(gc.AimedHits.empty());
+}
+
+} // namespace
+} // namespace ringside::testing

@@ -1,0 +1,92 @@
+#include "support/AimFight.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace ringside::testing {
+namespace {
+
+std::vector<bool> Shown(const std::vector<SceneObject*>& objects) {
+    std::vector<bool> shown;
+    for (const SceneObject* o : objects) {
+        shown.push_back(o->IsShown());
+    }
+    return shown;
+}
+
+TEST(MiniGameSelection, FightSceneStartsWithTheAimSelectedAndItsBorderShown) {
+    FightWorld fight;
+    GameController& gc = fight.Controller();
+    ASSERT_EQ(gc.AllAttackMiniGames.size(), 1u);
+    EXPECT_EQ(gc.AllAttackMiniGames[0], &AimOf(fight));
+    EXPECT_GE(gc.WhichAttackMiniGameUse.size(), gc.AllAttackMiniGames.size());
+    EXPECT_EQ(Shown(gc.SelectedAttackMiniGamesBorders), (std::vector<bool>{true}));
+    EXPECT_EQ(Shown(gc.SelectedDifficulties), (std::vector<bool>{false, false, true, false, false, false}));
+    ASSERT_TRUE(ReachAiming(fight));
+    EXPECT_EQ(fight.Count("StartAction"), 1);
+    EXPECT_TRUE(AimOf(fight).ClickCatcher->IsShown());
+}
+
+TEST(MiniGameSelection, SwitchLeavesExactlyOneFlagAndBorderAndIgnoresIndicesOutsideTheList) {
+    FightWorld fight;
+    GameController& gc = fight.Controller();
+    gc.SwitchToDodgeMiniGameNUM(2);
+    const std::vector<bool> dodge = {false, false, true, false, false, false, false};
+    EXPECT_EQ(gc.WhichDodgeMiniGameUse, dodge);
+    EXPECT_EQ(Shown(gc.SelectedDodgeMiniGamesBorders), dodge);
+    EXPECT_EQ(fight.Count("SwitchToDodgeMiniGameNUM: 2"), 1);
+
+    for (const int outside : {1, 7, -1}) {
+        gc.SwitchToAttackMiniGameNUM(outside);
+    }
+    for (const int outside : {7, -1}) {
+        gc.SwitchToDodgeMiniGameNUM(outside);
+    }
+    EXPECT_EQ(gc.WhichAttackMiniGameUse, (std::vector<bool>{true}));
+    EXPECT_EQ(Shown(gc.SelectedAttackMiniGamesBorders), (std::vector<bool>{true}));
+    EXPECT_EQ(gc.WhichDodgeMiniGameUse, dodge);
+    EXPECT_EQ(Shown(gc.SelectedDodgeMiniGamesBorders), dodge);
+    EXPECT_EQ(fight.Count("SwitchToAttackMiniGameNUM: no mini-game entry 7"), 1);
+    EXPECT_EQ(fight.Count("SwitchToDodgeMiniGameNUM: no mini-game entry 7"), 1);
+}
+
+TEST(MiniGameSelection, DifficultyMarkersFollowTheLevel) {
+    FightWorld fight;
+    GameController& gc = fight.Controller();
+    gc.ChangeDifficultyLevel(4);
+    EXPECT_EQ(gc.CurrentMiniGamesDifficulty, DifficultyLevels::VeryHard);
+    EXPECT_EQ(Shown(gc.SelectedDifficulties), (std::vector<bool>{false, false, false, false, true, false}));
+    // With only four markers the level has none to show.
+    gc.SelectedDifficulties.resize(4);
+    gc.ChangeDifficultyLevel(4);
+    EXPECT_EQ(Shown(gc.SelectedDifficulties), (std::vector<bool>(4, false)));
+}
+
+TEST(MiniGameSelection, GridToggleTwiceRestoresItsVisibility) {
+    FightWorld fight;
+    GameController& gc = fight.Controller();
+    const bool before = gc.GridMiniGamesParent->IsShown();
+    gc.OnOffMinigamesGrid();
+    EXPECT_NE(gc.GridMiniGamesParent->IsShown(), before);
+    gc.OnOffMinigamesGrid();
+    EXPECT_EQ(gc.GridMiniGamesParent->IsShown(), before);
+}
+
+TEST(MiniGameSelection, WithNoAttackFlagSetAimingStartsNoMiniGameUntilOneIsSwitchedOn) {
+    FightWorld fight;
+    GameController& gc = fight.Controller();
+    gc.WhichAttackMiniGameUse = {false};
+    ASSERT_TRUE(ReachAiming(fight));
+    fight.Step(30);
+    EXPECT_EQ(fight.Count("StartAction"), 0);
+    EXPECT_FALSE(AimOf(fight).ClickCatcher->IsShown());
+    // A switch does not stop or start anything by itself; the next start of the list uses it.
+    gc.SwitchToAttackMiniGameNUM(0);
+    EXPECT_EQ(fight.Count("StartAction"), 0);
+    EXPECT_TRUE(gc.SelectedAttackMiniGamesBorders[0]->IsShown());
+}
+
+} // namespace
+} // namespace ringside::testing
