@@ -5,6 +5,7 @@
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/World.h"
 #include "presentation/CameraContoller.h"
+#include "presentation/SoundController.h"
 #include "presentation/WorldCameraAnimController.h"
 #include "saves/PlayerSaves.h"
 #include "scenes/AimMiniGameBuilder.h"
@@ -173,6 +174,9 @@ void SelectionGrid(World& world, SceneObject* parent, GameController* gc, const 
 void BuildFirstScene(World& world) {
     SceneObject* saves = world.CreateObject("PlayerSaves");
     saves->AddComponent<PlayerSaves>();
+    // After the save store, so the sound switches reach the audio manager at creation.
+    auto* sound = world.CreateObject("SoundController")->AddComponent<SoundController>();
+    sound->CurrentPlayListController = &AudioManager::Current().Playlists();
     world.CreateObject("SceneStarter")->AddComponent<FirstSceneStarter>();
 }
 
