@@ -7,6 +7,11 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/World.h"
 #include "platform/services/Localization.h"
+#include "platform/services/PlainPreferences.h"
+#include "platform/services/Settings.h"
+#include "platform/services/SocialNetwork.h"
+#include "platform/services/TamperStore.h"
+#include "saves/GameServices.h"
 #include "saves/PlayerSaves.h"
 #include "scenes/SceneBuilders.h"
 
@@ -109,6 +114,31 @@ int RunApp(int argc, char** argv) {
         return Fail(error);
     }
 
+    // Saves: the data folder's settings, then the stores. A fatal error stops here, before the
+    // world exists, and the progress store is opened last so that it stays untouched by the others.
+    std::optional<std::string> dataDir;
+    if (cli.count("--data-dir") > 0) {
+        dataDir = options.DataDir;
+    }
+    Settings settings;
+    SocialNetwork social;
+    PlainPreferences preferences;
+    TamperStore store;
+    if (std::string error = settings.Load(dataDir); !error.empty()) {
+        return Fail(error);
+    }
+    if (std::string error = social.Configure(settings); !error.empty()) {
+        return Fail(error);
+    }
+    if (std::string error = preferences.Open(settings.DataFolder()); !error.empty()) {
+        return Fail(error);
+    }
+    if (std::string error = store.Open(settings); !error.empty()) {
+        return Fail(error);
+    }
+    GameServices services{&settings, &store, &preferences, &social};
+    const GameServices::Scope servicesScope(services);
+
     Random::SetSeed(options.Seed);
     World world;
     RegisterScenes(world, tuning);
@@ -163,8 +193,8 @@ int RunApp(int argc, char** argv) {
             "%s\n",
             fmt::format("{{\"frames\": {}, \"game_seconds\": {:.3f}, \"wall_ms\": {:.1f}, \"state\": \"{}\", "
                         "\"level\": {}, \"coins\": {}, \"fights\": {}, \"victories\": {}}}",
-                        frames, world.Time(), wallMs, ToName(state), info ? info->CompanyLevel : 0,
-                        info ? info->Coins : 0, tracker.Fights, tracker.Victories)
+                        frames, world.Time(), wallMs, ToName(state), info ? info->CompanyLevel.Get() : 0,
+                        info ? info->Coins.Get() : 0, tracker.Fights, tracker.Victories)
                 .c_str());
     }
     GameController::OnGameStateChanged.Remove(stateToken);
