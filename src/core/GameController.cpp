@@ -1,10 +1,16 @@
 #include "core/GameController.h"
 
+#include "fighters/AutomatScript.h"
+#include "minigames/SwipeMiniGame.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
+#include "platform/services/Device.h"
 #include "platform/services/Localization.h"
 #include "presentation/CameraContoller.h"
+#include "presentation/SoundController.h"
+#include "progression/ProgressionBridge.h"
 #include "saves/PlayerSaves.h"
 
 #include <fmt/format.h>
@@ -276,6 +282,11 @@ void GameController::UpdateKOMeter() {
     if (ThirdHitFill->FillAmount() >= 1.0f) {
         StickTransform->Owner().SetShown(false);
     }
+    if (IsBonusLevel() && EnemyFighter->CurrentAutomat) {
+        EnemyFighter->CurrentAutomat->UpdateInfo(
+            FirstHitFill->FillAmount(), FirstHitFill->Tint, SecondHitFill->FillAmount(), SecondHitFill->Tint,
+            ThirdHitFill->FillAmount(), ThirdHitFill->Tint, curDmgAmount);
+    }
     DamageAmountText->Text = std::to_string(curDmgAmount);
 }
 
@@ -431,8 +442,263 @@ void GameController::CloseCurrentDodgeMiniGame() {
 
 namespace ringside {
 
-// The exchange of blows arrives with the fighters; until then a round ends once aiming is done.
-void GameController::StartPlayerAttack() {}
-void GameController::DodgeMiniGameResult(MiniGameResults) {}
+// ---- Attack exchange ----
+
+namespace {
+constexpr std::int32_t kFlawlessDamage = 999999;
+constexpr int kEnemyBlowsPerRound = 3;
+constexpr float kGlobalSlowMotion = 0.2f;
+constexpr double kNormalPhysicsStep = 0.02;
+
+void Sound(SoundNames name) {
+    if (SoundController::Instance) {
+        SoundController::Instance->PlaySound(name);
+    }
+}
+} // namespace
+
+void GameController::StartPlayerAttack() {
+    if (AttacksAfterAiming <= 0) {
+        PlayerFighter->FinishAttack();
+        StartDelay(1.0f, [this] { CheckEnemyAttack(); });
+        return;
+    }
+    const MiniGameResults grade = GradeOfHit(AimedHits.front());
+    if (grade == MiniGameResults::Perfect) {
+        PlayerFighter->StartCoolAttacking();
+    } else {
+        PlayerFighter->StartNormalAttacking();
+    }
+    PlayerFighter->AttackType = static_cast<int>(grade);
+    StartedHitInfo.Damage =
+        PlayerSaves::Instance->CurrentGeneralConfig.CurrentBalanceConfig.GetPlayerDamage(grade);
+    StartedHitInfo.Result = grade;
+    AimedHits.erase(AimedHits.begin());
+    AttacksAfterAiming -= 1;
+}
+
+void GameController::PlayerStartedSlowMo() {
+    const int r = Random::Range(0, 101);
+    int limit = 101;
+    if (!IsBonusLevel()) {
+        if (PlayerFighter->AttackType == static_cast<int>(MiniGameResults::Normal)) {
+            limit = 80;
+        } else if (PlayerFighter->AttackType == static_cast<int>(MiniGameResults::Good)) {
+            limit = 90;
+        }
+    }
+    if (r <= limit) {
+        return;
+    }
+    EnemyFighter->DodgeNextAttack = true;
+    EnemyFighter->StartDodge();
+    PlayerFighter->SetHalfSpeed();
+    EnemyFighter->SetHalfSpeed();
+    StartDelay(1.0f, [this] {
+        PlayerFighter->ReturnNormalSpeed();
+        EnemyFighter->ReturnNormalSpeed();
+    });
+}
+
+void GameController::PlayerPerformedHIT(int _DamageDirection) {
+    if (EnemyFighter->DodgeNextAttack) {
+        Log::Info("ENEMY DODGE");
+        PlayPhrase(DodgePhraseAnimator);
+        EnemyFighter->DodgeNextAttack = false;
+        Sound(SoundNames::Swoosh);
+        StartPlayerAttack();
+        return;
+    }
+    const std::int32_t damage = StartedHitInfo.Damage;
+    const bool bonus = IsBonusLevel();
+    const bool flawlessRound = RoundNumber == 1 && AllPerfect && !bonus;
+    auto finishingMove = [this] {
+        EnemyFighter->StartStunned();
+        PlayerFighter->FinishAttack();
+        StartDelay(0.5f, [this] {
+            PlayerFighter->StartFinishingMove();
+            PlayerFighter->FinishAttack();
+        });
+    };
+    if (flawlessRound && AttacksAfterAiming <= 0) {
+        Log::Info("esli u enemy over mnogo HP");
+        EnemyHP->GetDamage(kFlawlessDamage);
+        EnemyFighter->GetDamage(_DamageDirection);
+        finishingMove();
+    } else if (flawlessRound && AttacksAfterAiming > 0 && EnemyHP->CanKill(damage)) {
+        Log::Info("esli eubili ranshe");
+        EnemyHP->GetDamage(damage);
+        EnemyFighter->GetDamage(_DamageDirection);
+        finishingMove();
+    } else if (EnemyHP->CanKill(damage) && !bonus) {
+        Log::Info("obichno ubili");
+        EnemyHP->GetDamage(damage);
+        PlayerFighter->FinishAttack();
+        EnemyFighter->Death(_DamageDirection);
+        StartDelay(1.0f, [this] {
+            PlayPhrase(VictoryPhraseAnimator);
+            OneDead();
+        });
+    } else {
+        Log::Info("prosto udar");
+        EnemyHP->GetDamage(damage);
+        EnemyFighter->GetDamage(_DamageDirection);
+        StartPlayerAttack();
+    }
+}
+
+void GameController::FinishingHitBy_Player(FinishAttackTargets _target) {
+    EnemyFighter->GetDamage_Finishing(_target);
+    Sound(SoundNames::HahaCheers);
+}
+
+void GameController::FinishingHitBy_Enemy(FinishAttackTargets _target) {
+    PlayerFighter->GetDamage_Finishing(_target);
+}
+
+void GameController::FinishedFinishingMove() {
+    StartDelay(0.5f, [this] {
+        PlayPhrase(FlawVictoryPhraseAnimator);
+        OneDead();
+    });
+}
+
+void GameController::StartGlobalSlowMo() {
+    GetWorld().SetTimeScale(kGlobalSlowMotion);
+    GetWorld().SetPhysicsStep(static_cast<double>(GetWorld().TimeScale()) * kNormalPhysicsStep);
+}
+
+void GameController::GlobalSpeedToNormal() {
+    GetWorld().SetTimeScale(1.0f);
+    GetWorld().SetPhysicsStep(kNormalPhysicsStep);
+}
+
+void GameController::CheckEnemyAttack() {
+    if (IsBonusLevel()) {
+        CameraContoller::Instance->WindCameraToAutomat();
+        AutomatScript* automat = EnemyFighter->CurrentAutomat;
+        if (automat) {
+            automat->RefillCurDamage(true);
+        }
+        StartDelay(0.3f, [automat] {
+            if (automat) {
+                automat->RefillCurDamage(true);
+            }
+        });
+        PlayerFighter->WindAlphaToZero();
+        StartDelay(2.0f, [this] {
+            PlayerFighter->WindAlphaToOne();
+            SetToVictory();
+            StartDelay(2.0f, [] {
+                if (ProgressionBridge::Instance) {
+                    ProgressionBridge::Instance->OpenVictoryWindow(true);
+                }
+            });
+        });
+        return;
+    }
+    EnemyAttacksAfterAiming = kEnemyBlowsPerRound;
+    if (WhichDodgeMiniGameUse.size() > 6 && WhichDodgeMiniGameUse[6]) {
+        CameraContoller::Instance->WindCameraToDodge();
+        PlayerFighter->WindAlphaToZero();
+    }
+    SetState(GameState::EnemyAttack);
+    StartNextEnemyBlow();
+}
+
+void GameController::StartNextEnemyBlow() {
+    if (Random::Range(0, 100) >= 50) {
+        EnemyFighter->StartCoolAttacking();
+    } else {
+        EnemyFighter->StartNormalAttacking();
+    }
+}
+
+void GameController::FightersSlowMo() {
+    PlayerFighter->SetSlowMoSpeed();
+    EnemyFighter->SetSlowMoSpeed();
+    if (SwipeMiniGame::Instance) {
+        SwipeMiniGame::Instance->LastHit = EnemyAttacksAfterAiming == 1;
+    }
+    ListenToDodgeStage(true);
+    StartCurrentDodgeMiniGame();
+}
+
+void GameController::DodgeMiniGameResult(MiniGameResults _result) {
+    ListenToDodgeStage(false);
+    if (_result == MiniGameResults::Perfect) {
+        PlayerFighter->DodgeNextAttack = true;
+        PlayerFighter->StartDodge();
+    } else if (PlayerSaves::Instance->IsVibrationsOn) {
+        Device::Current().Vibrate();
+    }
+    PlayerFighter->ReturnNormalSpeed();
+    EnemyFighter->ReturnNormalSpeed();
+    CloseCurrentDodgeMiniGame();
+}
+
+void GameController::ContinueAfterSlow(bool _Dodged) {
+    if (_Dodged) {
+        PlayerFighter->DodgeNextAttack = true;
+        PlayerFighter->StartDodge();
+    }
+    PlayerFighter->ReturnNormalSpeed();
+    EnemyFighter->ReturnNormalSpeed();
+}
+
+void GameController::EnemyAttacked(int _DamageDirection) {
+    EnemyAttacksAfterAiming -= 1;
+    StartNextEnemyBlow();
+    auto endOfSeries = [this] {
+        if (EnemyAttacksAfterAiming > 0) {
+            return;
+        }
+        EnemyFighter->FinishAttack();
+        StartDelay(1.0f, [this] { AllFinishedAttacking(); });
+    };
+    if (PlayerFighter->DodgeNextAttack) {
+        Log::Info("PlayerFighter DODGE");
+        PlayPhrase(DodgePhraseAnimator);
+        PlayerFighter->DodgeNextAttack = false;
+        Sound(SoundNames::Swoosh);
+        endOfSeries();
+        return;
+    }
+    PlayerHP->GetDamage(PlayerSaves::Instance->CurrentGeneralConfig.CurrentBalanceConfig.GetEnemyDamage());
+    if (PlayerHP->IsDead()) {
+        EnemyFighter->FinishAttack();
+        PlayerFighter->Death(_DamageDirection);
+        StartDelay(1.0f, [this] {
+            PlayPhrase(DefeatPhraseAnimator);
+            OneDead();
+        });
+        return;
+    }
+    PlayerFighter->GetDamage(_DamageDirection);
+    endOfSeries();
+}
+
+void GameController::OneDead() {
+    if (EnemyHP->IsDead()) {
+        SetToVictory();
+    } else {
+        SetState(GameState::Defeat);
+        EnemyFighter->StartVictory();
+        CameraContoller::Instance->WindCameraToDefeat();
+        Sound(SoundNames::LooseCheers);
+    }
+    StartDelay(2.0f, [this] {
+        if (ProgressionBridge::Instance) {
+            ProgressionBridge::Instance->OpenVictoryWindow(EnemyHP->IsDead());
+        }
+    });
+}
+
+void GameController::SetToVictory() {
+    SetState(GameState::Victory);
+    PlayerFighter->StartVictory();
+    CameraContoller::Instance->WindCameraToVictory();
+    Sound(SoundNames::WinCheers);
+}
 
 } // namespace ringside

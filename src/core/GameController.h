@@ -72,6 +72,14 @@ public:
     TextLabel* AimingTimerText = nullptr;
     HitInfo StartedHitInfo;
 
+    // Attack exchange.
+    std::int32_t EnemyAttacksAfterAiming = 0;
+    Animator* DodgePhraseAnimator = nullptr;
+    Animator* VictoryPhraseAnimator = nullptr;
+    Animator* DefeatPhraseAnimator = nullptr;
+    Animator* FlawVictoryPhraseAnimator = nullptr;
+    AttackDirections CurrentLastAttackDirection = AttackDirections::LeftToRight;
+
     // Mini-game selection and difficulty.
     std::vector<MiniGameBase*> AllAttackMiniGames;
     std::vector<bool> WhichAttackMiniGameUse;
@@ -98,9 +106,18 @@ public:
     void SwitchToAttackMiniGameNUM(int _val);
     void SwitchToDodgeMiniGameNUM(int _val);
 
-    // The player's fighter starts performing the hits earned in aiming.
-    void StartPlayerAttack();
+    // Attack exchange: called back by the fighters' animation marks and by the dodge mini-games.
+    void PlayerAttacked(int _DamageDirection) { PlayerPerformedHIT(_DamageDirection); }
+    void EnemyAttacked(int _DamageDirection);
+    void PlayerStartedSlowMo();
+    void FightersSlowMo();
+    void FinishingHitBy_Player(FinishAttackTargets _target);
+    void FinishingHitBy_Enemy(FinishAttackTargets _target);
+    void FinishedFinishingMove();
+    void StartGlobalSlowMo();
+    void GlobalSpeedToNormal();
     void DodgeMiniGameResult(MiniGameResults _result);
+    void ContinueAfterSlow(bool _Dodged);
 
 protected:
     void OnCreate() override;
@@ -121,6 +138,15 @@ private:
     void CheckAttackTimeOut();
     void CheckAttackCount();
     MiniGameResults GradeOfHit(float entry) const;
+
+    void StartPlayerAttack();
+    void PlayerPerformedHIT(int _DamageDirection);
+    void CheckEnemyAttack();
+    void AllFinishedAttacking() { NewRound(); }
+    void OneDead();
+    void SetToVictory();
+    void PlayPhrase(Animator* phrase) { phrase->ChangeState(1); }
+    void StartNextEnemyBlow();
 
     void RefreshDifficultiesSelection();
     void RefreshViewSelectedAttack();

@@ -1,5 +1,7 @@
 #include "core/HpBarController.h"
 
+#include "platform/engine/Log.h"
+#include "progression/ProgressionBridge.h"
 #include "saves/PlayerSaves.h"
 
 #include <string>
@@ -22,6 +24,20 @@ void HpBarController::RefreshView() {
         TextHP->Text.clear();
         HpFill->SetFillAmount(1.0f);
     }
+}
+
+bool HpBarController::GetDamage(std::int32_t _amount) {
+    const std::int32_t old = CurrentHP;
+    CurrentHP = old - _amount;
+    Log::Info(std::to_string(CurrentHP));
+    if (CurrentHP <= 0) {
+        CurrentHP = 0;
+    }
+    RefreshView();
+    if (ProgressionBridge::Instance) {
+        ProgressionBridge::Instance->CreateDamageNumbers(old - CurrentHP, isP);
+    }
+    return CurrentHP <= 0;
 }
 
 } // namespace ringside

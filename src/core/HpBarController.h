@@ -22,6 +22,8 @@ public:
     void RefreshView();
     bool IsDead() const { return CurrentHP <= 0; }
     bool CanKill(std::int32_t _amount) const { return CurrentHP - _amount <= 0; }
+    // Returns true when the bar is empty afterwards; never goes below 0.
+    bool GetDamage(std::int32_t _amount);
 };
 
 } // namespace ringside

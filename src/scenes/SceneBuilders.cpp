@@ -1,12 +1,19 @@
 #include "scenes/SceneBuilders.h"
 
 #include "core/GameController.h"
+#include "fighters/AutomatScript.h"
+#include "fighters/FighterAnimEventsCatcher.h"
+#include "fighters/FighterCustomizer.h"
 #include "platform/engine/InputSurface.h"
+#include "platform/engine/ParticleSystem.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/engine/RigidBody.h"
 #include "platform/engine/World.h"
+#include "platform/services/Localization.h"
 #include "presentation/CameraContoller.h"
 #include "presentation/SoundController.h"
 #include "presentation/WorldCameraAnimController.h"
+#include "progression/ProgressionBridge.h"
 #include "saves/PlayerSaves.h"
 #include "scenes/AimMiniGameBuilder.h"
 #include "scenes/FirstSceneStarter.h"
@@ -75,20 +82,59 @@ std::shared_ptr<Material> BodyMaterial(Color color) {
     return material;
 }
 
-FighterController* Fighter(World& world, const std::string& name, const FighterTuning& tuning) {
+ParticleSystem* Particles(World& world, SceneObject* parent, const std::string& name, Color color,
+                          Vector3 at) {
+    SceneObject* o = world.CreateObject(name, parent);
+    o->GetTransform().LocalPosition = at;
+    auto* particles = o->AddComponent<ParticleSystem>();
+    particles->StartColor = color;
+    return particles;
+}
+
+FighterController* Fighter(World& world, const std::string& name, const FighterTuning& tuning,
+                           bool isPlayer) {
     SceneObject* root = world.CreateObject(name);
     root->GetTransform().LocalPosition = tuning.Position;
     root->GetTransform().SetLocalEulerAngles(tuning.Angles);
-    auto* animator = root->AddComponent<Animator>();
     auto* fighter = root->AddComponent<FighterController>();
-    fighter->CurrentAnimator = animator;
+    fighter->IsPlayer = isPlayer;
     fighter->RandomIdle = tuning.RandomIdle;
     fighter->OverrideIdleType = tuning.IdleType;
-    SceneObject* body = world.CreateObject(name + "Body", root);
+
+    // The model: animator, event bridge, body parts. Hiding it hides the fighter.
+    SceneObject* model = world.CreateObject(name + "Model", root);
+    fighter->FighterAnimator = model->AddComponent<Animator>();
+    SceneObject* body = world.CreateObject(name + "Body", model);
     auto* renderer = body->AddComponent<Renderer>();
     renderer->Mesh = "FighterBody";
     renderer->SharedMaterials.push_back(BodyMaterial(tuning.BodyColor));
     fighter->AllSkinnedMeshes.push_back(renderer);
+    SceneObject* head = world.CreateObject(name + "Head", model);
+    head->GetTransform().LocalPosition = {0.0f, 1.7f, 0.0f};
+    head->AddComponent<RigidBody>()->Mass = 5.0f;
+    head->AddComponent<Collider>()->Shape = ColliderShape::Sphere;
+    auto* catcher = model->AddComponent<FighterAnimEventsCatcher>();
+    catcher->thisFController = fighter;
+    fighter->CurrentAnimCatcher = catcher;
+
+    const Vector3 upper{0.0f, 1.55f, 0.3f};
+    const Vector3 lower{0.0f, 1.05f, 0.3f};
+    const Color spark{1.0f, 0.9f, 0.6f, 1.0f};
+    const Color good{1.0f, 0.72f, 0.1f, 1.0f};
+    const Color perfect{0.25f, 1.0f, 0.35f, 1.0f};
+    fighter->HitParticles = Particles(world, root, "HitParticles", spark, upper);
+    fighter->HitParticlesBOT = Particles(world, root, "HitParticlesBOT", spark, lower);
+    fighter->HitParticles_Good = Particles(world, root, "HitParticles_Good", good, upper);
+    fighter->HitParticles_Good_BOT = Particles(world, root, "HitParticles_Good_BOT", good, lower);
+    fighter->HitParticles_Perfect = Particles(world, root, "HitParticles_Perfect", perfect, upper);
+    fighter->HitParticles_Perfect_BOT = Particles(world, root, "HitParticles_Perfect_BOT", perfect, lower);
+    fighter->DeathParticles = Particles(world, root, "DeathParticles", {0.8f, 0.75f, 0.65f, 1.0f}, {});
+
+    if (!isPlayer) {
+        SceneObject* automat = world.CreateObject("Automat", root);
+        fighter->CurrentAutomat = automat->AddComponent<AutomatScript>();
+        fighter->CurCustomizer = model->AddComponent<FighterCustomizer>();
+    }
     return fighter;
 }
 
@@ -115,7 +161,7 @@ Animator* Phrase(World& world, const std::string& name, SceneObject* parent, con
                  LocalizationKeys term, Color color) {
     SceneObject* o = Ui(world, name, parent, box);
     o->AddComponent<CanvasGroup>()->SetAlpha(0.0f);
-    Label(o, std::string(ToTerm(term)), box.FontSize, color);
+    Label(o, Localization::Instance().Translate(ToTerm(term)), box.FontSize, color);
     return o->AddComponent<Animator>();
 }
 
@@ -205,8 +251,8 @@ void BuildFightScene(World& world, const FightSceneTuning& t) {
     director->AutomatRecordRot = t.AutomatRecord.Angles;
     shake->AddComponent<WorldCameraAnimController>()->CameraAnim = cameraAnimator;
 
-    FighterController* player = Fighter(world, "PlayerFighter", t.Player);
-    FighterController* enemy = Fighter(world, "EnemyFighter", t.Enemy);
+    FighterController* player = Fighter(world, "PlayerFighter", t.Player, true);
+    FighterController* enemy = Fighter(world, "EnemyFighter", t.Enemy, false);
 
     // The fight controller; its interface references are wired below.
     auto* gc = world.CreateObject("GameController")->AddComponent<GameController>();
@@ -257,6 +303,20 @@ void BuildFightScene(World& world, const FightSceneTuning& t) {
         Phrase(world, "GoodPhrase", aimUi, t.Phrase, LocalizationKeys::Good_phrase, t.GoodColor);
     gc->NotBadPhraseAnimator =
         Phrase(world, "NotBadPhrase", aimUi, t.Phrase, LocalizationKeys::Normal_phrase, t.NotBadColor);
+    gc->DodgePhraseAnimator =
+        Phrase(world, "DodgePhrase", fightUi, t.Phrase, LocalizationKeys::Dodge_phrase, t.GoodColor);
+    gc->VictoryPhraseAnimator =
+        Phrase(world, "VictoryPhrase", fightUi, t.Phrase, LocalizationKeys::Victory_phrase, t.PerfectColor);
+    gc->DefeatPhraseAnimator = Phrase(world, "DefeatPhrase", fightUi, t.Phrase,
+                                      LocalizationKeys::Defeat_phrase, {0.95f, 0.3f, 0.25f, 1.0f});
+    gc->FlawVictoryPhraseAnimator = Phrase(world, "FlawVictoryPhrase", fightUi, t.Phrase,
+                                           LocalizationKeys::KOVictory_phrase, t.PerfectColor);
+
+    // Between fights: the bridge that the fight hands its result to.
+    auto* bridge = world.CreateObject("ProgressionBridge")->AddComponent<ProgressionBridge>();
+    SceneObject* enemyIcon =
+        Ui(world, "EnemyIcon", fightUi, {{1.0f, 1.0f}, {-520.0f, -110.0f}, {90.0f, 90.0f}});
+    bridge->EnemyIcon = Fill(enemyIcon, {0.95f, 0.25f, 0.2f, 1.0f}, FillMethod::None, FillOrigin::Left);
 
     // Attack mini-games, in the order of the selection grid; every entry needs a flag.
     gc->AllAttackMiniGames.push_back(BuildAimMiniGame(world, t));
