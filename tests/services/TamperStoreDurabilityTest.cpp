@@ -51,9 +51,13 @@ pid_t StartWriter(const Settings& settings, int& readEnd) {
     return pid;
 }
 
+std::int32_t FirstReported(int readEnd) {
+    std::int32_t value = 0;
+    return ::read(readEnd, &value, sizeof value) == sizeof value ? value : 0;
+}
+
 // The last value the child reported; reads until the child's end of the pipe is closed.
-std::int32_t LastReported(int readEnd) {
-    std::int32_t last = 0;
+std::int32_t LastReported(int readEnd, std::int32_t last = 0) {
     std::int32_t value = 0;
     while (::read(readEnd, &value, sizeof value) == sizeof value) {
         last = value;
@@ -69,11 +73,13 @@ TEST(TamperStoreDurability, KilledWriterLeavesAConsistentStoreWithEveryReturnedW
     Settings settings;
     ASSERT_EQ(settings.Load(folder.Path()), "");
 
-    // One uninterrupted round sets the window in which the kills fall.
-    const auto started = std::chrono::steady_clock::now();
+    // One uninterrupted round measures how long the writes take; each kill then falls at a random
+    // moment of that span after the child's first report, so start-up time does not skew it.
     int readEnd = -1;
     pid_t pid = StartWriter(settings, readEnd);
     ASSERT_GT(pid, 0);
+    EXPECT_EQ(FirstReported(readEnd), 1);
+    const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(LastReported(readEnd), WritesPerRound);
     int status = 0;
     ::waitpid(pid, &status, 0);
@@ -91,12 +97,13 @@ TEST(TamperStoreDurability, KilledWriterLeavesAConsistentStoreWithEveryReturnedW
         SCOPED_TRACE("round " + std::to_string(round));
         pid = StartWriter(settings, readEnd);
         ASSERT_GT(pid, 0);
+        const std::int32_t first = FirstReported(readEnd);
         std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
         ::kill(pid, SIGKILL);
-        const std::int32_t reported = LastReported(readEnd);
+        const std::int32_t reported = LastReported(readEnd, first);
         ::waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
-        killedWhileWriting += WIFSIGNALED(status) && reported > previous ? 1 : 0;
+        killedWhileWriting += WIFSIGNALED(status) && reported < previous + WritesPerRound ? 1 : 0;
 
         TamperStore store;
         ASSERT_EQ(store.Open(settings), "");
@@ -109,7 +116,7 @@ TEST(TamperStoreDurability, KilledWriterLeavesAConsistentStoreWithEveryReturnedW
     }
     EXPECT_TRUE(log.Errors().empty());
     EXPECT_TRUE(folder.Named(std::string(TamperStore::FileName) + ".corrupt-").empty());
-    // Kills that land before the first write or after the last prove nothing; most must not.
+    // A kill after the last write proves nothing; most must land before it.
     EXPECT_GT(killedWhileWriting, Rounds / 2);
 }
 
