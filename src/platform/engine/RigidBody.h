@@ -10,11 +10,16 @@ namespace ringside {
 // during exactly the next physics step and is then cleared; it is held until a step runs.
 class RigidBody : public CopyableComponent<RigidBody> {
 public:
-    float Mass = 1.0f; // kilograms
+    float Mass = 1.0f; // kilograms; a dynamic body of mass <= 0 stays where it is
     bool IsKinematic = true;
+    // Bodies that share a nonzero group never collide with each other (the parts of one ragdoll).
+    int CollisionGroup = 0;
+    float LinearDamping = 0.0f;   // fraction of linear speed lost per second, [0, 1]
+    float AngularDamping = 0.05f; // fraction of spin lost per second, [0, 1]; calms ragdoll limbs
 
+    // Metres per second, world axes: the simulated velocity as of the last physics step.
     Vector3 Velocity() const { return velocity_; }
-    // Takes effect at once, also on the physics world's copy of the body.
+    // Takes effect at once: read back at once, and the next physics step starts from it.
     void SetVelocity(Vector3 velocity);
     // World axes, newtons.
     void AddForce(Vector3 force) { pendingForce_ = pendingForce_ + force; }
@@ -37,12 +42,16 @@ private:
 
 enum class ColliderShape { Box, Sphere, Capsule };
 
-// The shape of a rigid body (or of a static obstacle), in the object's local axes.
+// The shape of a rigid body (or of a static obstacle), in the object's local axes. A collider on an
+// object without a rigid body is a fixed obstacle (the ring floor). Sizes and offsets are scaled by
+// the object's scale.
 class Collider : public CopyableComponent<Collider> {
 public:
     ColliderShape Shape = ColliderShape::Box;
-    Vector3 Size{1.0f, 1.0f, 1.0f}; // box: full extents; sphere: x = radius; capsule: x = radius, y = height
-    Vector3 Center;                  // offset from the object's origin
+    // Metres. Box: full extents; sphere: x = radius; capsule: x = radius, y = total height along
+    // the local y axis, end caps included.
+    Vector3 Size{1.0f, 1.0f, 1.0f};
+    Vector3 Center; // offset of the shape's centre from the object's origin, metres
 };
 
 } // namespace ringside

@@ -1,0 +1,744 @@
+#include "platform/engine/PhysicsWorld.h"
+
+#include "platform/engine/PhysicsJoint.h"
+#include "platform/engine/RigidBody.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/World.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+namespace ringside {
+namespace {
+
+constexpr float kDefaultSphereRadius = 0.1f; // metres: a body without a collider
+constexpr float kMinDimension = 0.001f;      // metres: keeps degenerate sizes out of Bullet
+constexpr float kDefaultMargin = 0.04f;      // Bullet's collision margin, metres
+
+btVector3 ToBt(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion ToBt(Quaternion q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Quaternion FromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+Vector3 Scale(Vector3 a, Vector3 b) {
+    return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
+Vector3 Abs(Vector3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+
+// The transform keeps no world scale; sizes use the product of the local scales up the tree.
+Vector3 WorldScale(const SceneObject& object) {
+    Vector3 scale = Vector3::One();
+    for (const SceneObject* o = &object; o; o = o->Parent()) {
+        scale = Scale(scale, o->GetTransform().LocalScale);
+    }
+    return scale;
+}
+
+int Depth(const SceneObject& object) {
+    int depth = 0;
+    for (const SceneObject* o = object.Parent(); o; o = o->Parent()) {
+        ++depth;
+    }
+    return depth;
+}
+
+// Everything the Bullet shape is built from; a change rebuilds it.
+struct ShapeKey {
+    bool HasCollider = false;
+    ColliderShape Shape = ColliderShape::Sphere;
+    Vector3 Size;
+    Vector3 Center;
+    Vector3 Scale;
+    friend bool operator==(const ShapeKey&, const ShapeKey&) = default;
+};
+
+ShapeKey KeyOf(const SceneObject& object, const Collider* collider) {
+    ShapeKey key;
+    key.Scale = WorldScale(object);
+    if (collider) {
+        key.HasCollider = true;
+        key.Shape = collider->Shape;
+        key.Size = collider->Size;
+        key.Center = collider->Center;
+    }
+    return key;
+}
+
+// The shape's centre relative to the object's origin, in the object's axes, metres.
+Vector3 ScaledCenter(const ShapeKey& key) {
+    return Scale(key.Center, key.Scale);
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(const ShapeKey& key) {
+    if (!key.HasCollider) {
+        return std::make_unique<btSphereShape>(kDefaultSphereRadius);
+    }
+    const Vector3 scale = Abs(key.Scale);
+    const Vector3 size = Abs(key.Size);
+    switch (key.Shape) {
+    case ColliderShape::Box: {
+        const Vector3 half = Scale(size, scale) * 0.5f;
+        const btVector3 h(std::max(half.x, kMinDimension), std::max(half.y, kMinDimension),
+                          std::max(half.z, kMinDimension));
+        auto box = std::make_unique<btBoxShape>(h);
+        // Bullet keeps the outer extents and rounds the corners by the margin: small limbs need less.
+        box->setMargin(std::min(kDefaultMargin, 0.2f * h[h.minAxis()]));
+        return box;
+    }
+    case ColliderShape::Sphere: {
+        const float radius = size.x * std::max({scale.x, scale.y, scale.z});
+        return std::make_unique<btSphereShape>(std::max(radius, kMinDimension));
+    }
+    case ColliderShape::Capsule: {
+        const float radius = std::max(size.x * std::max(scale.x, scale.z), kMinDimension);
+        const float height = size.y * scale.y;
+        // Bullet's height is the straight part between the two cap centres.
+        return std::make_unique<btCapsuleShape>(radius, std::max(height - 2.0f * radius, 0.0f));
+    }
+    }
+    return std::make_unique<btSphereShape>(kDefaultSphereRadius);
+}
+
+// The body's frame: the object's world placement moved to the shape's centre.
+btTransform BodyTransform(const SceneObject& object, const ShapeKey& key) {
+    const Transform& t = object.GetTransform();
+    const Quaternion rotation = t.WorldRotation();
+    const Vector3 position = t.WorldPosition() + rotation.Rotate(ScaledCenter(key));
+    return btTransform(ToBt(rotation), ToBt(position));
+}
+
+float MinDimension(const btCollisionShape& shape) {
+    btVector3 min;
+    btVector3 max;
+    shape.getAabb(btTransform::getIdentity(), min, max);
+    const btVector3 extent = max - min;
+    return extent[extent.minAxis()];
+}
+
+// Parts of one ragdoll (same nonzero group) never collide; otherwise Bullet's usual filter.
+struct GroupFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        const bool collides = (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) != 0 &&
+                              (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) != 0;
+        if (!collides) {
+            return false;
+        }
+        const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        return a->getUserIndex2() == 0 || a->getUserIndex2() != b->getUserIndex2();
+    }
+};
+
+enum class BodyMode { Kinematic, Dynamic, Fixed };
+
+BodyMode ModeOf(const RigidBody& body) {
+    if (body.IsKinematic) {
+        return BodyMode::Kinematic;
+    }
+    return body.Mass > 0.0f ? BodyMode::Dynamic : BodyMode::Fixed;
+}
+
+float Radians(float degrees) {
+    return degrees * SIMD_PI / 180.0f;
+}
+
+Quaternion ArcFromX(Vector3 axis) {
+    btVector3 to = ToBt(axis);
+    if (to.length2() < 1e-12f) {
+        return {};
+    }
+    to.normalize();
+    return FromBt(shortestArcQuat(btVector3(1, 0, 0), to));
+}
+
+} // namespace
+
+struct PhysicsWorld::Impl {
+    struct Body {
+        RigidBody* Component = nullptr;
+        std::weak_ptr<const int> Token;
+        ShapeKey Key;
+        std::unique_ptr<btCollisionShape> Shape;
+        std::unique_ptr<btRigidBody> Rigid;
+        BodyMode Mode = BodyMode::Kinematic;
+        float Mass = 0.0f;
+        int Group = 0;
+        bool InWorld = false;
+        bool Configured = false;
+        // Dynamic bodies: the local placement written last step; a different one means someone
+        // moved the object, and the body jumps there.
+        bool Placed = false;
+        Vector3 WrittenPosition;
+        Quaternion WrittenRotation;
+        std::uint64_t Revision = 0; // bumps when the body's own frame (shape centre) moves
+        bool Dead = false;
+    };
+
+    struct Obstacle {
+        Collider* Component = nullptr;
+        std::weak_ptr<const int> Token;
+        ShapeKey Key;
+        std::unique_ptr<btCollisionShape> Shape;
+        std::unique_ptr<btCollisionObject> Object;
+        Vector3 Position;
+        Quaternion Rotation;
+        bool InWorld = false;
+    };
+
+    // What a built constraint was made from; a change rebuilds it.
+    struct JointKey {
+        JointType Type = JointType::Ball;
+        RigidBody* Connected = nullptr;
+        Vector3 Anchor;
+        Vector3 Axis;
+        float Swing1 = 0, Swing2 = 0, Twist = 0, Lower = 0, Upper = 0;
+        bool Limited = false;
+        bool CollideConnected = false;
+        friend bool operator==(const JointKey&, const JointKey&) = default;
+    };
+
+    struct Joint {
+        PhysicsJoint* Component = nullptr;
+        std::weak_ptr<const int> Token;
+        JointKey Key;
+        Body* A = nullptr;
+        Body* B = nullptr; // null: held to the world
+        std::uint64_t RevisionA = 0;
+        std::uint64_t RevisionB = 0;
+        std::unique_ptr<btTypedConstraint> Constraint;
+        bool KeySet = false;
+        bool InWorld = false;
+    };
+
+    World* Owner;
+    btDefaultCollisionConfiguration Configuration;
+    btCollisionDispatcher Dispatcher{&Configuration};
+    btDbvtBroadphase Broadphase;
+    btSequentialImpulseConstraintSolver Solver;
+    GroupFilter Filter;
+    btDiscreteDynamicsWorld Dynamics{&Dispatcher, &Broadphase, &Solver, &Configuration};
+
+    std::vector<std::unique_ptr<Body>> Bodies; // discovery order, which is the world's creation order
+    std::unordered_map<const RigidBody*, Body*> BodyOf;
+    std::vector<std::unique_ptr<Obstacle>> Obstacles;
+    std::unordered_map<const Collider*, Obstacle*> ObstacleOf;
+    std::vector<std::unique_ptr<Joint>> Joints;
+    std::unordered_map<const PhysicsJoint*, Joint*> JointOf;
+    std::uint64_t Steps = 0;
+
+    explicit Impl(World& world) : Owner(&world) {
+        Dynamics.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+        Dynamics.getPairCache()->setOverlapFilterCallback(&Filter);
+    }
+
+    ~Impl() {
+        // Constraints refer to bodies: they go first. Components are never touched here: the World
+        // may already be gone.
+        for (auto& joint : Joints) {
+            RemoveConstraint(*joint);
+        }
+        for (auto& body : Bodies) {
+            if (body->InWorld) {
+                Dynamics.removeRigidBody(body->Rigid.get());
+            }
+        }
+        for (auto& obstacle : Obstacles) {
+            if (obstacle->InWorld) {
+                Dynamics.removeCollisionObject(obstacle->Object.get());
+            }
+        }
+    }
+
+    void Step(double seconds);
+
+    void Purge();
+    void Discover();
+    void UpdateBody(Body& body);
+    void Configure(Body& body, BodyMode mode);
+    void SetInWorld(Body& body, bool inWorld);
+    void UpdateObstacle(Obstacle& obstacle);
+    void UpdateJoint(Joint& joint);
+    void BuildConstraint(Joint& joint);
+    void RemoveConstraint(Joint& joint);
+    void WriteBack();
+};
+
+void PhysicsWorld::Impl::Step(double seconds) {
+    Purge();
+    Discover();
+    for (auto& body : Bodies) {
+        UpdateBody(*body);
+    }
+    for (auto& obstacle : Obstacles) {
+        UpdateObstacle(*obstacle);
+    }
+    for (auto& joint : Joints) {
+        UpdateJoint(*joint);
+    }
+    // One step of exactly `seconds`: no substeps, no interpolation.
+    Dynamics.stepSimulation(static_cast<btScalar>(seconds), 0);
+    ++Steps;
+    WriteBack();
+}
+
+void PhysicsWorld::Impl::Purge() {
+    // A destroyed component's token has expired; its address may already hold a new component.
+    for (auto& body : Bodies) {
+        body->Dead = body->Token.expired();
+    }
+    // Constraints refer to bodies, so they go before the bodies they hold.
+    for (auto& joint : Joints) {
+        const bool bodyGone = (joint->A && joint->A->Dead) || (joint->B && joint->B->Dead);
+        if (bodyGone || joint->Token.expired()) {
+            RemoveConstraint(*joint);
+            joint->A = nullptr;
+            joint->B = nullptr;
+        }
+    }
+    std::erase_if(Joints, [this](const std::unique_ptr<Joint>& joint) {
+        if (joint->Token.expired()) {
+            JointOf.erase(joint->Component);
+            return true;
+        }
+        return false;
+    });
+    std::erase_if(Bodies, [this](const std::unique_ptr<Body>& body) {
+        if (!body->Dead) {
+            return false;
+        }
+        SetInWorld(*body, false);
+        BodyOf.erase(body->Component);
+        return true;
+    });
+    std::erase_if(Obstacles, [this](const std::unique_ptr<Obstacle>& obstacle) {
+        // An obstacle whose object gained a rigid body becomes that body's shape.
+        const bool dead =
+            obstacle->Token.expired() || obstacle->Component->Object().GetComponent<RigidBody>() != nullptr;
+        if (!dead) {
+            return false;
+        }
+        if (obstacle->InWorld) {
+            Dynamics.removeCollisionObject(obstacle->Object.get());
+        }
+        ObstacleOf.erase(obstacle->Component);
+        return true;
+    });
+}
+
+void PhysicsWorld::Impl::Discover() {
+    for (RigidBody* component : Owner->FindComponents<RigidBody>()) {
+        if (BodyOf.count(component) != 0) {
+            continue;
+        }
+        auto body = std::make_unique<Body>();
+        body->Component = component;
+        body->Token = component->LifetimeToken();
+        body->Key = KeyOf(component->Object(), component->Object().GetComponent<Collider>());
+        body->Shape = MakeShape(body->Key);
+        btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, body->Shape.get(), btVector3(0, 0, 0));
+        info.m_startWorldTransform = BodyTransform(component->Object(), body->Key);
+        body->Rigid = std::make_unique<btRigidBody>(info);
+        BodyOf[component] = body.get();
+        Bodies.push_back(std::move(body));
+    }
+    for (Collider* component : Owner->FindComponents<Collider>()) {
+        if (ObstacleOf.count(component) != 0 || component->Object().GetComponent<RigidBody>() != nullptr) {
+            continue;
+        }
+        auto obstacle = std::make_unique<Obstacle>();
+        obstacle->Component = component;
+        obstacle->Token = component->LifetimeToken();
+        obstacle->Key = KeyOf(component->Object(), component);
+        obstacle->Shape = MakeShape(obstacle->Key);
+        obstacle->Object = std::make_unique<btCollisionObject>();
+        obstacle->Object->setCollisionShape(obstacle->Shape.get());
+        obstacle->Object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        obstacle->Object->setWorldTransform(BodyTransform(component->Object(), obstacle->Key));
+        obstacle->Position = component->Object().GetTransform().WorldPosition();
+        obstacle->Rotation = component->Object().GetTransform().WorldRotation();
+        ObstacleOf[component] = obstacle.get();
+        Obstacles.push_back(std::move(obstacle));
+    }
+    for (PhysicsJoint* component : Owner->FindComponents<PhysicsJoint>()) {
+        if (JointOf.count(component) != 0) {
+            continue;
+        }
+        auto joint = std::make_unique<Joint>();
+        joint->Component = component;
+        joint->Token = component->LifetimeToken();
+        JointOf[component] = joint.get();
+        Joints.push_back(std::move(joint));
+    }
+}
+
+void PhysicsWorld::Impl::SetInWorld(Body& body, bool inWorld) {
+    if (body.InWorld == inWorld) {
+        return;
+    }
+    if (inWorld) {
+        // Bullet files the body as static or dynamic when it is added, so mode changes re-add it.
+        Dynamics.addRigidBody(body.Rigid.get());
+    } else {
+        Dynamics.removeRigidBody(body.Rigid.get());
+    }
+    body.InWorld = inWorld;
+}
+
+void PhysicsWorld::Impl::Configure(Body& body, BodyMode mode) {
+    btRigidBody& rigid = *body.Rigid;
+    const RigidBody& component = *body.Component;
+    int flags = rigid.getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    if (mode == BodyMode::Dynamic) {
+        btVector3 inertia(0, 0, 0);
+        body.Shape->calculateLocalInertia(component.Mass, inertia);
+        rigid.setMassProps(component.Mass, inertia);
+        rigid.setCollisionFlags(flags);
+        rigid.forceActivationState(ACTIVE_TAG);
+        rigid.setDeactivationTime(0.0f);
+        // A fast push (a finishing blow) must not carry a limb through the floor in one step.
+        const float minDimension = MinDimension(*body.Shape);
+        rigid.setCcdMotionThreshold(0.5f * minDimension);
+        rigid.setCcdSweptSphereRadius(0.4f * minDimension);
+    } else {
+        rigid.setMassProps(0.0f, btVector3(0, 0, 0));
+        rigid.setLinearVelocity(btVector3(0, 0, 0));
+        rigid.setAngularVelocity(btVector3(0, 0, 0));
+        if (mode == BodyMode::Kinematic) {
+            rigid.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+            // Bullet derives a kinematic body's velocity only while it is awake.
+            rigid.forceActivationState(DISABLE_DEACTIVATION);
+        } else {
+            rigid.setCollisionFlags(flags | btCollisionObject::CF_STATIC_OBJECT);
+            rigid.forceActivationState(ACTIVE_TAG);
+        }
+        rigid.setCcdMotionThreshold(0.0f);
+    }
+    rigid.updateInertiaTensor();
+    body.Mode = mode;
+    body.Placed = false;
+}
+
+void PhysicsWorld::Impl::UpdateBody(Body& body) {
+    RigidBody& component = *body.Component;
+    SceneObject& object = component.Object();
+    btRigidBody& rigid = *body.Rigid;
+
+    const bool active = component.IsActive();
+    const ShapeKey key = KeyOf(object, object.GetComponent<Collider>());
+    const BodyMode mode = ModeOf(component);
+    const bool rebuild = !(key == body.Key);
+    const bool reconfigure = rebuild || !body.Configured || mode != body.Mode ||
+                             component.CollisionGroup != body.Group ||
+                             (mode == BodyMode::Dynamic && component.Mass != body.Mass);
+    if (reconfigure || !active) {
+        SetInWorld(body, false);
+    }
+    if (rebuild) {
+        auto shape = MakeShape(key);
+        rigid.setCollisionShape(shape.get());
+        body.Shape = std::move(shape);
+        body.Key = key;
+        ++body.Revision;
+    }
+    if (reconfigure) {
+        const bool fromKinematic = body.Configured && body.Mode == BodyMode::Kinematic;
+        const btVector3 linear = rigid.getLinearVelocity();
+        const btVector3 angular = rigid.getAngularVelocity();
+        Configure(body, mode);
+        body.Mass = component.Mass;
+        body.Group = component.CollisionGroup;
+        rigid.setUserIndex2(component.CollisionGroup);
+        body.Configured = true;
+        if (fromKinematic && mode == BodyMode::Dynamic) {
+            // Let go by the animation, a body keeps the motion the animation gave it.
+            rigid.setLinearVelocity(linear);
+            rigid.setAngularVelocity(angular);
+        }
+        if (mode == BodyMode::Kinematic) {
+            // Start from rest where the object is, not with a jump from wherever it was.
+            const btTransform placed = BodyTransform(object, body.Key);
+            rigid.setWorldTransform(placed);
+            rigid.setInterpolationWorldTransform(placed);
+        }
+    }
+    rigid.setDamping(std::clamp(component.LinearDamping, 0.0f, 1.0f),
+                     std::clamp(component.AngularDamping, 0.0f, 1.0f));
+    SetInWorld(body, active);
+
+    const Vector3 force = component.PendingForce();
+    component.ClearPendingForce();
+    const bool velocityChanged = component.ConsumeVelocityChange();
+    if (!active) {
+        return;
+    }
+    switch (body.Mode) {
+    case BodyMode::Kinematic:
+        // Only the world placement: Bullet derives the body's velocity from the move since last step.
+        rigid.setWorldTransform(BodyTransform(object, body.Key));
+        break;
+    case BodyMode::Dynamic: {
+        const Transform& t = object.GetTransform();
+        if (!body.Placed || !(t.LocalPosition == body.WrittenPosition) ||
+            !(t.LocalRotation == body.WrittenRotation)) {
+            rigid.setCenterOfMassTransform(BodyTransform(object, body.Key));
+            rigid.activate(true);
+        }
+        if (!(force == Vector3{})) {
+            rigid.applyCentralForce(ToBt(force));
+            rigid.activate(true);
+        }
+        if (velocityChanged) {
+            rigid.setLinearVelocity(ToBt(component.Velocity()));
+            rigid.activate(true);
+        }
+        break;
+    }
+    case BodyMode::Fixed:
+        rigid.setCenterOfMassTransform(BodyTransform(object, body.Key));
+        break;
+    }
+}
+
+void PhysicsWorld::Impl::UpdateObstacle(Obstacle& obstacle) {
+    Collider& component = *obstacle.Component;
+    SceneObject& object = component.Object();
+    const bool active = component.IsActive();
+    const ShapeKey key = KeyOf(object, &component);
+    const Vector3 position = object.GetTransform().WorldPosition();
+    const Quaternion rotation = object.GetTransform().WorldRotation();
+    const bool rebuild = !(key == obstacle.Key);
+    const bool moved = !(position == obstacle.Position) || !(rotation == obstacle.Rotation);
+    if ((rebuild || !active) && obstacle.InWorld) {
+        Dynamics.removeCollisionObject(obstacle.Object.get());
+        obstacle.InWorld = false;
+    }
+    if (rebuild) {
+        auto shape = MakeShape(key);
+        obstacle.Object->setCollisionShape(shape.get());
+        obstacle.Shape = std::move(shape);
+        obstacle.Key = key;
+    }
+    if (rebuild || moved) {
+        obstacle.Object->setWorldTransform(BodyTransform(object, key));
+        obstacle.Position = position;
+        obstacle.Rotation = rotation;
+        if (obstacle.InWorld) {
+            Dynamics.updateSingleAabb(obstacle.Object.get());
+        }
+    }
+    if (active && !obstacle.InWorld) {
+        Dynamics.addCollisionObject(obstacle.Object.get(), btBroadphaseProxy::StaticFilter,
+                                    btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        obstacle.InWorld = true;
+    }
+}
+
+void PhysicsWorld::Impl::RemoveConstraint(Joint& joint) {
+    if (joint.InWorld) {
+        Dynamics.removeConstraint(joint.Constraint.get());
+        joint.InWorld = false;
+    }
+    joint.Constraint.reset();
+}
+
+void PhysicsWorld::Impl::UpdateJoint(Joint& joint) {
+    PhysicsJoint& component = *joint.Component;
+    JointKey key;
+    key.Type = component.Type;
+    key.Connected = component.ConnectedBody;
+    key.Anchor = component.Anchor;
+    key.Axis = component.Axis;
+    key.Swing1 = component.SwingLimit1;
+    key.Swing2 = component.SwingLimit2;
+    key.Twist = component.TwistLimit;
+    key.Limited = component.HingeLimited;
+    key.Lower = component.LowerLimit;
+    key.Upper = component.UpperLimit;
+    key.CollideConnected = component.CollideConnected;
+
+    RigidBody* own = component.Object().GetComponent<RigidBody>();
+    auto ownIt = BodyOf.find(own);
+    Body* a = ownIt == BodyOf.end() ? nullptr : ownIt->second;
+    Body* b = nullptr;
+    bool connectedMissing = false;
+    if (component.ConnectedBody) {
+        // Only a live body found this step counts; a dangling reference is only used as a key.
+        auto it = BodyOf.find(component.ConnectedBody);
+        b = it == BodyOf.end() ? nullptr : it->second;
+        connectedMissing = b == nullptr || b == a;
+    }
+    if (joint.KeySet && (key.Type != joint.Key.Type || key.Connected != joint.Key.Connected ||
+                         !(key.Anchor == joint.Key.Anchor) || !(key.Axis == joint.Key.Axis))) {
+        // A new anchor, axis or partner means a new rest pose, taken from the current one.
+        component.ClearCapturedFrames();
+    }
+    const bool stale = !joint.Constraint || !joint.KeySet || !(key == joint.Key) || a != joint.A ||
+                       b != joint.B || (a && a->Revision != joint.RevisionA) ||
+                       (b && b->Revision != joint.RevisionB);
+    if (stale) {
+        RemoveConstraint(joint);
+        joint.A = a;
+        joint.B = b;
+        joint.Key = key;
+        joint.KeySet = true;
+        if (a && !connectedMissing) {
+            BuildConstraint(joint);
+        }
+    }
+    if (!joint.Constraint) {
+        return;
+    }
+    const bool bodiesIn = a->InWorld && (!b || b->InWorld);
+    const bool wanted = bodiesIn && component.IsActive();
+    if (wanted != joint.InWorld) {
+        if (wanted) {
+            Dynamics.addConstraint(joint.Constraint.get(), !key.CollideConnected);
+        } else {
+            Dynamics.removeConstraint(joint.Constraint.get());
+        }
+        joint.InWorld = wanted;
+    }
+    // Between two bodies that the animation places, the joint has nothing to do.
+    const bool anyDynamic = a->Mode == BodyMode::Dynamic || (b && b->Mode == BodyMode::Dynamic);
+    joint.Constraint->setEnabled(anyDynamic);
+}
+
+void PhysicsWorld::Impl::BuildConstraint(Joint& joint) {
+    PhysicsJoint& component = *joint.Component;
+    SceneObject& objectA = joint.A->Component->Object();
+    const Transform& ta = objectA.GetTransform();
+    if (!component.HasFrames()) {
+        PhysicsJoint::Frames frames;
+        frames.PositionA = Scale(component.Anchor, joint.A->Key.Scale);
+        frames.RotationA = ArcFromX(component.Axis);
+        const Quaternion worldRotation = ta.WorldRotation() * frames.RotationA;
+        const Vector3 worldPosition = ta.WorldPosition() + ta.WorldRotation().Rotate(frames.PositionA);
+        if (joint.B) {
+            const Transform& tb = joint.B->Component->Object().GetTransform();
+            const Quaternion inverseB = tb.WorldRotation().Inverse();
+            frames.PositionB = inverseB.Rotate(worldPosition - tb.WorldPosition());
+            frames.RotationB = inverseB * worldRotation;
+        } else {
+            frames.PositionB = worldPosition;
+            frames.RotationB = worldRotation;
+        }
+        component.SetCapturedFrames(frames);
+    }
+    const PhysicsJoint::Frames& frames = component.CapturedFrames();
+    // Object frames to body frames: bodies sit at their shape's centre.
+    btTransform frameA(ToBt(frames.RotationA), ToBt(frames.PositionA - ScaledCenter(joint.A->Key)));
+    btTransform frameB(ToBt(frames.RotationB), ToBt(frames.PositionB));
+    if (joint.B) {
+        frameB.setOrigin(ToBt(frames.PositionB - ScaledCenter(joint.B->Key)));
+    }
+    btRigidBody& ra = *joint.A->Rigid;
+    btRigidBody& rb = joint.B ? *joint.B->Rigid : btTypedConstraint::getFixedBody();
+
+    switch (component.Type) {
+    case JointType::Ball:
+        joint.Constraint =
+            std::make_unique<btPoint2PointConstraint>(ra, rb, frameA.getOrigin(), frameB.getOrigin());
+        break;
+    case JointType::ConeTwist: {
+        auto cone = std::make_unique<btConeTwistConstraint>(ra, rb, frameA, frameB);
+        cone->setLimit(Radians(std::max(component.SwingLimit1, 0.0f)),
+                       Radians(std::max(component.SwingLimit2, 0.0f)),
+                       Radians(std::max(component.TwistLimit, 0.0f)));
+        joint.Constraint = std::move(cone);
+        break;
+    }
+    case JointType::Hinge: {
+        // Bullet hinges turn about the frame's z axis; our frames put Axis on x.
+        const btQuaternion zToX(btVector3(0, 1, 0), SIMD_HALF_PI);
+        frameA.setRotation(frameA.getRotation() * zToX);
+        frameB.setRotation(frameB.getRotation() * zToX);
+        auto hinge = std::make_unique<btHingeConstraint>(ra, rb, frameA, frameB, false);
+        if (component.HingeLimited) {
+            hinge->setLimit(Radians(component.LowerLimit), Radians(component.UpperLimit));
+        }
+        joint.Constraint = std::move(hinge);
+        break;
+    }
+    }
+    joint.RevisionA = joint.A->Revision;
+    joint.RevisionB = joint.B ? joint.B->Revision : 0;
+}
+
+void PhysicsWorld::Impl::WriteBack() {
+    // Parents first: writing a parent's placement moves its children, which are written after.
+    std::vector<std::pair<int, Body*>> dynamic;
+    for (auto& body : Bodies) {
+        if (!body->InWorld) {
+            continue;
+        }
+        body->Component->SetSimulatedVelocity(FromBt(body->Rigid->getLinearVelocity()));
+        if (body->Mode == BodyMode::Dynamic) {
+            dynamic.emplace_back(Depth(body->Component->Object()), body.get());
+        }
+    }
+    std::stable_sort(dynamic.begin(), dynamic.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [depth, body] : dynamic) {
+        Transform& t = body->Component->Object().GetTransform();
+        const btTransform& placed = body->Rigid->getWorldTransform();
+        const Quaternion rotation = FromBt(placed.getRotation());
+        t.SetWorldRotation(rotation);
+        t.SetWorldPosition(FromBt(placed.getOrigin()) - rotation.Rotate(ScaledCenter(body->Key)));
+        body->Placed = true;
+        body->WrittenPosition = t.LocalPosition;
+        body->WrittenRotation = t.LocalRotation;
+    }
+}
+
+PhysicsWorld::PhysicsWorld(World& world)
+    : impl_(std::make_unique<Impl>(world)), alive_(std::make_shared<PhysicsWorld*>(this)) {
+    world.AddPhysicsStepper([alive = std::weak_ptr<PhysicsWorld*>(alive_)](double step) {
+        if (auto self = alive.lock()) {
+            (*self)->Step(step);
+        }
+    });
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+Vector3 PhysicsWorld::Gravity() const {
+    return FromBt(impl_->Dynamics.getGravity());
+}
+
+void PhysicsWorld::SetGravity(Vector3 gravity) {
+    impl_->Dynamics.setGravity(ToBt(gravity));
+}
+
+void PhysicsWorld::Step(double seconds) {
+    if (seconds > 0.0) {
+        impl_->Step(seconds);
+    }
+}
+
+std::size_t PhysicsWorld::BodyCount() const {
+    return static_cast<std::size_t>(impl_->Dynamics.getNumCollisionObjects());
+}
+
+std::size_t PhysicsWorld::JointCount() const {
+    return static_cast<std::size_t>(impl_->Dynamics.getNumConstraints());
+}
+
+std::uint64_t PhysicsWorld::StepCount() const {
+    return impl_->Steps;
+}
+
+} // namespace ringside

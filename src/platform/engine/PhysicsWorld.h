@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/engine/Math.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace ringside {
+
+class World;
+
+// The rigid-body simulation of a world, run at the world's fixed physics steps (frame step 8).
+// It finds the world's RigidBody, Collider and PhysicsJoint components by itself each step:
+// bodies appear once their component is active and disappear with it. Each step:
+//  1 kinematic bodies take their objects' world placement (the animator placed them);
+//  2 pending forces act during this step and are cleared; SetVelocity changes are applied;
+//  3 the simulation advances by exactly the step;
+//  4 dynamic bodies write their placement back to their objects, and every body its velocity.
+// Create it after the World and destroy it before (or with) it; it may also outlive it.
+class PhysicsWorld {
+public:
+    explicit PhysicsWorld(World& world);
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // Metres per second squared; (0, -9.81, 0) unless changed.
+    Vector3 Gravity() const;
+    void SetGravity(Vector3 gravity);
+
+    // One fixed step of `seconds`; the World calls this, tests may too.
+    void Step(double seconds);
+
+    // What the simulation holds right now: bodies and obstacles, and joints.
+    std::size_t BodyCount() const;
+    std::size_t JointCount() const;
+    std::uint64_t StepCount() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    // The World keeps the stepper for its whole life; this lets it notice that we are gone.
+    std::shared_ptr<PhysicsWorld*> alive_;
+};
+
+} // namespace ringside
