@@ -50,8 +50,8 @@ Recorder* AddRecorder(World& world, Trace& trace, const std::string& name, Scene
 }
 
 TEST(World, OneFrameRunsItsStepsInOrder) {
+    Trace trace; // outlives the world, whose teardown still records hooks
     World world;
-    Trace trace;
     Recorder* r = AddRecorder(world, trace, "r");
     auto* animator = world.CreateObject("anim")->AddComponent<RecordingAnimator>();
     animator->Out = &trace;
@@ -72,8 +72,8 @@ TEST(World, OneFrameRunsItsStepsInOrder) {
 }
 
 TEST(World, HooksFollowActivityAndCreationOrder) {
+    Trace trace; // outlives the world, whose teardown still records hooks
     World world;
-    Trace trace;
     Recorder* a = AddRecorder(world, trace, "a");
     SceneObject* hidden = world.CreateObject("hidden");
     hidden->SetShown(false);
@@ -96,8 +96,8 @@ TEST(World, HooksFollowActivityAndCreationOrder) {
 }
 
 TEST(World, DestroyingAnOwnerKillsItsTweensAndStopsItsSequences) {
+    Trace trace; // outlives the world, whose teardown still records hooks
     World world;
-    Trace trace;
     Recorder* r = AddRecorder(world, trace, "r");
     int updates = 0;
     bool completed = false;
@@ -124,8 +124,8 @@ TEST(World, DestroyingAnOwnerKillsItsTweensAndStopsItsSequences) {
 }
 
 TEST(World, StoppingASequenceKillsTheTweenItAwaits) {
+    Trace trace; // outlives the world, whose teardown still records hooks
     World world;
-    Trace trace;
     Recorder* r = AddRecorder(world, trace, "r");
     float value = 0;
     TweenHandle fade = r->StartTween(0, 1, 1.0f, [&](float v) { value = v; });
@@ -161,8 +161,8 @@ TEST(World, PhysicsStepsAtMostEightTimesAFrameAndDropsTheRest) {
 }
 
 TEST(Event, AddTwiceRemoveOneSnapshotAndOwnerLifetime) {
+    Trace trace; // outlives the world, whose teardown still records hooks
     World world;
-    Trace trace;
     Recorder* owner = AddRecorder(world, trace, "o");
     Event<int> event;
     std::vector<std::string> calls;
@@ -253,8 +253,8 @@ TEST(SceneObject, VisibilityFindAndHierarchyOrder) {
 }
 
 TEST(SceneObject, TemplatesCopyTheirTreeAndRedirectInnerReferences) {
+    Trace trace; // outlives the world, whose teardown still records hooks
     World world;
-    Trace trace;
     Recorder* outside = AddRecorder(world, trace, "outside");
     SceneObject* templ = world.CreateTemplate("number");
     nextName = "top";
@@ -277,8 +277,8 @@ TEST(SceneObject, TemplatesCopyTheirTreeAndRedirectInnerReferences) {
 }
 
 TEST(SceneObject, SceneChangeKeepsKeptObjectsAndNotifiesAfterTheBuild) {
+    Trace trace; // outlives the world, whose teardown still records hooks
     World world;
-    Trace trace;
     world.RegisterScene("One", [&](World& w) { AddRecorder(w, trace, "one"); });
     world.RegisterScene("Two", [&](World& w) {
         AddRecorder(w, trace, "two");
