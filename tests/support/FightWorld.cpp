@@ -7,11 +7,43 @@
 #include "platform/services/Localization.h"
 #include "scenes/SceneBuilders.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 
 namespace ringside::testing {
 
-FightWorld::FightWorld(std::uint64_t seed) {
+namespace {
+
+std::string MakeTempFolder() {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern =
+        std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") + "/ringside-fight-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot create a temporary data folder");
+    }
+    return pattern;
+}
+
+} // namespace
+
+FightWorld::FightWorld(std::uint64_t seed, std::optional<std::string> dataFolder) {
+    if (!dataFolder) {
+        ownFolder_ = MakeTempFolder();
+        dataFolder = ownFolder_;
+    }
+    auto check = [](const std::string& error) {
+        if (!error.empty()) {
+            throw std::runtime_error(error);
+        }
+    };
+    check(settings_.Load(dataFolder));
+    check(social_.Configure(settings_));
+    check(preferences_.Open(settings_.DataFolder()));
+    check(store_.Open(settings_));
+    services_ = {&settings_, &store_, &preferences_, &social_};
+    servicesScope_.emplace(services_);
+
     Random::SetSeed(seed);
     if (std::string error =
             Localization::Instance().LoadTable(AssetFile::AssetsFolder() + "/localization.json");
@@ -36,6 +68,12 @@ FightWorld::~FightWorld() {
     GameController::OnGameStateChanged.Remove(stateToken_);
     world_.Clear();
     Log::RemoveSink(sink_);
+    servicesScope_.reset();
+    store_.Close();
+    if (!ownFolder_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(ownFolder_, ec);
+    }
 }
 
 void FightWorld::Step(int frames) {

@@ -2,7 +2,14 @@
 
 #include "core/GameController.h"
 #include "platform/engine/World.h"
+#include "platform/services/PlainPreferences.h"
+#include "platform/services/Settings.h"
+#include "platform/services/SocialNetwork.h"
+#include "platform/services/TamperStore.h"
+#include "saves/GameServices.h"
 #include "scenes/FightSceneTuning.h"
+
+#include <optional>
 
 #include <string>
 #include <vector>
@@ -10,7 +17,9 @@
 namespace ringside::testing {
 
 // A headless world running the real first scene and fight scene, stepped by hand at 1/60 s.
-// Log lines are recorded with the frame they were written on.
+// Log lines are recorded with the frame they were written on. The services (settings, progress
+// store, preferences, social network) run on a fresh temporary data folder that is removed
+// afterwards, or on `dataFolder` when one is given (then it is kept).
 class FightWorld {
 public:
     struct Line {
@@ -19,10 +28,13 @@ public:
         std::string Text;
     };
 
-    explicit FightWorld(std::uint64_t seed = 1);
+    explicit FightWorld(std::uint64_t seed = 1, std::optional<std::string> dataFolder = std::nullopt);
     ~FightWorld();
 
     World& GetWorld() { return world_; }
+    const std::string& DataFolder() const { return settings_.DataFolder(); }
+    TamperStore& Store() { return store_; }
+    SocialNetwork& Social() { return social_; }
     GameController& Controller() { return *GameController::Instance; }
 
     void Step(int frames = 1);
@@ -46,6 +58,14 @@ public:
     std::vector<GameState> States() const { return states_; }
 
 private:
+    // Declared before the world: the services outlive it.
+    std::string ownFolder_; // removed at the end; empty when the caller gave the folder
+    Settings settings_;
+    TamperStore store_;
+    PlainPreferences preferences_;
+    SocialNetwork social_;
+    GameServices services_;
+    std::optional<GameServices::Scope> servicesScope_;
     FightSceneTuning tuning_;
     World world_;
     int sink_ = 0;
