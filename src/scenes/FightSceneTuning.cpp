@@ -115,6 +115,11 @@ std::string FightSceneTuning::Load(const std::string& path, FightSceneTuning& ou
         !error.empty()) {
         return error;
     }
+    if (std::string error =
+            LoadSwipeMiniGameDifficulties("minigames/swipe_difficulty.json", t.SwipeDifficulties);
+        !error.empty()) {
+        return error;
+    }
     out = std::move(t);
     return {};
 }

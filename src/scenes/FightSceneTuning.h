@@ -2,6 +2,7 @@
 
 #include "core/GameEnums.h"
 #include "minigames/AimMiniGame_difficulty.h"
+#include "minigames/SwipeMiniGame_difficulty.h"
 #include "platform/engine/Math.h"
 
 #include <string>
@@ -52,6 +53,8 @@ struct FightSceneTuning {
 
     // Aim mini-game: one record per difficulty level, from assets/minigames/aim_difficulty.json.
     std::vector<AimMiniGame_difficulty> AimDifficulties;
+    // Swipe dodge: one record per difficulty level, from assets/minigames/swipe_difficulty.json.
+    std::vector<SwipeMiniGame_difficulty> SwipeDifficulties;
 
     // Reads the file; returns the first problem as one line naming the file, the key and what was
     // expected, or an empty text.

@@ -17,6 +17,7 @@
 #include "saves/PlayerSaves.h"
 #include "scenes/AimMiniGameBuilder.h"
 #include "scenes/FirstSceneStarter.h"
+#include "scenes/SwipeMiniGameBuilder.h"
 
 #include <memory>
 
@@ -322,6 +323,11 @@ void BuildFightScene(World& world, const FightSceneTuning& t) {
     gc->AllAttackMiniGames.push_back(BuildAimMiniGame(world, t));
     if (gc->WhichAttackMiniGameUse.size() < gc->AllAttackMiniGames.size()) {
         gc->WhichAttackMiniGameUse.resize(gc->AllAttackMiniGames.size(), false);
+    }
+    // Dodge mini-games: the swipe dodge is entry 0. The tuning keeps at least 7 flags.
+    gc->AllDodgeMiniGames.push_back(BuildSwipeMiniGame(world, t, player, enemy));
+    if (gc->WhichDodgeMiniGameUse.size() < gc->AllDodgeMiniGames.size()) {
+        gc->WhichDodgeMiniGameUse.resize(gc->AllDodgeMiniGames.size(), false);
     }
 
     // Before the fight: the tap-to-play prompt and the mini-game selection grid.
