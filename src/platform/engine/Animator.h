@@ -1,30 +1,40 @@
 #pragma once
 
+#include "platform/engine/AnimatorController.h"
 #include "platform/engine/Component.h"
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ringside {
 
 // Drives an object's animation from named parameters. Parameters are read when the animator
 // advances (step 7 of the frame, by the scaled frame time times Speed). A trigger is a latched flag:
-// firing it again before it is consumed has no extra effect.
+// firing it again before it is consumed has no extra effect; the transition that uses it resets it.
+//
+// Playback: the controller's default state is entered on the first advance. Each advance first
+// takes the transitions that hold (any-state ones first, then the current state's, in file order),
+// then moves the clip on, taking an exit-time transition at the exact moment it becomes due and
+// giving the rest of the time to the next state. Entering a state puts everything the previous
+// clip animated back to its rest value (read when the animator first binds its targets) and fires
+// the new clip's events at 0. An event at t fires once when playback goes from < t to >= t.
 class Animator : public CopyableComponent<Animator> {
 public:
     float Speed = 1.0f;
 
-    void SetInteger(std::string_view name, int value) { integers_[std::string(name)] = value; }
+    void SetInteger(std::string_view name, int value) { Slot(name, ParameterKind::Integer).Int = value; }
     int GetInteger(std::string_view name) const;
-    void SetBool(std::string_view name, bool value) { bools_[std::string(name)] = value; }
+    void SetBool(std::string_view name, bool value) { Slot(name, ParameterKind::Bool).Flag = value; }
     bool GetBool(std::string_view name) const;
-    void SetFloat(std::string_view name, float value) { floats_[std::string(name)] = value; }
+    void SetFloat(std::string_view name, float value) { Slot(name, ParameterKind::Float).Float = value; }
     float GetFloat(std::string_view name) const;
-    void SetTrigger(std::string_view name) { triggers_[std::string(name)] = true; }
-    void ResetTrigger(std::string_view name) { triggers_[std::string(name)] = false; }
+    void SetTrigger(std::string_view name) { Slot(name, ParameterKind::Trigger).Flag = true; }
+    void ResetTrigger(std::string_view name) { Slot(name, ParameterKind::Trigger).Flag = false; }
     bool IsTriggerSet(std::string_view name) const;
 
     // The interface convention of every animated thing: write "State", then fire "ChangeState".
@@ -39,8 +49,26 @@ public:
     using EventHandler = std::function<void(int argument)>;
     void AddEventHandler(std::string name, EventHandler handler, const Component* owner);
 
-    // Moves playback on by `seconds` and fires the events crossed. Without a controller there is
-    // nothing to play.
+    // Playback restarts from the default state at the next advance. Parameters the controller
+    // declares get its defaults unless they were already written.
+    void SetController(std::shared_ptr<const AnimatorController> controller);
+    // Loads (cached by path) and sets the controller; returns the loader's error, or an empty text.
+    std::string LoadController(const std::string& path);
+    const AnimatorController* Controller() const { return controller_.get(); }
+
+    // The state being played: -1 before the first advance or without a controller.
+    int CurrentState() const { return state_; }
+    std::string_view CurrentStateName() const;
+    // Seconds of clip time since the current state was entered (not wrapped by loops).
+    double StateTime() const { return time_; }
+
+    // Targets are found by path at the first advance; call after changing the tree below.
+    void Rebind() { boundTo_ = nullptr; }
+    // Curves of the controller's clips whose path or component was not found ("clip: path").
+    std::vector<std::string> UnboundCurves();
+
+    // Moves playback on by `seconds` (already scaled: the world passes delta x Speed) and fires
+    // the events crossed, in time order. Does nothing without a controller or while inactive.
     virtual void Advance(double seconds);
 
 protected:
@@ -53,11 +81,50 @@ private:
         std::weak_ptr<const int> Owner;
         bool Owned = false;
     };
+    struct Parameter {
+        std::string Name;
+        ParameterKind Kind = ParameterKind::Integer;
+        int Int = 0;
+        float Float = 0.0f;
+        bool Flag = false;
+    };
+    struct Binding {
+        ClipProperty Property = ClipProperty::Position;
+        void* Target = nullptr; // Transform, CanvasGroup, Image or TextLabel by Property
+        std::array<float, 4> Rest{};
+    };
+
+    Parameter& Slot(std::string_view name, ParameterKind kind);
+    const Parameter* Find(std::string_view name, ParameterKind kind) const;
+    Parameter& SlotOf(const TransitionCondition& condition) {
+        return parameters_[slotOf_[condition.Parameter]];
+    }
+
+    void Bind();
+    bool Holds(const AnimatorTransition& transition);
+    bool ExitReached(const AnimatorTransition& transition) const;
+    int TargetOf(const TransitionTarget& target);
+    const AnimatorTransition* ReadyTransition();
+    void Take(const AnimatorTransition& transition);
+    void Enter(int state);
+    // Fires the current clip's events crossed between clip times `from` and `to`; false when a
+    // handler made the animator inactive (playback then stops at that event).
+    bool FireCrossed(double from, double to);
+    void Apply();
+    void Write(const Binding& binding, const std::array<float, 4>& value);
+    double ClipLength() const;
+
     std::multimap<std::string, Handler, std::less<>> handlers_;
-    std::map<std::string, int, std::less<>> integers_;
-    std::map<std::string, bool, std::less<>> bools_;
-    std::map<std::string, float, std::less<>> floats_;
-    std::map<std::string, bool, std::less<>> triggers_;
+    std::vector<const EventHandler*> calls_; // reused snapshot of the handlers being called
+    std::vector<Parameter> parameters_;
+
+    std::shared_ptr<const AnimatorController> controller_;
+    std::vector<std::size_t> slotOf_; // controller parameter index -> parameters_ index
+    std::vector<Binding> bindings_;   // one per curve of the controller's clips
+    const SceneObject* boundTo_ = nullptr;
+    int state_ = -1;
+    double time_ = 0.0;
+    bool advancing_ = false;
 };
 
 } // namespace ringside

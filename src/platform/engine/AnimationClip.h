@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/engine/Easing.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ringside {
+
+class AssetFile;
+
+// The full path under which an asset file of assets/ is read (and cached).
+std::string ResolvedAssetPath(const std::string& path);
+
+// What a curve of a clip drives on its target object.
+enum class ClipProperty : std::uint8_t {
+    Position,  // transform local position
+    Rotation,  // transform local rotation (keys given as Euler degrees or quaternions)
+    Scale,     // transform local scale
+    Alpha,     // canvas-group alpha
+    Tint,      // image colour
+    TextColor, // text label colour
+};
+
+struct ClipKey {
+    double Time = 0.0; // seconds from the clip's start
+    // Vector (x, y, z), quaternion (x, y, z, w), colour (r, g, b, a) or alpha in [0].
+    std::array<float, 4> Value{};
+    // Curve of the segment from this key to the next one.
+    Ease Easing = Ease::Linear;
+};
+
+struct ClipCurve {
+    // Object below the animator's object: names separated by '/', each found as the first
+    // descendant (depth-first) of that name under the previous one; empty for the object itself.
+    std::string Path;
+    ClipProperty Property = ClipProperty::Position;
+    std::vector<ClipKey> Keys; // by time, at least one
+};
+
+struct ClipEvent {
+    double Time = 0.0;  // seconds, 0 to the clip's length
+    std::string Method; // the receiver's handler name
+    int Argument = 0;   // 0 when the event has none
+};
+
+// A stretch of animation: key-framed curves and timed events. Read from JSON (see Read).
+class AnimationClip {
+public:
+    std::string Name;
+    double Length = 0.0; // seconds
+    bool Loop = false;
+    std::vector<ClipEvent> Events; // sorted by time; equal times keep file order
+    std::vector<ClipCurve> Curves;
+
+    // The curve's value at clip time `time` (held before the first and after the last key).
+    static std::array<float, 4> Sample(const ClipCurve& curve, double time);
+
+    // Reads a clip from the JSON object at `key` of `file` ("" for the whole file). Returns the
+    // first problem naming the file and the key, or an empty text.
+    static std::string Read(AssetFile& file, const std::string& key, AnimationClip& out);
+    // Loads a clip file of assets/; loaded clips are cached by path and shared.
+    static std::string Load(const std::string& path, std::shared_ptr<const AnimationClip>& out);
+    static void ClearCache();
+};
+
+} // namespace ringside
