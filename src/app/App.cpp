@@ -14,11 +14,15 @@
 #include "saves/GameServices.h"
 #include "saves/PlayerSaves.h"
 #include "scenes/SceneBuilders.h"
+#ifdef RINGSIDE_HAS_DESKTOP
+#include "platform/desktop/DesktopApp.h"
+#endif
 
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdio>
 #include <fmt/format.h>
+#include <memory>
 #include <optional>
 
 namespace ringside {
@@ -38,6 +42,12 @@ struct Options {
     std::string Autoplay;
     bool Summary = false;
     std::string AssetsDir;
+    // Window (desktop backend).
+    int Width = 540;
+    int Height = 960;
+    std::string Screenshot;
+    int Frames = 0;
+    int BenchFrames = 0;
 };
 
 int Fail(const std::string& message) {
@@ -82,6 +92,16 @@ int RunApp(int argc, char** argv) {
     cli.add_option("--assets-dir", options.AssetsDir,
                    "folder of the game's data files (default: the built-in assets)")
         ->check(CLI::ExistingDirectory);
+    // Window flags; the window opens when a display exists and --headless is not given.
+    cli.add_option("--width", options.Width, "window width in points (default 540)")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--height", options.Height, "window height in points (default 960)")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--screenshot", options.Screenshot, "write a PNG of frame --frames (default 1) and stop");
+    cli.add_option("--frames", options.Frames, "stop after this many frames")->check(CLI::PositiveNumber);
+    cli.add_option("--bench-frames", options.BenchFrames,
+                   "time this many frames and as many empty ones, print median and p99, stop")
+        ->check(CLI::PositiveNumber);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -90,6 +110,26 @@ int RunApp(int argc, char** argv) {
         return cli.exit(e);
     } catch (const CLI::ParseError& e) {
         return Fail(e.what());
+    }
+
+    const bool wantsWindow = !options.Screenshot.empty() || options.BenchFrames > 0;
+#ifdef RINGSIDE_HAS_DESKTOP
+    const bool windowed = !options.Headless && DesktopDisplayAvailable();
+    if (wantsWindow && options.Headless) {
+        return Fail("--screenshot and --bench-frames draw in a window: drop --headless");
+    }
+    if (wantsWindow && !windowed) {
+        return Fail(
+            "--screenshot and --bench-frames need a display: set DISPLAY, or SDL_VIDEODRIVER=offscreen");
+    }
+#else
+    const bool windowed = false;
+    if (wantsWindow) {
+        return Fail("--screenshot and --bench-frames need the desktop backend, which this build lacks");
+    }
+#endif
+    if (!options.Screenshot.empty() && options.Frames == 0) {
+        options.Frames = 1;
     }
 
     std::optional<BotSkill> skill;
@@ -162,23 +202,47 @@ int RunApp(int argc, char** argv) {
         bot.emplace(*skill, options.Seed); // the bot draws from its own generator, seeded alike
     }
     double limit = options.Seconds;
-    if (limit <= 0.0 && options.Fights <= 0) {
+    if (limit <= 0.0 && options.Fights <= 0 && options.Frames <= 0 && !windowed) {
         limit = kDefaultHeadlessSeconds;
     }
+    // Before each frame: the run's limits, then the bot. False ends the run.
+    auto beforeFrame = [&](World& w) {
+        if (limit > 0.0 && w.Time() >= limit - kTimeEpsilon) {
+            return false;
+        }
+        if (options.Fights > 0 && tracker.Fights >= options.Fights) {
+            return false;
+        }
+        if (bot) {
+            bot->BeforeFrame(w);
+        }
+        return true;
+    };
 
     const auto wallStart = std::chrono::steady_clock::now();
     std::uint64_t frames = 0;
+    int status = 0;
+#ifdef RINGSIDE_HAS_DESKTOP
+    std::unique_ptr<DesktopApp> desktop;
+    if (windowed) {
+        desktop = std::make_unique<DesktopApp>();
+        DesktopOptions window{options.Width, options.Height, options.Screenshot, options.Frames,
+                              options.BenchFrames};
+        if (std::string error = desktop->Open(world, window); !error.empty()) {
+            std::fprintf(stderr, "ringside: %s\n", error.c_str());
+            return 1;
+        }
+    }
+#endif
     world.LoadFirstScene(std::string(ToName(SceneNames::FirstScene)));
-    while (true) {
-        if (limit > 0.0 && world.Time() >= limit - kTimeEpsilon) {
-            break;
-        }
-        if (options.Fights > 0 && tracker.Fights >= options.Fights) {
-            break;
-        }
-        if (bot) {
-            bot->BeforeFrame(world);
-        }
+#ifdef RINGSIDE_HAS_DESKTOP
+    if (desktop) {
+        status = desktop->Run(world, beforeFrame);
+        frames = desktop->FramesRun();
+    }
+#endif
+    while (!windowed && (options.Frames <= 0 || frames < static_cast<std::uint64_t>(options.Frames)) &&
+           beforeFrame(world)) {
         world.Tick(kHeadlessFrameSeconds);
         ++frames;
     }
@@ -203,7 +267,7 @@ int RunApp(int argc, char** argv) {
         Log::RemoveSink(sink);
     }
     std::fflush(stdout);
-    return 0;
+    return status;
 }
 
 } // namespace ringside

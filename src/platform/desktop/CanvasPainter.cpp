@@ -1,0 +1,327 @@
+#include "platform/desktop/CanvasPainter.h"
+
+#include "platform/engine/Canvas.h"
+#include "platform/engine/CanvasGroup.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/TextLabel.h"
+#include "platform/engine/World.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <imgui.h>
+
+namespace ringside {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+// Interface units of the baked font sizes; text between them is scaled from the next larger one.
+constexpr float kFontUnits[] = {36.0f, 72.0f, 150.0f};
+
+ImU32 ToU32(Color c, float alpha) {
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, std::clamp(c.a * alpha, 0.0f, 1.0f)));
+}
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+    return out;
+}
+
+// A triangle fan with no anti-aliased fringe, so the wedges of a radial fill show no seams.
+void Fan(ImDrawList& dl, ImVec2 centre, const std::vector<ImVec2>& rim, ImU32 color) {
+    if (rim.size() < 2) {
+        return;
+    }
+    const int triangles = static_cast<int>(rim.size()) - 1;
+    dl.PrimReserve(triangles * 3, triangles + 2);
+    const ImVec2 uv = ImGui::GetIO().Fonts->TexUvWhitePixel;
+    const auto base = static_cast<ImDrawIdx>(dl._VtxCurrentIdx);
+    dl.PrimWriteVtx(centre, uv, color);
+    for (const ImVec2& p : rim) {
+        dl.PrimWriteVtx(p, uv, color);
+    }
+    for (int i = 0; i < triangles; ++i) {
+        dl.PrimWriteIdx(base);
+        dl.PrimWriteIdx(static_cast<ImDrawIdx>(base + 1 + i));
+        dl.PrimWriteIdx(static_cast<ImDrawIdx>(base + 2 + i));
+    }
+}
+
+// A band between two radii from angle a0 to a1 (radians, y up as on screen-space maths, converted).
+void Band(ImDrawList& dl, ImVec2 c, ImVec2 inner, ImVec2 outer, float a0, float a1, ImU32 color) {
+    const int steps = std::max(2, static_cast<int>(std::abs(a1 - a0) / (2 * kPi) * 64.0f));
+    dl.PrimReserve(steps * 6, (steps + 1) * 2);
+    const ImVec2 uv = ImGui::GetIO().Fonts->TexUvWhitePixel;
+    const auto base = static_cast<ImDrawIdx>(dl._VtxCurrentIdx);
+    for (int i = 0; i <= steps; ++i) {
+        const float a = a0 + (a1 - a0) * static_cast<float>(i) / static_cast<float>(steps);
+        const float x = std::cos(a), y = -std::sin(a); // ImGui's y is down
+        dl.PrimWriteVtx(ImVec2(c.x + x * inner.x, c.y + y * inner.y), uv, color);
+        dl.PrimWriteVtx(ImVec2(c.x + x * outer.x, c.y + y * outer.y), uv, color);
+    }
+    for (int i = 0; i < steps; ++i) {
+        const auto a = static_cast<ImDrawIdx>(base + 2 * i);
+        for (ImDrawIdx idx : {a, static_cast<ImDrawIdx>(a + 1), static_cast<ImDrawIdx>(a + 3), a,
+                              static_cast<ImDrawIdx>(a + 3), static_cast<ImDrawIdx>(a + 2)}) {
+            dl.PrimWriteIdx(idx);
+        }
+    }
+}
+
+// Start angle of a radial fill (radians, counter-clockwise from +x, y up).
+float RadialStart(FillOrigin origin) {
+    switch (origin) {
+    case FillOrigin::Top:
+        return kPi * 0.5f;
+    case FillOrigin::Bottom:
+        return -kPi * 0.5f;
+    case FillOrigin::Left:
+        return kPi;
+    case FillOrigin::Right:
+        return 0.0f;
+    }
+    return kPi * 0.5f;
+}
+
+// The point where a ray from the centre of a box of half-size h at angle a meets its edge.
+ImVec2 BoxEdge(ImVec2 c, ImVec2 h, float a) {
+    const float x = std::cos(a), y = -std::sin(a);
+    const float tx = std::abs(x) > 1e-6f ? h.x / std::abs(x) : 1e9f;
+    const float ty = std::abs(y) > 1e-6f ? h.y / std::abs(y) : 1e9f;
+    const float t = std::min(tx, ty);
+    return ImVec2(c.x + x * t, c.y + y * t);
+}
+
+} // namespace
+
+std::string CanvasPainter::FontPath() {
+    const char* candidates[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                                "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf",
+                                "/usr/local/share/fonts/DejaVuSans-Bold.ttf"};
+    for (const char* path : candidates) {
+        std::error_code ec;
+        if (std::filesystem::exists(path, ec)) {
+            return path;
+        }
+    }
+    return candidates[0];
+}
+
+bool CanvasPainter::PrepareFonts(float pixelsPerUnit) {
+    if (fontScale_ > 0.0f && std::abs(pixelsPerUnit / fontScale_ - 1.0f) < 0.15f) {
+        return false;
+    }
+    fontScale_ = pixelsPerUnit;
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    atlas.Clear();
+    fonts_.clear();
+    fontPixels_.clear();
+    const std::string path = FontPath();
+    static const ImWchar kRanges[] = {0x0020, 0x00FF, 0}; // Latin-1: the game's texts and numbers
+    for (float units : kFontUnits) {
+        const float pixels = std::max(12.0f, std::round(units * pixelsPerUnit));
+        ImFontConfig config;
+        config.OversampleH = 1; // big sizes need no horizontal oversampling; keeps the atlas small
+        config.OversampleV = 1;
+        config.PixelSnapH = true;
+        ImFont* font = nullptr;
+        std::error_code ec;
+        if (std::filesystem::exists(path, ec)) {
+            font = atlas.AddFontFromFileTTF(path.c_str(), pixels, &config, kRanges);
+        }
+        if (!font) {
+            fontError_ = "font not found: " + path + " (install fonts-dejavu-core); using the built-in font";
+            ImFontConfig fallback;
+            fallback.SizePixels = pixels;
+            font = atlas.AddFontDefault(&fallback);
+        }
+        fonts_.push_back(font);
+        fontPixels_.push_back(pixels);
+    }
+    atlas.Build();
+    return true;
+}
+
+ImFont* CanvasPainter::FontFor(float pixels) const {
+    for (std::size_t i = 0; i < fonts_.size(); ++i) {
+        if (fontPixels_[i] >= pixels * 0.85f) {
+            return fonts_[i];
+        }
+    }
+    return fonts_.empty() ? nullptr : fonts_.back();
+}
+
+CanvasPainter::Placement CanvasPainter::Place(const SceneObject& object) const {
+    const auto* rect = object.GetComponent<RectTransform>();
+    Rect r = rect->WorldRect();
+    float scale = 1.0f;
+    // Scale acts about each element's own centre, the innermost first, then outward.
+    for (const SceneObject* o = &object; o; o = o->Parent()) {
+        const auto* ort = o->GetComponent<RectTransform>();
+        if (!ort) {
+            continue;
+        }
+        const Vector3 s = o->GetTransform().LocalScale;
+        if (s.x == 1.0f && s.y == 1.0f) {
+            continue;
+        }
+        const Vector2 pivot = ort->WorldRect().Center();
+        r.Min = {pivot.x + (r.Min.x - pivot.x) * s.x, pivot.y + (r.Min.y - pivot.y) * s.y};
+        r.Max = {pivot.x + (r.Max.x - pivot.x) * s.x, pivot.y + (r.Max.y - pivot.y) * s.y};
+        scale *= std::abs(s.y);
+    }
+    Placement p;
+    p.Min = {std::min(r.Min.x, r.Max.x) * unitToImGui_,
+             screenHeightImGui_ - std::max(r.Min.y, r.Max.y) * unitToImGui_};
+    p.Max = {std::max(r.Min.x, r.Max.x) * unitToImGui_,
+             screenHeightImGui_ - std::min(r.Min.y, r.Max.y) * unitToImGui_};
+    p.Scale = scale;
+    return p;
+}
+
+void CanvasPainter::Paint(World& world, ImDrawList& drawList, float pixelsPerImGuiUnit) {
+    world_ = &world;
+    pixelsPerImGui_ = pixelsPerImGuiUnit > 0.0f ? pixelsPerImGuiUnit : 1.0f;
+    unitToImGui_ = Canvas::InterfaceScale(world) / pixelsPerImGui_;
+    screenHeightImGui_ = static_cast<float>(world.ScreenHeight()) / pixelsPerImGui_;
+
+    std::vector<Canvas*> canvases;
+    for (Canvas* canvas : world.FindComponents<Canvas>()) {
+        if (canvas->IsEnabled() && canvas->Object().IsVisibleInScene()) {
+            canvases.push_back(canvas);
+        }
+    }
+    // FindComponents gives creation order, which breaks ties between equal sort orders.
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->SortOrder < b->SortOrder; });
+    for (Canvas* canvas : canvases) {
+        PaintTree(canvas->Object(), drawList, true);
+    }
+}
+
+void CanvasPainter::PaintTree(const SceneObject& object, ImDrawList& dl, bool root) {
+    if (!object.IsShown() || (!root && object.GetComponent<Canvas>())) {
+        return; // a nested canvas is drawn in its own turn
+    }
+    const float alpha = CanvasGroup::EffectiveAlpha(object);
+    if (alpha <= 0.002f) {
+        return; // group alphas only multiply down, so nothing below can show
+    }
+    if (object.GetComponent<RectTransform>()) {
+        const auto* image = object.GetComponent<Image>();
+        const auto* label = object.GetComponent<TextLabel>();
+        const bool drawImage = image && image->IsEnabled() && image->Tint.a * alpha > 0.002f &&
+                               !(image->Method != FillMethod::None && image->FillAmount() <= 0.0f);
+        const bool drawLabel =
+            label && label->IsEnabled() && !label->Text.empty() && label->TextColor.a * alpha > 0.002f;
+        if (drawImage || drawLabel) {
+            const Placement p = Place(object);
+            const ImVec2 mn(p.Min.x, p.Min.y), mx(p.Max.x, p.Max.y);
+            const float w = mx.x - mn.x, h = mx.y - mn.y;
+            if (drawImage && w > 0.0f && h > 0.0f) {
+                const ImU32 color = ToU32(image->Tint, alpha);
+                const std::string sprite = Lower(image->Sprite);
+                const bool ring = sprite.find("ring") != std::string::npos;
+                const bool round = ring || sprite.find("circle") != std::string::npos ||
+                                   sprite.find("round") != std::string::npos ||
+                                   sprite.find("dot") != std::string::npos;
+                const ImVec2 c((mn.x + mx.x) * 0.5f, (mn.y + mx.y) * 0.5f);
+                const ImVec2 half(w * 0.5f, h * 0.5f);
+                const float fill = image->FillAmount();
+                if (image->Method == FillMethod::Radial360 && fill < 1.0f) {
+                    const float start = RadialStart(image->Origin);
+                    const float sweep = 2.0f * kPi * fill * (image->Clockwise ? -1.0f : 1.0f);
+                    if (ring) {
+                        Band(dl, c, ImVec2(half.x * 0.72f, half.y * 0.72f), half, start, start + sweep,
+                             color);
+                    } else {
+                        const int steps = std::max(2, static_cast<int>(fill * 64.0f));
+                        std::vector<ImVec2> rim;
+                        rim.reserve(static_cast<std::size_t>(steps) + 1);
+                        for (int i = 0; i <= steps; ++i) {
+                            const float a = start + sweep * static_cast<float>(i) / static_cast<float>(steps);
+                            rim.push_back(round
+                                              ? ImVec2(c.x + std::cos(a) * half.x, c.y - std::sin(a) * half.y)
+                                              : BoxEdge(c, half, a));
+                        }
+                        Fan(dl, c, rim, color);
+                    }
+                } else {
+                    ImVec2 clipMin = mn, clipMax = mx;
+                    if (image->Method == FillMethod::Horizontal) {
+                        if (image->Origin == FillOrigin::Right) {
+                            clipMin.x = mx.x - w * fill;
+                        } else {
+                            clipMax.x = mn.x + w * fill;
+                        }
+                    } else if (image->Method == FillMethod::Vertical) {
+                        if (image->Origin == FillOrigin::Top) {
+                            clipMax.y = mn.y + h * fill;
+                        } else {
+                            clipMin.y = mx.y - h * fill;
+                        }
+                    }
+                    const bool clipped =
+                        clipMin.x != mn.x || clipMax.x != mx.x || clipMin.y != mn.y || clipMax.y != mx.y;
+                    if (clipped) {
+                        dl.PushClipRect(clipMin, clipMax, true);
+                    }
+                    if (ring) {
+                        const float r = std::min(half.x, half.y);
+                        dl.AddCircleFilled(c, r * 0.72f, ToU32(image->Tint, alpha * 0.22f), 48);
+                        dl.AddCircle(c, r * 0.86f, color, 48, r * 0.28f);
+                        dl.AddCircleFilled(c, r * 0.1f, color, 16);
+                    } else if (round) {
+                        dl.AddCircleFilled(c, std::min(half.x, half.y), color, 48);
+                    } else {
+                        // Rounded cards and bars: corners scale with the element, never more than a third.
+                        const float rounding = std::min(std::min(w, h) * 0.3f, 18.0f * unitToImGui_);
+                        dl.AddRectFilled(mn, mx, color, rounding);
+                    }
+                    if (clipped) {
+                        dl.PopClipRect();
+                    }
+                }
+            }
+            if (drawLabel) {
+                const float pixels = label->Size * p.Scale * unitToImGui_ * pixelsPerImGui_;
+                ImFont* font = FontFor(pixels);
+                const float size = pixels / pixelsPerImGui_;
+                if (font && size >= 1.0f) {
+                    const char* text = label->Text.c_str();
+                    const ImVec2 extent = font->CalcTextSizeA(size, 1e9f, 0.0f, text);
+                    float x = mn.x;
+                    if (label->Alignment == TextAlignment::Center) {
+                        x = (mn.x + mx.x - extent.x) * 0.5f;
+                    } else if (label->Alignment == TextAlignment::Right) {
+                        x = mx.x - extent.x;
+                    }
+                    const ImVec2 at(std::round(x), std::round((mn.y + mx.y - extent.y) * 0.5f));
+                    const float textAlpha = label->TextColor.a * alpha;
+                    // Dark outline and a soft drop shadow so text reads over the arena.
+                    const float o = std::max(1.0f, size * 0.045f);
+                    const ImU32 dark =
+                        ImGui::ColorConvertFloat4ToU32(ImVec4(0.03f, 0.03f, 0.06f, 0.55f * textAlpha));
+                    dl.AddText(font, size, ImVec2(at.x + o * 0.6f, at.y + o * 1.8f), dark, text);
+                    const ImU32 outline =
+                        ImGui::ColorConvertFloat4ToU32(ImVec4(0.03f, 0.03f, 0.06f, 0.9f * textAlpha));
+                    for (int k = 0; k < 8; ++k) {
+                        const float a = static_cast<float>(k) * kPi * 0.25f;
+                        dl.AddText(font, size, ImVec2(at.x + std::cos(a) * o, at.y + std::sin(a) * o),
+                                   outline, text);
+                    }
+                    dl.AddText(font, size, at, ToU32(label->TextColor, alpha), text);
+                }
+            }
+        }
+    }
+    for (const SceneObject* child : object.Children()) {
+        PaintTree(*child, dl, false);
+    }
+}
+
+} // namespace ringside

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/engine/Math.h"
+
+#include <string>
+#include <vector>
+
+struct ImDrawList;
+struct ImFont;
+
+namespace ringside {
+
+class World;
+class SceneObject;
+struct Rect;
+
+// Draws every enabled canvas of the world, in sort order, into an ImGui draw list: images (colour,
+// horizontal, vertical and radial fill, sprite shapes by name) and text labels in DejaVu Sans Bold with
+// a dark outline, all scaled from the 1080 x 1920 reference layout to the screen.
+class CanvasPainter {
+public:
+    // Loads the fonts for the current interface scale (pixels per interface unit), rebuilding them only
+    // when the scale has changed noticeably. Call between frames (before ImGui's NewFrame). Returns true
+    // when the font atlas was rebuilt and its texture must be re-uploaded.
+    bool PrepareFonts(float pixelsPerUnit);
+    const std::string& FontError() const { return fontError_; }
+
+    // pixelsPerImGuiUnit: the framebuffer scale (2 on a high-DPI display).
+    void Paint(World& world, ImDrawList& drawList, float pixelsPerImGuiUnit);
+
+    // Where the fonts are looked for.
+    static std::string FontPath();
+
+private:
+    struct Placement {
+        Vector2 Min; // ImGui coordinates (y down)
+        Vector2 Max;
+        float Scale = 1.0f; // accumulated transform scale, for text sizes
+    };
+    void PaintTree(const SceneObject& object, ImDrawList& drawList, bool root);
+    Placement Place(const SceneObject& object) const;
+    ImFont* FontFor(float pixels) const;
+
+    std::vector<ImFont*> fonts_;
+    std::vector<float> fontPixels_;
+    float fontScale_ = 0.0f;
+    std::string fontError_;
+
+    // Per-paint conversion from interface units to ImGui coordinates.
+    World* world_ = nullptr;
+    float unitToImGui_ = 1.0f;
+    float screenHeightImGui_ = 0.0f;
+    float pixelsPerImGui_ = 1.0f;
+};
+
+} // namespace ringside

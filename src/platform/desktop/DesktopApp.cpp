@@ -1,0 +1,363 @@
+#include "platform/desktop/DesktopApp.h"
+
+#include "platform/desktop/FrameStats.h"
+#include "platform/desktop/GlApi.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/Log.h"
+
+#include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <cstdio>
+#include <cstdlib>
+#include <imgui.h>
+#include <stb_image_write.h>
+#include <vector>
+#ifdef RINGSIDE_HAS_MIXER
+#include <SDL_mixer.h>
+#endif
+
+namespace ringside {
+namespace {
+
+constexpr double kFixedStep = 1.0 / 60.0;
+
+bool EnvSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+double TicksToSeconds(std::uint64_t ticks) {
+    return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void PauseAudio(bool paused) {
+#ifdef RINGSIDE_HAS_MIXER
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&frequency, &format, &channels) == 0) {
+        return; // no audio device open
+    }
+    if (paused) {
+        Mix_Pause(-1);
+        Mix_PauseMusic();
+    } else {
+        Mix_Resume(-1);
+        Mix_ResumeMusic();
+    }
+#else
+    (void)paused;
+#endif
+}
+
+} // namespace
+
+bool DesktopDisplayAvailable() {
+    return EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY") || EnvSet("SDL_VIDEODRIVER");
+}
+
+DesktopApp::DesktopApp() = default;
+
+DesktopApp::~DesktopApp() {
+    if (world_) {
+        world_->SetPresenter(nullptr);
+    }
+    if (imgui_) {
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui_ImplSDL2_Shutdown();
+        ImGui::DestroyContext();
+    }
+    scene_.reset(); // its GL objects go while the context still exists
+    if (context_) {
+        SDL_GL_DeleteContext(context_);
+    }
+    if (window_) {
+        SDL_DestroyWindow(window_);
+    }
+    if (sdl_) {
+        SDL_Quit();
+    }
+}
+
+std::string DesktopApp::Open(World& world, const DesktopOptions& options) {
+    options_ = options;
+    fixedStep_ = !options.Screenshot.empty() || options.BenchFrames > 0;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        return std::string("cannot open the window: ") + SDL_GetError();
+    }
+    sdl_ = true;
+    pointer_ = PointerTranslator(SDL_GetHintBoolean(SDL_HINT_MOUSE_TOUCH_EVENTS, SDL_FALSE) == SDL_TRUE);
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    // Multisampling smooths the low-poly edges; drop it where the driver has none.
+    for (int samples : {4, 0}) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        window_ = SDL_CreateWindow("Ringside", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.Width,
+                                   options.Height, flags);
+        if (window_) {
+            context_ = SDL_GL_CreateContext(window_);
+            if (context_) {
+                break;
+            }
+            SDL_DestroyWindow(window_);
+            window_ = nullptr;
+        }
+    }
+    if (!window_ || !context_) {
+        return std::string("cannot open the window: no OpenGL 3.3 context: ") + SDL_GetError();
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    // Screenshots and benchmarks run unthrottled; a live window syncs to the display when it runs at
+    // the game's rate, and paces itself otherwise.
+    SDL_DisplayMode mode{};
+    const bool displayAtTarget = SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 &&
+                                 mode.refresh_rate == world.TargetFrameRate();
+    SDL_GL_SetSwapInterval(!fixedStep_ && displayAtTarget ? 1 : 0);
+
+    scene_ = std::make_unique<SceneRenderer>();
+    if (std::string error = scene_->Init(false); !error.empty()) {
+        return "cannot draw the 3D view: " + error;
+    }
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    imgui_ = true;
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr; // no imgui.ini in the working folder
+    io.LogFilename = nullptr;
+    ImGui_ImplSDL2_InitForOpenGL(window_, context_);
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+
+    world_ = &world;
+    UpdateMetrics(world);
+    world.SetPresenter(this);
+    lastCounter_ = SDL_GetPerformanceCounter();
+    return {};
+}
+
+void DesktopApp::UpdateMetrics(World& world) {
+    SDL_GetWindowSize(window_, &metrics_.PointsWidth, &metrics_.PointsHeight);
+    SDL_GL_GetDrawableSize(window_, &metrics_.PixelsWidth, &metrics_.PixelsHeight);
+    if (metrics_.PixelsWidth <= 0 || metrics_.PixelsHeight <= 0) {
+        return; // minimised: keep the last size
+    }
+    world.SetScreenSize(metrics_.PixelsWidth, metrics_.PixelsHeight);
+}
+
+void DesktopApp::SetPaused(bool paused) {
+    if (paused == paused_) {
+        return;
+    }
+    paused_ = paused;
+    PauseAudio(paused);
+    Log::Info(paused ? "Window paused" : "Window resumed");
+}
+
+void DesktopApp::HandleEvents(World& world) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        ImGui_ImplSDL2_ProcessEvent(&event);
+        const ImGuiIO& io = ImGui::GetIO();
+        switch (event.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                pause_.FocusGained();
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                pause_.FocusLost();
+                for (const PointerEvent& e : pointer_.Cancel()) {
+                    world.GetInput().Queue(e.Action, e.Position);
+                }
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                pause_.Minimised();
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                pause_.Restored();
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESIZED:
+                UpdateMetrics(world);
+                break;
+            default:
+                break;
+            }
+            continue;
+        case SDL_KEYDOWN:
+            if (event.key.keysym.sym == SDLK_ESCAPE) {
+                quit_ = true;
+                continue;
+            }
+            if (event.key.keysym.sym == SDLK_F1 && event.key.repeat == 0) {
+                if (ToggleConsole) {
+                    ToggleConsole();
+                }
+                continue;
+            }
+            if (io.WantCaptureKeyboard) {
+                continue;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEMOTION:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+            if (io.WantCaptureMouse) {
+                continue; // over an immediate-mode window (the console), not the game
+            }
+            break;
+        default:
+            break;
+        }
+        if (paused_) {
+            continue;
+        }
+        for (const PointerEvent& e : pointer_.Translate(event, metrics_)) {
+            world.GetInput().Queue(e.Action, e.Position);
+        }
+    }
+    SetPaused(pause_.IsPaused());
+}
+
+void DesktopApp::Present(World& world) {
+    scene_->Draw(world, metrics_.PixelsWidth, metrics_.PixelsHeight);
+    if (canvas_.PrepareFonts(Canvas::InterfaceScale(world))) {
+        if (!canvas_.FontError().empty()) {
+            Log::Warning(canvas_.FontError());
+        }
+        if (fontsUploaded_) {
+            ImGui_ImplOpenGL3_DestroyFontsTexture();
+            ImGui_ImplOpenGL3_CreateFontsTexture();
+        }
+    }
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    fontsUploaded_ = true;
+    const float pixelsPerUnit = metrics_.PointsWidth > 0 ? static_cast<float>(metrics_.PixelsWidth) /
+                                                               static_cast<float>(metrics_.PointsWidth)
+                                                         : 1.0f;
+    canvas_.Paint(world, *ImGui::GetBackgroundDrawList(), pixelsPerUnit);
+    if (ImmediatePass) {
+        ImmediatePass();
+    }
+    ImGui::Render();
+    glViewport(0, 0, metrics_.PixelsWidth, metrics_.PixelsHeight);
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+std::string DesktopApp::WriteScreenshot(const std::string& path) {
+    const int w = metrics_.PixelsWidth, h = metrics_.PixelsHeight;
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    for (std::size_t i = 3; i < pixels.size(); i += 4) {
+        pixels[i] = 255; // blending leaves partial alpha in the frame buffer; the picture is opaque
+    }
+    stbi_flip_vertically_on_write(1); // GL rows run bottom-up
+    if (!stbi_write_png(path.c_str(), w, h, 4, pixels.data(), w * 4)) {
+        return "cannot write the screenshot " + path;
+    }
+    return {};
+}
+
+bool DesktopApp::Frame(World& world, const FrameHook& hook) {
+    HandleEvents(world);
+    if (quit_) {
+        return false;
+    }
+    if (!paused_ && hook && !hook(world)) {
+        return false;
+    }
+    const std::uint64_t start = SDL_GetPerformanceCounter();
+    const double real = TicksToSeconds(start - lastCounter_);
+    lastCounter_ = start;
+    world.Tick(paused_ ? 0.0 : (fixedStep_ ? kFixedStep : real));
+    ++frames_;
+
+    if (!options_.Screenshot.empty() && frames_ >= static_cast<std::uint64_t>(options_.Frames)) {
+        if (std::string error = WriteScreenshot(options_.Screenshot); !error.empty()) {
+            std::fprintf(stderr, "ringside: %s\n", error.c_str());
+            status_ = 1;
+        }
+        return false;
+    }
+    SDL_GL_SwapWindow(window_);
+    if (options_.BenchFrames > 0) {
+        glFinish();
+        gameFrameMs_.push_back(TicksToSeconds(SDL_GetPerformanceCounter() - start) * 1000.0);
+        if (gameFrameMs_.size() >= static_cast<std::size_t>(options_.BenchFrames)) {
+            status_ = FinishBench(world);
+            return false;
+        }
+        return true;
+    }
+    if (options_.Frames > 0 && frames_ >= static_cast<std::uint64_t>(options_.Frames)) {
+        return false;
+    }
+    if (!fixedStep_) {
+        const int fps = world.TargetFrameRate() > 0 ? world.TargetFrameRate() : 60;
+        const auto period = SDL_GetPerformanceFrequency() / static_cast<std::uint64_t>(fps);
+        std::uint64_t now = SDL_GetPerformanceCounter();
+        deadline_ = deadline_ == 0 ? now + period : deadline_ + period;
+        if (now > deadline_ + period) {
+            deadline_ = now; // fell behind (a stall): do not race to catch up
+        }
+        while (now < deadline_) {
+            const double left = TicksToSeconds(deadline_ - now) * 1000.0;
+            if (left > 2.0) {
+                SDL_Delay(static_cast<Uint32>(left - 1.0));
+            }
+            now = SDL_GetPerformanceCounter();
+        }
+    }
+    return true;
+}
+
+int DesktopApp::FinishBench(World& world) {
+    std::vector<double> emptyMs;
+    emptyMs.reserve(gameFrameMs_.size());
+    for (std::size_t i = 0; i < gameFrameMs_.size(); ++i) {
+        const std::uint64_t start = SDL_GetPerformanceCounter();
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+        }
+        glViewport(0, 0, metrics_.PixelsWidth, metrics_.PixelsHeight);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        SDL_GL_SwapWindow(window_);
+        glFinish();
+        emptyMs.push_back(TicksToSeconds(SDL_GetPerformanceCounter() - start) * 1000.0);
+    }
+    const FrameStats game = FrameStats::Of(gameFrameMs_);
+    const FrameStats empty = FrameStats::Of(emptyMs);
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::printf("bench: %zu frames at %d x %d pixels on %s\n", gameFrameMs_.size(), metrics_.PixelsWidth,
+                metrics_.PixelsHeight, renderer ? renderer : "?");
+    std::printf("game frame:  median %.2f ms, p99 %.2f ms\n", game.MedianMs, game.P99Ms);
+    std::printf("empty frame: median %.2f ms, p99 %.2f ms\n", empty.MedianMs, empty.P99Ms);
+    std::printf("game / empty: %.1fx median, %.1fx p99\n",
+                empty.MedianMs > 0 ? game.MedianMs / empty.MedianMs : 0.0,
+                empty.P99Ms > 0 ? game.P99Ms / empty.P99Ms : 0.0);
+    (void)world;
+    return 0;
+}
+
+int DesktopApp::Run(World& world, const FrameHook& hook) {
+    while (Frame(world, hook)) {
+    }
+    return status_;
+}
+
+} // namespace ringside

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "platform/desktop/CanvasPainter.h"
+#include "platform/desktop/PauseTracker.h"
+#include "platform/desktop/PointerTranslator.h"
+#include "platform/desktop/SceneRenderer.h"
+#include "platform/engine/World.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+
+namespace ringside {
+
+struct DesktopOptions {
+    int Width = 540; // window points
+    int Height = 960;
+    std::string Screenshot; // PNG of frame Frames, then stop
+    int Frames = 0;         // stop after this many frames (0: until closed)
+    int BenchFrames = 0;    // time this many game frames and as many empty ones, print, stop
+};
+
+// True when a window can be tried: a display is named, or SDL is told which video driver to use.
+bool DesktopDisplayAvailable();
+
+// The windowed backend: an SDL2 window with an OpenGL 3.3 core context, the 3D view, the canvas
+// interface through Dear ImGui, pointer input and frame pacing. Frame() is one whole frame, so a
+// browser build can hand it to the browser's own loop; Run() is the blocking loop of the desktop.
+class DesktopApp : public FramePresenter {
+public:
+    DesktopApp();
+    ~DesktopApp() override;
+    DesktopApp(const DesktopApp&) = delete;
+    DesktopApp& operator=(const DesktopApp&) = delete;
+
+    // Opens the window and sets the world's screen size and presenter. Empty string or what failed.
+    std::string Open(World& world, const DesktopOptions& options);
+
+    // Called before each frame (autoplay, run limits); returning false ends the run.
+    using FrameHook = std::function<bool(World&)>;
+    // One frame: events, the hook, the world's tick (with 0 s while paused), presentation, buffer swap,
+    // screenshot. False when the run is over.
+    bool Frame(World& world, const FrameHook& hook);
+    // Frames until the window closes or a limit ends the run; returns the exit status.
+    int Run(World& world, const FrameHook& hook);
+
+    std::uint64_t FramesRun() const { return frames_; }
+    bool IsPaused() const { return pause_.IsPaused(); }
+
+    // The immediate-mode pass (a log console) runs inside the ImGui frame, above the canvases.
+    std::function<void()> ImmediatePass;
+    // F1 calls this (show or hide the log console).
+    std::function<void()> ToggleConsole;
+
+    void Present(World& world) override;
+
+private:
+    void HandleEvents(World& world);
+    void SetPaused(bool paused);
+    void UpdateMetrics(World& world);
+    std::string WriteScreenshot(const std::string& path);
+    int FinishBench(World& world);
+
+    DesktopOptions options_;
+    World* world_ = nullptr;
+    bool sdl_ = false;
+    bool fontsUploaded_ = false;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool imgui_ = false;
+    bool quit_ = false;
+    bool paused_ = false;
+    bool fixedStep_ = false; // screenshots and benchmarks step 1/60 s and never wait
+    int status_ = 0;
+    WindowMetrics metrics_;
+    PointerTranslator pointer_;
+    PauseTracker pause_;
+    std::unique_ptr<SceneRenderer> scene_;
+    CanvasPainter canvas_;
+    std::uint64_t frames_ = 0;
+    std::uint64_t lastCounter_ = 0;
+    std::uint64_t deadline_ = 0;
+    std::vector<double> gameFrameMs_;
+};
+
+} // namespace ringside

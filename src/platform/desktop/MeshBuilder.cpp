@@ -1,0 +1,155 @@
+#include "platform/desktop/MeshBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace ringside {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+std::uint8_t Byte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+glm::mat3 NormalMatrix(const glm::mat4& model) {
+    return glm::transpose(glm::inverse(glm::mat3(model)));
+}
+
+} // namespace
+
+std::uint32_t MeshBuilder::Push(const glm::mat4& model, const glm::mat3& normalMatrix, glm::vec3 p,
+                                glm::vec3 n, glm::vec4 color) {
+    const glm::vec3 wp = glm::vec3(model * glm::vec4(p, 1.0f));
+    glm::vec3 wn = normalMatrix * n;
+    const float len = glm::length(wn);
+    wn = len > 0.0f ? wn / len : glm::vec3(0, 1, 0);
+    MeshVertex v{
+        {wp.x, wp.y, wp.z}, {wn.x, wn.y, wn.z}, {Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)}};
+    Vertices.push_back(v);
+    return static_cast<std::uint32_t>(Vertices.size() - 1);
+}
+
+void MeshBuilder::AddBox(const glm::mat4& model, glm::vec4 color) {
+    const glm::mat3 nm = NormalMatrix(model);
+    // Each face: normal, and two axes spanning it so that (u x v) = normal (counter-clockwise outside).
+    const glm::vec3 faces[6][3] = {
+        {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+    };
+    for (const auto& f : faces) {
+        const glm::vec3 n = f[0], u = f[1], v = f[2];
+        const glm::vec3 c = n * 0.5f;
+        const std::uint32_t i0 = Push(model, nm, c - u * 0.5f - v * 0.5f, n, color);
+        const std::uint32_t i1 = Push(model, nm, c + u * 0.5f - v * 0.5f, n, color);
+        const std::uint32_t i2 = Push(model, nm, c + u * 0.5f + v * 0.5f, n, color);
+        const std::uint32_t i3 = Push(model, nm, c - u * 0.5f + v * 0.5f, n, color);
+        Indices.insert(Indices.end(), {i0, i1, i2, i0, i2, i3});
+    }
+}
+
+void MeshBuilder::AddSphere(const glm::mat4& model, glm::vec4 color, int slices, int stacks, float yMin,
+                            float yMax) {
+    const glm::mat3 nm = NormalMatrix(model);
+    const float aMin = std::asin(std::clamp(yMin, -1.0f, 1.0f));
+    const float aMax = std::asin(std::clamp(yMax, -1.0f, 1.0f));
+    const auto base = static_cast<std::uint32_t>(Vertices.size());
+    for (int i = 0; i <= stacks; ++i) {
+        const float lat = aMin + (aMax - aMin) * static_cast<float>(i) / static_cast<float>(stacks);
+        for (int j = 0; j <= slices; ++j) {
+            const float lon = 2.0f * kPi * static_cast<float>(j) / static_cast<float>(slices);
+            const glm::vec3 n{std::cos(lat) * std::sin(lon), std::sin(lat), std::cos(lat) * std::cos(lon)};
+            Push(model, nm, n * 0.5f, n, color);
+        }
+    }
+    const auto row = static_cast<std::uint32_t>(slices + 1);
+    for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(stacks); ++i) {
+        for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(slices); ++j) {
+            const std::uint32_t a = base + i * row + j, b = a + 1, c = a + row, d = c + 1;
+            Indices.insert(Indices.end(), {a, b, d, a, d, c});
+        }
+    }
+}
+
+void MeshBuilder::AddCylinder(const glm::mat4& model, glm::vec4 color, int slices) {
+    const glm::mat3 nm = NormalMatrix(model);
+    const auto base = static_cast<std::uint32_t>(Vertices.size());
+    for (int j = 0; j <= slices; ++j) {
+        const float lon = 2.0f * kPi * static_cast<float>(j) / static_cast<float>(slices);
+        const glm::vec3 n{std::sin(lon), 0.0f, std::cos(lon)};
+        Push(model, nm, n * 0.5f + glm::vec3(0, -0.5f, 0), n, color);
+        Push(model, nm, n * 0.5f + glm::vec3(0, 0.5f, 0), n, color);
+    }
+    for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(slices); ++j) {
+        const std::uint32_t a = base + 2 * j, b = a + 1, c = a + 2, d = a + 3;
+        Indices.insert(Indices.end(), {a, c, d, a, d, b});
+    }
+    for (int cap = 0; cap < 2; ++cap) {
+        const float y = cap == 0 ? 0.5f : -0.5f;
+        const glm::vec3 n{0, cap == 0 ? 1.0f : -1.0f, 0};
+        const std::uint32_t centre = Push(model, nm, {0, y, 0}, n, color);
+        const auto ring = static_cast<std::uint32_t>(Vertices.size());
+        for (int j = 0; j <= slices; ++j) {
+            const float lon = 2.0f * kPi * static_cast<float>(j) / static_cast<float>(slices);
+            Push(model, nm, {0.5f * std::sin(lon), y, 0.5f * std::cos(lon)}, n, color);
+        }
+        for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(slices); ++j) {
+            if (cap == 0) {
+                Indices.insert(Indices.end(), {centre, ring + j, ring + j + 1});
+            } else {
+                Indices.insert(Indices.end(), {centre, ring + j + 1, ring + j});
+            }
+        }
+    }
+}
+
+void MeshBuilder::AddFadingCone(const glm::mat4& model, glm::vec3 color, float topAlpha, int slices) {
+    const glm::mat3 nm = NormalMatrix(model);
+    const auto base = static_cast<std::uint32_t>(Vertices.size());
+    for (int j = 0; j <= slices; ++j) {
+        const float lon = 2.0f * kPi * static_cast<float>(j) / static_cast<float>(slices);
+        const glm::vec3 n{std::sin(lon), 0.5f, std::cos(lon)};
+        Push(model, nm, {0, 0, 0}, n, glm::vec4(color, topAlpha));
+        Push(model, nm, {0.5f * std::sin(lon), -1.0f, 0.5f * std::cos(lon)}, n, glm::vec4(color, 0.0f));
+    }
+    for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(slices); ++j) {
+        const std::uint32_t a = base + 2 * j, b = a + 1, c = a + 2, d = a + 3;
+        Indices.insert(Indices.end(), {a, b, d, a, d, c});
+    }
+}
+
+void MeshBuilder::AddFadingDisc(const glm::mat4& model, glm::vec3 color, float centreAlpha, int slices) {
+    const glm::mat3 nm = NormalMatrix(model);
+    const std::uint32_t centre = Push(model, nm, {0, 0, 0}, {0, 1, 0}, glm::vec4(color, centreAlpha));
+    // A middle ring keeps the falloff soft instead of a linear cone.
+    const auto ring = static_cast<std::uint32_t>(Vertices.size());
+    for (int j = 0; j <= slices; ++j) {
+        const float lon = 2.0f * kPi * static_cast<float>(j) / static_cast<float>(slices);
+        const glm::vec3 dir{std::sin(lon), 0, std::cos(lon)};
+        Push(model, nm, dir * 0.3f, {0, 1, 0}, glm::vec4(color, centreAlpha * 0.8f));
+        Push(model, nm, dir * 0.5f, {0, 1, 0}, glm::vec4(color, 0.0f));
+    }
+    for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(slices); ++j) {
+        const std::uint32_t a = ring + 2 * j, b = a + 1, c = a + 2, d = a + 3;
+        Indices.insert(Indices.end(), {centre, a, c, a, b, d, a, d, c});
+    }
+}
+
+glm::mat4 MeshBuilder::Between(glm::vec3 a, glm::vec3 b, float radius) {
+    const glm::vec3 axis = b - a;
+    const float length = glm::length(axis);
+    const glm::vec3 y = length > 0.0f ? axis / length : glm::vec3(0, 1, 0);
+    const glm::vec3 helper = std::abs(y.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
+    const glm::vec3 x = glm::normalize(glm::cross(helper, y));
+    const glm::vec3 z = glm::cross(x, y);
+    glm::mat4 m(1.0f);
+    m[0] = glm::vec4(x * (radius * 2.0f), 0);
+    m[1] = glm::vec4(y * length, 0);
+    m[2] = glm::vec4(z * (radius * 2.0f), 0);
+    m[3] = glm::vec4((a + b) * 0.5f, 1);
+    return m;
+}
+
+} // namespace ringside

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <vector>
+
+namespace ringside {
+
+struct MeshVertex {
+    float Position[3];
+    float Normal[3];
+    std::uint8_t Rgba[4];
+};
+
+// Triangle lists on the CPU, counter-clockwise seen from outside, outward normals. Every Add call
+// places its shape with a model matrix and tints it with one colour (r, g, b, a in [0, 1]).
+class MeshBuilder {
+public:
+    std::vector<MeshVertex> Vertices;
+    std::vector<std::uint32_t> Indices;
+
+    // Cube of side 1 centred on the origin.
+    void AddBox(const glm::mat4& model, glm::vec4 color);
+    // Sphere of diameter 1; yMin/yMax in [-1, 1] cut it (a hemisphere is 0..1).
+    void AddSphere(const glm::mat4& model, glm::vec4 color, int slices = 16, int stacks = 10,
+                   float yMin = -1.0f, float yMax = 1.0f);
+    // Cylinder of diameter 1 and height 1 along y, centred on the origin, with caps.
+    void AddCylinder(const glm::mat4& model, glm::vec4 color, int slices = 16);
+    // Cone from a point at the origin opening toward -y: height 1, base diameter 1, no base cap.
+    // The alpha runs from topAlpha at the tip to 0 at the base (light rays).
+    void AddFadingCone(const glm::mat4& model, glm::vec3 color, float topAlpha, int slices = 24);
+    // Flat disc in the xz plane, diameter 1, facing +y; alpha from centreAlpha to 0 at the rim (shadows).
+    void AddFadingDisc(const glm::mat4& model, glm::vec3 color, float centreAlpha, int slices = 24);
+
+    // A cylinder of radius r from a to b.
+    static glm::mat4 Between(glm::vec3 a, glm::vec3 b, float radius);
+
+private:
+    std::uint32_t Push(const glm::mat4& model, const glm::mat3& normalMatrix, glm::vec3 p, glm::vec3 n,
+                       glm::vec4 color);
+};
+
+} // namespace ringside
