@@ -140,7 +140,7 @@ void GameController::NewRound() {
     if (RoundNumber != kExtraPunchRound) {
         RoundNumber += 1;
     }
-    RoundText->Text = Translate(LocalizationKeys::Round_phrase) + " " + std::to_string(RoundNumber);
+    RoundText->Text = fmt::format("{} {}", Translate(LocalizationKeys::Round_phrase), RoundNumber);
     if (IsBonusLevel()) {
         RoundText->Text = Translate(LocalizationKeys::Bonus);
         KOIconObj->SetShown(false);
@@ -296,7 +296,8 @@ void GameController::ResetKOMeter() {
     ThirdHitFill->SetFillAmount(0.0f);
     StickTransform->Owner().SetShown(true);
     StickTransform->LocalPosition = {StickTransform->LocalPosition.x, MaxStickDamagePosY.x, 0.0f};
-    DamageAmountText->Text = "0";
+    DamageAmountText->Text =
+        std::to_string(0); // assigning the literal trips a false -Wrestrict in g++ 12 -O3
     KOIconObj->SetShown(true);
 }
 
