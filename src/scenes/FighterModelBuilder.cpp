@@ -1,0 +1,103 @@
+#include "scenes/FighterModelBuilder.h"
+
+#include "platform/engine/PhysicsJoint.h"
+#include "platform/engine/Renderer.h"
+#include "platform/engine/RigidBody.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/World.h"
+
+#include <memory>
+
+namespace ringside {
+
+Transform* FighterModelParts::Bone(std::string_view name) const {
+    for (SceneObject* bone : Bones) {
+        if (bone->Name() == name) {
+            return &bone->GetTransform();
+        }
+    }
+    return nullptr;
+}
+
+FighterModelParts BuildFighterModel(World& world, SceneObject& model, const ModelAsset& asset,
+                                    const std::map<std::string, Color, std::less<>>& colours) {
+    FighterModelParts parts;
+    for (const ModelBone& bone : asset.Bones) {
+        SceneObject* parent = bone.Parent < 0 ? &model : parts.Bones[static_cast<std::size_t>(bone.Parent)];
+        SceneObject* o = world.CreateObject(bone.Name, parent);
+        o->GetTransform().LocalPosition = bone.Position;
+        o->GetTransform().LocalRotation = bone.Rotation;
+        o->GetTransform().LocalScale = bone.Scale;
+        parts.Bones.push_back(o);
+    }
+
+    // One material per asset material, shared by this fighter's renderers (each renderer copies
+    // it when its materials are first read, so fades and colours stay per renderer).
+    std::map<std::string, std::shared_ptr<Material>, std::less<>> materials;
+    for (const ModelMaterial& m : asset.Materials) {
+        auto material = std::make_shared<Material>();
+        material->Name = m.Name;
+        auto it = colours.find(m.Name);
+        material->SetColor("_Color", it == colours.end() ? m.Colour : it->second);
+        materials.emplace(m.Name, std::move(material));
+    }
+
+    // Bodies first, in bone order, so joints find the body of an earlier bone.
+    std::vector<RigidBody*> bodyOfBone(asset.Bones.size(), nullptr);
+    for (const ModelBody& body : asset.Bodies) {
+        SceneObject* o = parts.Bones[static_cast<std::size_t>(body.Bone)];
+        auto* rigid = o->AddComponent<RigidBody>();
+        rigid->Mass = body.Mass;
+        rigid->IsKinematic = true;
+        rigid->CollisionGroup = 1;
+        auto* collider = o->AddComponent<Collider>();
+        collider->Shape = body.Shape;
+        collider->Size = body.Size;
+        collider->Center = body.Center;
+        bodyOfBone[static_cast<std::size_t>(body.Bone)] = rigid;
+    }
+    for (const ModelBody& body : asset.Bodies) {
+        if (body.ConnectedBone < 0) {
+            continue;
+        }
+        SceneObject* o = parts.Bones[static_cast<std::size_t>(body.Bone)];
+        auto* joint = o->AddComponent<PhysicsJoint>();
+        joint->Type = body.Joint;
+        joint->ConnectedBody = bodyOfBone[static_cast<std::size_t>(body.ConnectedBone)];
+        joint->Anchor = body.Anchor;
+        joint->Axis = body.Axis;
+        joint->SwingLimit1 = body.Swing1;
+        joint->SwingLimit2 = body.Swing2;
+        joint->TwistLimit = body.Twist;
+        joint->HingeLimited = body.Joint == JointType::Hinge;
+        joint->LowerLimit = body.Lower;
+        joint->UpperLimit = body.Upper;
+    }
+    parts.RigidBodies = model.GetComponentsInChildren<RigidBody>();
+
+    for (const ModelPart& part : asset.Parts) {
+        SceneObject* o = world.CreateObject(part.Name, parts.Bones[static_cast<std::size_t>(part.Bone)]);
+        o->GetTransform().LocalPosition = part.Position;
+        o->GetTransform().LocalRotation = part.Rotation;
+        o->GetTransform().LocalScale = part.Scale;
+        auto* renderer = o->AddComponent<Renderer>();
+        renderer->Mesh = part.Mesh;
+        for (const std::string& name : part.Materials) {
+            renderer->SharedMaterials.push_back(materials.at(name));
+        }
+        parts.All.push_back(renderer);
+        std::vector<Renderer*>* group = part.Group == "helmets"  ? &parts.Helmets
+                                        : part.Group == "bodies" ? &parts.Bodies
+                                        : part.Group == "feet"   ? &parts.Feet
+                                        : part.Group == "pants"  ? &parts.Pants
+                                        : part.Group == "gloves" ? &parts.Gloves
+                                        : part.Group == "belt"   ? &parts.Belt
+                                                                 : nullptr;
+        if (group) {
+            group->push_back(renderer);
+        }
+    }
+    return parts;
+}
+
+} // namespace ringside
