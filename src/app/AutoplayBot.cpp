@@ -1,5 +1,6 @@
 #include "app/AutoplayBot.h"
 
+#include "core/GameController.h"
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/InputSurface.h"
 #include "platform/engine/TextLabel.h"
@@ -17,6 +18,18 @@ constexpr double kAimTapGapSeconds = 0.25;
 constexpr float kAimPeakScale = 2.0f - 1e-4f;
 // An overlay still fading in this faintly is not something a player would tap on yet.
 constexpr float kVisibleAlpha = 0.5f;
+// A player reads the swipe hint for a moment before swiping.
+constexpr double kSwipeReactionSeconds = 0.3;
+// A swipe sweeps a fifth of the screen's width in this many frames, then lifts on the next one.
+constexpr float kSwipeWidthShare = 0.2f;
+constexpr int kSwipeMoves = 6;
+// A swipe held this long is lifted after its window has closed (0.5 s), so it is not counted.
+constexpr double kTooLateSeconds = 0.7;
+
+bool Shows(World& world, const char* name) {
+    const SceneObject* o = world.Find(name);
+    return o && o->IsVisibleInScene() && CanvasGroup::EffectiveAlpha(*o) >= kVisibleAlpha;
+}
 } // namespace
 
 std::optional<BotSkill> BotSkill::Parse(const std::string& text) {
@@ -53,6 +66,7 @@ void AutoplayBot::Tap(World& world, const InputSurface& surface) {
 void AutoplayBot::BeforeFrame(World& world) {
     PlayTapToPlay(world);
     PlayAim(world);
+    PlaySwipe(world);
 }
 
 void AutoplayBot::PlayTapToPlay(World& world) {
@@ -130,6 +144,95 @@ void AutoplayBot::PlayAim(World& world) {
         aimGoal_.reset();
         aimReadyAt_ = world.Time() + kAimTapGapSeconds;
     }
+}
+
+AutoplayBot::Dodge AutoplayBot::ChooseDodge() {
+    const auto wrongOrLate = [this] { return Uniform() < 0.5 ? Dodge::WrongWay : Dodge::TooLate; };
+    switch (skill_.Mode) {
+    case BotSkill::Kind::Perfect:
+        return Dodge::RightWay;
+    case BotSkill::Kind::Good:
+        return Uniform() < 0.5 ? Dodge::RightWay : wrongOrLate();
+    case BotSkill::Kind::Normal:
+        return wrongOrLate();
+    case BotSkill::Kind::Random: {
+        const double u = Uniform();
+        return u < 1.0 / 3.0 ? Dodge::RightWay : (u < 2.0 / 3.0 ? Dodge::WrongWay : Dodge::TooLate);
+    }
+    case BotSkill::Kind::Chance:
+        break;
+    }
+    return Uniform() < skill_.PerfectChance ? Dodge::RightWay : wrongOrLate();
+}
+
+void AutoplayBot::LiftSwipeFinger(World& world) {
+    if (swipeFingerDown_) {
+        world.GetInput().Queue(PointerAction::Release, swipeTo_);
+        swipeFingerDown_ = false;
+    }
+}
+
+// Swipes over the dodge's click catcher along the swing that the screen shows: the arrow or the
+// side marker, and only when neither is shown, the enemy's swing itself.
+void AutoplayBot::PlaySwipe(World& world) {
+    SceneObject* catcherObject = world.Find("SwipeClickCatcher");
+    InputSurface* catcher = catcherObject ? catcherObject->GetComponent<InputSurface>() : nullptr;
+    if (!catcher || !catcher->CanReceive()) {
+        // The attempt is over (swiped, or closed after its time ran out); be ready for the next one.
+        LiftSwipeFinger(world);
+        swipeSeenAt_ = -1.0;
+        swipeGoal_.reset();
+        swipeDone_ = false;
+        return;
+    }
+    if (swipeDone_) {
+        return;
+    }
+    if (swipeFingerDown_) {
+        if (swipeMoves_ < kSwipeMoves) {
+            ++swipeMoves_;
+            const float t = static_cast<float>(swipeMoves_) / static_cast<float>(kSwipeMoves);
+            world.GetInput().Queue(PointerAction::Move,
+                                   {Lerp(swipeFrom_.x, swipeTo_.x, t), Lerp(swipeFrom_.y, swipeTo_.y, t)});
+        } else if (*swipeGoal_ != Dodge::TooLate || world.Time() - swipePressedAt_ >= kTooLateSeconds) {
+            LiftSwipeFinger(world);
+            swipeDone_ = true;
+        }
+        return;
+    }
+    if (CanvasGroup::EffectiveAlpha(*catcherObject) < kVisibleAlpha) {
+        return;
+    }
+    if (swipeSeenAt_ < 0.0) {
+        swipeSeenAt_ = world.Time();
+    }
+    if (world.Time() - swipeSeenAt_ < kSwipeReactionSeconds) {
+        return;
+    }
+    std::optional<AttackDirections> swing;
+    if (Shows(world, "LeftToRightArrow") || Shows(world, "DirectionLeft")) {
+        swing = AttackDirections::LeftToRight;
+    } else if (Shows(world, "RightToLeftArrow") || Shows(world, "DirectionRight")) {
+        swing = AttackDirections::RightToLeft;
+    } else if (GameController::Instance) {
+        swing = GameController::Instance->CurrentLastAttackDirection;
+    } else {
+        return;
+    }
+    if (!swipeGoal_) {
+        swipeGoal_ = ChooseDodge();
+    }
+    // A swing from left to right is dodged by a swipe to the right.
+    const float along = *swing == AttackDirections::LeftToRight ? 1.0f : -1.0f;
+    const float sign = *swipeGoal_ == Dodge::WrongWay ? -along : along;
+    const float half = 0.5f * kSwipeWidthShare * static_cast<float>(world.ScreenWidth());
+    const Vector2 centre = catcher->ScreenCenter();
+    swipeFrom_ = {centre.x - sign * half, centre.y};
+    swipeTo_ = {centre.x + sign * half, centre.y};
+    world.GetInput().Queue(PointerAction::Press, swipeFrom_);
+    swipeFingerDown_ = true;
+    swipePressedAt_ = world.Time();
+    swipeMoves_ = 0;
 }
 
 } // namespace ringside

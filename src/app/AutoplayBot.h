@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/engine/Math.h"
+
 #include <cstdint>
 #include <optional>
 #include <random>
@@ -11,6 +13,9 @@ class World;
 class InputSurface;
 
 // How the bot grades its own attempts: always one grade, a random one, or Perfect with chance p.
+// Dodges know only Perfect (the right way) and the rest: `perfect` always swipes the right way,
+// `normal` the wrong way or too late, `good` the right way half of the time, `random` each of
+// right, wrong and too late a third of the time, p the right way with chance p.
 struct BotSkill {
     enum class Kind { Perfect, Good, Normal, Random, Chance };
     Kind Mode = Kind::Random;
@@ -33,10 +38,14 @@ public:
 
 private:
     enum class Aim { Perfect, Good, Normal };
+    enum class Dodge { RightWay, WrongWay, TooLate };
 
     void PlayTapToPlay(World& world);
     void PlayAim(World& world);
     Aim ChooseAim();
+    void PlaySwipe(World& world);
+    Dodge ChooseDodge();
+    void LiftSwipeFinger(World& world);
     double Uniform(); // [0, 1) from the bot's own generator
     void Tap(World& world, const InputSurface& surface);
 
@@ -45,6 +54,15 @@ private:
     double promptSeenAt_ = -1.0; // game time the tap-to-play prompt appeared
     std::optional<Aim> aimGoal_; // grade wanted from the aim attempt on screen
     double aimReadyAt_ = 0.0;    // a finger needs a moment between two taps
+
+    // The swipe dodge on screen: one gesture per attempt, a press, moves and a release.
+    double swipeSeenAt_ = -1.0;      // game time the dodge overlay appeared; -1 when not on screen
+    std::optional<Dodge> swipeGoal_; // what this attempt's gesture does; kept until the attempt ends
+    bool swipeFingerDown_ = false;
+    bool swipeDone_ = false; // the gesture of this attempt is over
+    double swipePressedAt_ = 0.0;
+    int swipeMoves_ = 0;          // moves queued since the press
+    Vector2 swipeFrom_, swipeTo_; // screen pixels
 };
 
 } // namespace ringside
