@@ -24,7 +24,10 @@ namespace {
 constexpr float kRingHalf = 3.0f;
 constexpr float kPostHeight = 1.5f;
 constexpr float kRopeHeights[3] = {0.5f, 0.85f, 1.2f};
-constexpr float kVerticalFov = 60.0f; // degrees
+// Degrees. The horizontal field is fixed so both fighters stay in frame on narrow and wide phones alike;
+// on a landscape window the vertical field is held at its own minimum instead.
+constexpr float kHorizontalFov = 50.0f;
+constexpr float kMinVerticalFov = 60.0f;
 constexpr glm::vec3 kClearColor{0.035f, 0.04f, 0.07f};
 
 const char* kVertexBody = R"(
@@ -105,7 +108,7 @@ void BuildRing(MeshBuilder& m) {
     m.AddBox(Place({0, -0.06f, 0}, {kRingHalf * 2 + 0.5f, 0.12f, kRingHalf * 2 + 0.5f}),
              Rgba(0.9f, 0.87f, 0.8f));
     // Centre logo ring, a shade darker than the canvas.
-    m.AddCylinder(Place({0, 0.001f, 0}, {2.6f, 0.002f, 2.6f}), Rgba(0.84f, 0.8f, 0.73f), 48);
+    m.AddCylinder(Place({0, 0.001f, 0}, {2.6f, 0.002f, 2.6f}), Rgba(0.86f, 0.83f, 0.76f), 48);
     const glm::vec4 postColors[4] = {Rgba(0.85f, 0.15f, 0.12f), Rgba(0.92f, 0.92f, 0.92f),
                                      Rgba(0.15f, 0.3f, 0.9f), Rgba(0.92f, 0.92f, 0.92f)};
     const glm::vec3 corners[4] = {{kRingHalf, 0, kRingHalf},
@@ -458,7 +461,9 @@ void SceneRenderer::Draw(World& world, int pixelWidth, int pixelHeight) {
     // mirror z in view space, which also flips the winding of front faces.
     const glm::mat4 view = glm::scale(glm::mat4(1.0f), {1, 1, -1}) * glm::inverse(camera);
     const float aspect = static_cast<float>(pixelWidth) / static_cast<float>(std::max(pixelHeight, 1));
-    const glm::mat4 projection = glm::perspective(glm::radians(kVerticalFov), aspect, 0.05f, 120.0f);
+    const float vertical = std::max(2.0f * std::atan(std::tan(glm::radians(kHorizontalFov) * 0.5f) / aspect),
+                                    glm::radians(kMinVerticalFov));
+    const glm::mat4 projection = glm::perspective(vertical, aspect, 0.05f, 120.0f);
     const glm::mat4 viewProj = projection * view;
     const glm::vec3 eye(camera[3]);
 

@@ -1,0 +1,164 @@
+#ifdef RINGSIDE_HAS_DESKTOP
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <stb_image.h>
+#include <string>
+#include <sys/wait.h>
+
+namespace ringside {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Picture {
+    int Width = 0;
+    int Height = 0;
+    std::shared_ptr<unsigned char> Pixels; // RGB rows, top row first
+
+    std::array<int, 3> At(int x, int y) const {
+        const unsigned char* p = Pixels.get() + (static_cast<std::size_t>(y) * Width + x) * 3;
+        return {p[0], p[1], p[2]};
+    }
+    // Pixels in a box of fractions of the picture that satisfy the test.
+    template <typename Test> int Count(float x0, float y0, float x1, float y1, Test test) const {
+        int n = 0;
+        for (int y = static_cast<int>(y0 * Height); y < static_cast<int>(y1 * Height); ++y) {
+            for (int x = static_cast<int>(x0 * Width); x < static_cast<int>(x1 * Width); ++x) {
+                const auto [r, g, b] = At(x, y);
+                n += test(r, g, b) ? 1 : 0;
+            }
+        }
+        return n;
+    }
+};
+
+// Runs the real program in a window of the offscreen video driver (no X server needed) and loads
+// the screenshot it wrote.
+class WindowShot : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("ringside-shot-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "data");
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Empty optional picture with the test skipped when no GL context can be made here.
+    Picture Shoot(const std::string& name, const std::string& arguments) {
+        const fs::path png = dir_ / name;
+        const std::string suppressions = (fs::path(__FILE__).parent_path() / "lsan.supp").string();
+        const std::string command =
+            "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=" + suppressions +
+            " " + RINGSIDE_BINARY + " --data-dir " + (dir_ / "data").string() + " --screenshot " +
+            png.string() + " " + arguments + " 2>&1";
+        std::string output;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (!pipe) {
+            ADD_FAILURE() << "cannot run " << command;
+            return {};
+        }
+        std::array<char, 512> buffer{};
+        while (std::fgets(buffer.data(), buffer.size(), pipe)) {
+            output += buffer.data();
+        }
+        const int status = ::pclose(pipe);
+        lastOutput_ = output;
+        if (output.find("cannot open the window") != std::string::npos) {
+            skipped_ = true;
+            return {};
+        }
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command << "\n" << output;
+        Picture picture;
+        int channels = 0;
+        unsigned char* data = stbi_load(png.string().c_str(), &picture.Width, &picture.Height, &channels, 3);
+        EXPECT_NE(data, nullptr) << "no PNG written: " << output;
+        if (data) {
+            picture.Pixels.reset(data, [](unsigned char* p) { stbi_image_free(p); });
+        }
+        return picture;
+    }
+
+    bool skipped_ = false;
+    std::string lastOutput_;
+    fs::path dir_;
+};
+
+bool Near(int v, int target, int tolerance) {
+    return std::abs(v - target) <= tolerance;
+}
+
+TEST_F(WindowShot, FirstFightFrameShowsArenaFightersAndInterface) {
+    const Picture p = Shoot("calm.png", "--frames 180");
+    if (skipped_) {
+        GTEST_SKIP() << "no OpenGL context here: " << lastOutput_;
+    }
+    ASSERT_TRUE(p.Pixels);
+    ASSERT_EQ(p.Width, 540);
+    ASSERT_EQ(p.Height, 960);
+
+    // The player's bar (green, top left) and the tap-to-play prompt: white letters with a dark outline.
+    EXPECT_GT(p.Count(0.04f, 0.04f, 0.44f, 0.07f,
+                      [](int r, int g, int b) { return g > 150 && r < 120 && b < 120; }),
+              1000);
+    const auto white = [](int r, int g, int b) { return r > 235 && g > 235 && b > 235; };
+    const auto outline = [](int r, int g, int b) { return r < 40 && g < 40 && b < 50; };
+    EXPECT_GT(p.Count(0.2f, 0.67f, 0.8f, 0.74f, white), 500);
+    EXPECT_GT(p.Count(0.2f, 0.67f, 0.8f, 0.74f, outline), 300);
+
+    // Fighters in the middle band, below the interface: the player's blue on the left, the enemy's red on
+    // the right (a mirrored view would swap them).
+    const auto blue = [](int r, int g, int b) { return b > 90 && b > r * 2 && b > g * 2; };
+    const auto red = [](int r, int g, int b) { return r > 90 && r > g * 2 && r > b * 2; };
+    const int blueLeft = p.Count(0.0f, 0.38f, 0.5f, 0.62f, blue);
+    const int blueRight = p.Count(0.5f, 0.38f, 1.0f, 0.62f, blue);
+    const int redLeft = p.Count(0.0f, 0.38f, 0.5f, 0.62f, red);
+    const int redRight = p.Count(0.5f, 0.38f, 1.0f, 0.62f, red);
+    EXPECT_GT(blueLeft, 3000);
+    EXPECT_GT(redRight, 3000);
+    EXPECT_GT(blueLeft, blueRight * 3);
+    EXPECT_GT(redRight, redLeft * 3);
+}
+
+TEST_F(WindowShot, WiderWindowKeepsTheLayoutOnScreen) {
+    const Picture p = Shoot("wide.png", "--frames 60 --width 800 --height 900");
+    if (skipped_) {
+        GTEST_SKIP() << "no OpenGL context here: " << lastOutput_;
+    }
+    ASSERT_TRUE(p.Pixels);
+    ASSERT_EQ(p.Width, 800);
+    ASSERT_EQ(p.Height, 900);
+    // The reference layout is fitted by height: both bars still sit in the top corners.
+    const auto green = [](int r, int g, int b) { return g > 150 && r < 120 && b < 120; };
+    EXPECT_GT(p.Count(0.0f, 0.0f, 0.35f, 0.1f, green), 500);
+    EXPECT_GT(
+        p.Count(0.65f, 0.0f, 1.0f, 0.1f, [](int r, int g, int b) { return r > 180 && g < 100 && b < 100; }),
+        500);
+}
+
+TEST_F(WindowShot, ScriptedTapThroughTheWindowLoopOpensTheAimingInterface) {
+    const Picture calm = Shoot("calm.png", "--frames 200");
+    if (skipped_) {
+        GTEST_SKIP() << "no OpenGL context here: " << lastOutput_;
+    }
+    const Picture aiming = Shoot("aim.png", "--frames 200 --autoplay perfect");
+    ASSERT_TRUE(calm.Pixels && aiming.Pixels);
+    // The knock-out meter's yellow "KO" sign, right side, shows only while aiming.
+    const auto koYellow = [](int r, int g, int b) { return r > 220 && Near(g, 215, 30) && b < 100; };
+    EXPECT_EQ(calm.Count(0.8f, 0.2f, 1.0f, 0.32f, koYellow), 0);
+    EXPECT_GT(aiming.Count(0.8f, 0.2f, 1.0f, 0.32f, koYellow), 100);
+    // The prompt is gone once tapped.
+    const auto white = [](int r, int g, int b) { return r > 245 && g > 245 && b > 245; };
+    EXPECT_GT(calm.Count(0.2f, 0.67f, 0.8f, 0.74f, white), 500);
+    EXPECT_LT(aiming.Count(0.2f, 0.67f, 0.8f, 0.74f, white), 50);
+}
+
+} // namespace
+} // namespace ringside
+
+#endif
