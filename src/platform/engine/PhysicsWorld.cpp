@@ -456,17 +456,16 @@ void PhysicsWorld::Impl::UpdateBody(Body& body) {
     }
     if (reconfigure) {
         const bool fromKinematic = body.Configured && body.Mode == BodyMode::Kinematic;
-        const btVector3 linear = rigid.getLinearVelocity();
-        const btVector3 angular = rigid.getAngularVelocity();
         Configure(body, mode);
         body.Mass = component.Mass;
         body.Group = component.CollisionGroup;
         rigid.setUserIndex2(component.CollisionGroup);
         body.Configured = true;
         if (fromKinematic && mode == BodyMode::Dynamic) {
-            // Let go by the animation, a body keeps the motion the animation gave it.
-            rigid.setLinearVelocity(linear);
-            rigid.setAngularVelocity(angular);
+            // Let go by the animation, a body keeps the velocity it reports (the animation's, unless
+            // set), but not the animation's spin, which nothing shows or resets.
+            rigid.setLinearVelocity(ToBt(component.Velocity()));
+            rigid.setAngularVelocity(btVector3(0, 0, 0));
         }
         if (mode == BodyMode::Kinematic) {
             // Start from rest where the object is, not with a jump from wherever it was.

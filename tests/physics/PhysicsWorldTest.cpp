@@ -1,0 +1,360 @@
+#include "platform/engine/PhysicsWorld.h"
+#include "platform/engine/PhysicsJoint.h"
+#include "platform/engine/RigidBody.h"
+#include "platform/engine/World.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace ringside {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr float kG = 9.81f;
+
+class PhysicsTest : public ::testing::Test {
+protected:
+    std::unique_ptr<World> world = std::make_unique<World>();
+    std::unique_ptr<PhysicsWorld> physics = std::make_unique<PhysicsWorld>(*world);
+
+    RigidBody* AddBody(const char* name, Vector3 position, bool kinematic, float mass = 1.0f,
+                       SceneObject* parent = nullptr) {
+        SceneObject* object = world->CreateObject(name, parent);
+        object->GetTransform().LocalPosition = position;
+        auto* collider = object->AddComponent<Collider>();
+        collider->Shape = ColliderShape::Sphere;
+        collider->Size = {0.1f, 0.0f, 0.0f};
+        auto* body = object->AddComponent<RigidBody>();
+        body->IsKinematic = kinematic;
+        body->Mass = mass;
+        return body;
+    }
+    // A floor whose top face is at y = 0.
+    void AddFloor() {
+        SceneObject* floor = world->CreateObject("Floor");
+        floor->GetTransform().LocalPosition = {0.0f, -0.5f, 0.0f};
+        auto* collider = floor->AddComponent<Collider>();
+        collider->Size = {20.0f, 1.0f, 20.0f};
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            world->Tick(kFrame);
+        }
+    }
+    static Vector3 Position(const RigidBody* body) { return body->Object().GetTransform().WorldPosition(); }
+};
+
+TEST_F(PhysicsTest, FallingBodyFollowsSemiImplicitEulerExactly) {
+    RigidBody* body = AddBody("Ball", {0.0f, 100.0f, 0.0f}, false);
+    Frames(60); // 1 s of frames at the default 0.02 s step
+    const auto n = static_cast<float>(physics->StepCount());
+    ASSERT_EQ(physics->StepCount(), 50u);
+    const float dt = 0.02f;
+    EXPECT_NEAR(body->Velocity().y, -kG * n * dt, 1e-4f);
+    // Velocity first, then position with the new velocity: y0 - g dt^2 n (n + 1) / 2.
+    EXPECT_NEAR(Position(body).y, 100.0f - kG * dt * dt * n * (n + 1.0f) / 2.0f, 1e-3f);
+    EXPECT_EQ(Position(body).x, 0.0f);
+}
+
+struct ForceCase {
+    double step;
+    float mass;
+    Vector3 force;
+};
+
+TEST_F(PhysicsTest, ForceActsDuringExactlyOneStep) {
+    const ForceCase cases[] = {
+        {0.02, 2.0f, {100.0f, 0.0f, 0.0f}},
+        {0.004, 5.0f, {30000.0f, 30000.0f, 0.0f}}, // a finishing blow to the head under slow motion
+        {0.02, 0.5f, {0.0f, 0.0f, -7.0f}},
+    };
+    for (const ForceCase& c : cases) {
+        SCOPED_TRACE(c.step);
+        World w;
+        PhysicsWorld p(w);
+        SceneObject* object = w.CreateObject("Head");
+        auto* body = object->AddComponent<RigidBody>();
+        body->IsKinematic = false;
+        body->Mass = c.mass;
+        body->AddForce(c.force);
+        const float dt = static_cast<float>(c.step);
+        p.Step(c.step);
+        const Vector3 expected = c.force * (dt / c.mass) + Vector3{0.0f, -kG * dt, 0.0f};
+        EXPECT_NEAR(body->Velocity().x, expected.x, 1e-3f);
+        EXPECT_NEAR(body->Velocity().y, expected.y, 1e-3f);
+        EXPECT_NEAR(body->Velocity().z, expected.z, 1e-3f);
+        EXPECT_EQ(body->PendingForce(), Vector3{});
+        p.Step(c.step); // cleared: only gravity acts now
+        EXPECT_NEAR(body->Velocity().x, expected.x, 1e-3f);
+        EXPECT_NEAR(body->Velocity().y, expected.y - kG * dt, 1e-3f);
+    }
+}
+
+TEST_F(PhysicsTest, SlowMotionRunsFiveStepsInSixFramesAndHoldsForcesUntilOne) {
+    world->SetTimeScale(0.2f);
+    world->SetPhysicsStep(0.02 * 0.2);
+    RigidBody* body = AddBody("Head", {0.0f, 50.0f, 0.0f}, false, 4.0f);
+    body->AddForce({400.0f, 0.0f, 0.0f});
+
+    std::vector<std::uint64_t> perFrame;
+    std::uint64_t before = physics->StepCount();
+    world->Tick(kFrame); // 1/300 s of scaled time: less than one step
+    perFrame.push_back(physics->StepCount() - before);
+    EXPECT_EQ(body->PendingForce(), (Vector3{400.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(body->Velocity(), Vector3{});
+
+    before = physics->StepCount();
+    world->Tick(kFrame);
+    perFrame.push_back(physics->StepCount() - before);
+    EXPECT_EQ(body->PendingForce(), Vector3{});
+    EXPECT_NEAR(body->Velocity().x, 400.0f * 0.004f / 4.0f, 1e-5f);
+
+    for (int i = 0; i < 10; ++i) {
+        before = physics->StepCount();
+        world->Tick(kFrame);
+        perFrame.push_back(physics->StepCount() - before);
+    }
+    EXPECT_EQ(perFrame, (std::vector<std::uint64_t>{0, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1}));
+    Frames(48);
+    EXPECT_EQ(physics->StepCount(), 50u); // 60 frames = 0.2 s scaled = 50 steps of 0.004 s
+    EXPECT_NEAR(body->Velocity().x, 0.4f, 1e-5f);
+}
+
+TEST_F(PhysicsTest, SetVelocityTakesEffectAtOnce) {
+    world->SetPhysicsStep(kFrame);
+    RigidBody* body = AddBody("Ball", {0.0f, 10.0f, 0.0f}, false);
+    Frames(5);
+    body->SetVelocity({3.0f, 2.0f, 0.0f});
+    EXPECT_EQ(body->Velocity(), (Vector3{3.0f, 2.0f, 0.0f}));
+    const Vector3 start = Position(body);
+    Frames(1);
+    const float dt = static_cast<float>(kFrame);
+    EXPECT_NEAR(body->Velocity().x, 3.0f, 1e-5f);
+    EXPECT_NEAR(body->Velocity().y, 2.0f - kG * dt, 1e-5f);
+    EXPECT_NEAR(Position(body).x - start.x, 3.0f * dt, 1e-5f);
+    EXPECT_NEAR(Position(body).y - start.y, (2.0f - kG * dt) * dt, 1e-5f);
+}
+
+TEST_F(PhysicsTest, KinematicBodiesFollowTheirTransformsAndPushDynamicOnes) {
+    world->SetPhysicsStep(kFrame);
+    physics->SetGravity({});
+    SceneObject* rig = world->CreateObject("Rig");
+    RigidBody* glove = AddBody("Glove", {-1.0f, 0.0f, 0.0f}, true, 1.0f, rig);
+    RigidBody* ball = AddBody("Ball", {0.0f, 0.0f, 0.0f}, false);
+    Frames(1);
+    // The animation moves the parent 0.05 m a frame toward the ball: 3 m/s.
+    for (int i = 0; i < 30; ++i) {
+        rig->GetTransform().LocalPosition.x += 0.05f;
+        Frames(1);
+        EXPECT_NEAR(Position(glove).x, -1.0f + 0.05f * static_cast<float>(i + 1), 1e-5f);
+    }
+    EXPECT_NEAR(glove->Velocity().x, 3.0f, 1e-3f);
+    EXPECT_EQ(glove->Object().GetTransform().LocalPosition, (Vector3{-1.0f, 0.0f, 0.0f})); // never written
+    EXPECT_GT(ball->Velocity().x, 2.0f);
+    EXPECT_GT(Position(ball).x, 0.2f);
+}
+
+TEST_F(PhysicsTest, DynamicBodyRestsOnAStaticCollider) {
+    AddFloor();
+    RigidBody* ball = AddBody("Ball", {0.0f, 2.0f, 0.0f}, false);
+    Frames(180);
+    EXPECT_NEAR(Position(ball).y, 0.1f, 0.01f);
+    EXPECT_NEAR(ball->Velocity().y, 0.0f, 0.05f);
+}
+
+TEST_F(PhysicsTest, SwitchingKinematicAndDynamicAtRunTime) {
+    world->SetPhysicsStep(kFrame);
+    RigidBody* body = AddBody("Hand", {0.0f, 5.0f, 0.0f}, true);
+    Frames(10);
+    EXPECT_EQ(Position(body), (Vector3{0.0f, 5.0f, 0.0f})); // kinematic: gravity does nothing
+
+    // Let go where the animation last put it, from rest.
+    body->Object().GetTransform().LocalPosition = {1.0f, 4.0f, 0.0f};
+    body->IsKinematic = false;
+    body->SetVelocity({});
+    Frames(10);
+    const float dt = static_cast<float>(kFrame);
+    EXPECT_NEAR(body->Velocity().y, -kG * dt * 10.0f, 1e-4f);
+    EXPECT_NEAR(Position(body).x, 1.0f, 1e-6f);
+    EXPECT_LT(Position(body).y, 4.0f);
+
+    // Taken back: it stays where it is put, and the physics stops writing the transform.
+    body->IsKinematic = true;
+    body->Object().GetTransform().LocalPosition = {2.0f, 3.0f, 0.0f};
+    Frames(10);
+    EXPECT_EQ(Position(body), (Vector3{2.0f, 3.0f, 0.0f}));
+    EXPECT_NEAR(body->Velocity().Length(), 0.0f, 1e-5f);
+
+    // Someone moving a dynamic body's object makes it jump there.
+    body->IsKinematic = false;
+    Frames(3);
+    body->Object().GetTransform().LocalPosition = {-4.0f, 9.0f, 0.0f};
+    Frames(1);
+    EXPECT_NEAR(Position(body).x, -4.0f, 1e-5f);
+    EXPECT_GT(Position(body).y, 8.9f);
+}
+
+TEST_F(PhysicsTest, DestroyedOrHiddenComponentsLeaveNoBulletObjects) {
+    AddFloor();
+    RigidBody* a = AddBody("A", {0.0f, 2.0f, 0.0f}, false);
+    RigidBody* b = AddBody("B", {0.0f, 3.0f, 0.0f}, false);
+    RigidBody* c = AddBody("C", {5.0f, 3.0f, 0.0f}, false);
+    auto* joint = b->Object().AddComponent<PhysicsJoint>();
+    joint->ConnectedBody = a;
+    Frames(2);
+    EXPECT_EQ(physics->BodyCount(), 4u);
+    EXPECT_EQ(physics->JointCount(), 1u);
+
+    c->Object().SetShown(false);
+    Frames(2);
+    EXPECT_EQ(physics->BodyCount(), 3u);
+    c->Object().SetShown(true);
+    Frames(2);
+    EXPECT_EQ(physics->BodyCount(), 4u);
+
+    // Destroying the joint's connected body takes the joint with it.
+    world->Destroy(&a->Object());
+    Frames(2);
+    EXPECT_EQ(physics->BodyCount(), 3u);
+    EXPECT_EQ(physics->JointCount(), 0u);
+
+    world->Clear();
+    Frames(2);
+    EXPECT_EQ(physics->BodyCount(), 0u);
+    EXPECT_EQ(physics->JointCount(), 0u);
+
+    // Either side may go first.
+    AddBody("D", {}, false);
+    Frames(1);
+    physics.reset();
+    Frames(1);
+    physics = std::make_unique<PhysicsWorld>(*world);
+    Frames(2);
+    world.reset();
+    EXPECT_EQ(physics->BodyCount(), 1u);
+}
+
+TEST_F(PhysicsTest, JointedBodiesStayConnected) {
+    const JointType types[] = {JointType::Ball, JointType::ConeTwist, JointType::Hinge};
+    for (JointType type : types) {
+        SCOPED_TRACE(static_cast<int>(type));
+        World w;
+        PhysicsWorld p(w);
+        // A bag hung from a fixed point 1 m above its centre, with a weight hung from its bottom end.
+        SceneObject* bag = w.CreateObject("Bag");
+        bag->GetTransform().LocalPosition = {0.0f, 2.0f, 0.0f};
+        auto* bagShape = bag->AddComponent<Collider>();
+        bagShape->Shape = ColliderShape::Capsule;
+        bagShape->Size = {0.2f, 1.0f, 0.0f};
+        auto* bagBody = bag->AddComponent<RigidBody>();
+        bagBody->IsKinematic = false;
+        bagBody->Mass = 30.0f;
+        auto* hook = bag->AddComponent<PhysicsJoint>();
+        hook->Type = type;
+        hook->Anchor = {0.0f, 1.0f, 0.0f};
+        hook->Axis = {0.0f, 0.0f, 1.0f};
+
+        SceneObject* weight = w.CreateObject("Weight");
+        weight->GetTransform().LocalPosition = {0.0f, 1.25f, 0.0f};
+        auto* weightShape = weight->AddComponent<Collider>();
+        weightShape->Shape = ColliderShape::Capsule;
+        weightShape->Size = {0.1f, 0.5f, 0.0f};
+        weightShape->Center = {0.0f, -0.05f, 0.0f}; // the body's frame is not the object's
+        auto* weightBody = weight->AddComponent<RigidBody>();
+        weightBody->IsKinematic = false;
+        weightBody->Mass = 5.0f;
+        auto* link = weight->AddComponent<PhysicsJoint>();
+        link->Type = type;
+        link->ConnectedBody = bagBody;
+        link->Anchor = {0.0f, 0.25f, 0.0f};
+        link->Axis = {0.0f, 0.0f, 1.0f};
+        link->HingeLimited = true;
+        link->LowerLimit = -30.0f;
+        link->UpperLimit = 30.0f;
+
+        float worstHook = 0.0f;
+        float worstLink = 0.0f;
+        for (int frame = 0; frame < 240; ++frame) {
+            if (frame % 40 == 0) {
+                bagBody->AddForce({5000.0f, 0.0f, 0.0f}); // a blow: 3.3 m/s
+            }
+            w.Tick(kFrame);
+            const Transform& tb = bag->GetTransform();
+            const Transform& tw = weight->GetTransform();
+            const Vector3 hookPoint = tb.WorldPosition() + tb.WorldRotation().Rotate({0.0f, 1.0f, 0.0f});
+            const Vector3 bagLinkPoint = tb.WorldPosition() + tb.WorldRotation().Rotate({0.0f, -0.5f, 0.0f});
+            const Vector3 weightLinkPoint =
+                tw.WorldPosition() + tw.WorldRotation().Rotate({0.0f, 0.25f, 0.0f});
+            worstHook = std::max(worstHook, (hookPoint - Vector3{0.0f, 3.0f, 0.0f}).Length());
+            worstLink = std::max(worstLink, (bagLinkPoint - weightLinkPoint).Length());
+        }
+        EXPECT_GT(bagBody->Velocity().Length() + std::fabs(bag->GetTransform().WorldPosition().x), 0.01f);
+        EXPECT_LT(worstHook, 0.05f);
+        EXPECT_LT(worstLink, 0.05f);
+        EXPECT_EQ(p.JointCount(), 2u);
+        if (type == JointType::Hinge) {
+            // A hinge about z keeps the bag in the x-y plane.
+            EXPECT_NEAR(bag->GetTransform().WorldPosition().z, 0.0f, 1e-3f);
+        }
+    }
+}
+
+std::uint64_t RunScene() {
+    World w;
+    PhysicsWorld p(w);
+    SceneObject* floor = w.CreateObject("Floor");
+    floor->GetTransform().LocalPosition = {0.0f, -0.5f, 0.0f};
+    floor->AddComponent<Collider>()->Size = {20.0f, 1.0f, 20.0f};
+    std::vector<RigidBody*> bodies;
+    RigidBody* previous = nullptr;
+    for (int i = 0; i < 6; ++i) {
+        SceneObject* o = w.CreateObject("Link");
+        o->GetTransform().LocalPosition = {0.3f * static_cast<float>(i), 1.0f + 0.1f * static_cast<float>(i),
+                                           0.0f};
+        o->GetTransform().SetLocalEulerAngles({0.0f, 0.0f, 10.0f * static_cast<float>(i)});
+        auto* shape = o->AddComponent<Collider>();
+        shape->Shape = i % 2 == 0 ? ColliderShape::Box : ColliderShape::Capsule;
+        shape->Size = {0.1f, 0.3f, 0.1f};
+        auto* body = o->AddComponent<RigidBody>();
+        body->IsKinematic = false;
+        body->Mass = 1.0f + static_cast<float>(i);
+        if (previous) {
+            auto* joint = o->AddComponent<PhysicsJoint>();
+            joint->Type = JointType::ConeTwist;
+            joint->ConnectedBody = previous;
+            joint->Anchor = {-0.15f, 0.0f, 0.0f};
+        }
+        previous = body;
+        bodies.push_back(body);
+    }
+    for (int frame = 0; frame < 300; ++frame) {
+        if (frame == 30) {
+            bodies.back()->AddForce({3000.0f, 3000.0f, 0.0f});
+        }
+        if (frame == 100) {
+            w.SetTimeScale(0.2f);
+            w.SetPhysicsStep(0.004);
+        }
+        w.Tick(kFrame);
+    }
+    std::uint64_t hash = 1469598103934665603ull;
+    for (RigidBody* body : bodies) {
+        const Vector3 position = body->Object().GetTransform().WorldPosition();
+        const Quaternion rotation = body->Object().GetTransform().WorldRotation();
+        for (float v : {position.x, position.y, position.z, rotation.x, rotation.y, rotation.z, rotation.w}) {
+            hash = (hash ^ std::bit_cast<std::uint32_t>(v)) * 1099511628211ull;
+        }
+    }
+    return hash;
+}
+
+TEST(PhysicsDeterminism, TwoIdenticalRunsEndInTheSameState) {
+    EXPECT_EQ(RunScene(), RunScene());
+}
+
+} // namespace
+} // namespace ringside
