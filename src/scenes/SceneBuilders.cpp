@@ -16,6 +16,7 @@
 #include "progression/ProgressionBridge.h"
 #include "saves/PlayerSaves.h"
 #include "scenes/AimMiniGameBuilder.h"
+#include "scenes/AutomatBuilder.h"
 #include "scenes/FirstSceneStarter.h"
 #include "scenes/SwipeMiniGameBuilder.h"
 
@@ -132,8 +133,7 @@ FighterController* Fighter(World& world, const std::string& name, const FighterT
     fighter->DeathParticles = Particles(world, root, "DeathParticles", {0.8f, 0.75f, 0.65f, 1.0f}, {});
 
     if (!isPlayer) {
-        SceneObject* automat = world.CreateObject("Automat", root);
-        fighter->CurrentAutomat = automat->AddComponent<AutomatScript>();
+        fighter->CurrentAutomat = BuildAutomat(world, root);
         fighter->CurCustomizer = model->AddComponent<FighterCustomizer>();
     }
     return fighter;
