@@ -410,28 +410,6 @@ void TamperStore::EncodeSlot(unsigned char* slot, std::size_t slotSize, unsigned
     sodium_memzero(plain_.data(), plain_.size());
 }
 
-std::string TamperStore::WriteSlotInPlace() {
-    const std::uint64_t number = number_ + 1;
-    const unsigned index = static_cast<unsigned>(number % 2);
-    slot_.resize(Sector);
-    EncodeSlot(slot_.data(), Sector, index, number);
-    // One write call of one aligned sector: a killed process or a power cut leaves it whole or old.
-    const auto offset = static_cast<off_t>(index * Sector);
-    ssize_t written;
-    do {
-        written = ::pwrite(fd_, slot_.data(), Sector, offset);
-    } while (written < 0 && errno == EINTR);
-    if (written != static_cast<ssize_t>(Sector)) {
-        return fmt::format("cannot write {}: {}", path_,
-                           written < 0 ? ErrnoText() : std::string("short write"));
-    }
-    if (::fdatasync(fd_) != 0) {
-        return fmt::format("cannot flush {}: {}", path_, ErrnoText());
-    }
-    number_ = number;
-    return {};
-}
-
 std::string TamperStore::WriteWholeFile(std::size_t slotSize) {
     slot_.resize(2 * slotSize);
     const std::uint64_t first = number_ + 1;
@@ -459,9 +437,10 @@ bool TamperStore::Persist() {
     std::string error;
     if (slotSize > MaxSlotBytes) {
         error = fmt::format("the store would need {} bytes per slot, more than {}", slotSize, MaxSlotBytes);
-    } else if (slotSize == Sector && slotSize_ == Sector) {
-        error = WriteSlotInPlace();
     } else {
+        // Every write replaces the whole file (temporary file, flush, rename, flush the folder): a
+        // crash at any moment leaves the old or the new store. Overwriting a slot in place would be
+        // faster but rests on sector writes never tearing, and a torn slot would cost all progress.
         error = WriteWholeFile(slotSize);
     }
     dirty_ = !error.empty();

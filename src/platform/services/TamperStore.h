@@ -72,7 +72,6 @@ private:
     void EncodeSlot(unsigned char* slot, std::size_t slotSize, unsigned index, std::uint64_t number);
     std::size_t PayloadSize() const;
     bool Persist();
-    std::string WriteSlotInPlace();
     std::string WriteWholeFile(std::size_t slotSize);
 
     std::string path_;
