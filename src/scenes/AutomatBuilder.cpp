@@ -22,13 +22,13 @@ constexpr Color kBagColor{0.75f, 0.12f, 0.1f, 1.0f};
 constexpr Color kDigitsColor{1.0f, 0.85f, 0.2f, 1.0f};
 constexpr Color kCaptionColor{0.9f, 0.92f, 1.0f, 1.0f};
 
-// Metres and kilograms. A 600 N push acting for one 0.02 s step sends the 8 kg bag off at about
-// 1.5 m/s, a clear swing that the joint and damping settle within a second or two.
+// Metres and kilograms. A 400 N push acting for one 0.02 s step sends the 8 kg bag off at 1 m/s,
+// a swing of about 25 degrees that the damping settles within a few seconds.
 constexpr float kBagMass = 8.0f;
 constexpr float kBagRadius = 0.18f;
 constexpr float kBagHeight = 0.9f;
 constexpr Vector3 kBagPosition{0.0f, 1.55f, 0.3f};
-constexpr Vector3 kForcePower{600.0f, 0.0f, 250.0f}; // world axes: away from the player, then sideways
+constexpr Vector3 kForcePower{400.0f, 0.0f, 160.0f}; // world axes: away from the player, then sideways
 
 SceneObject* Part(World& world, const std::string& name, SceneObject* parent, Vector3 at) {
     SceneObject* o = world.CreateObject(name, parent);
