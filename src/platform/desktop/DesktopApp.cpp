@@ -16,6 +16,11 @@
 #ifdef RINGSIDE_HAS_MIXER
 #include <SDL_mixer.h>
 #endif
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#include <string>
+#endif
 
 namespace ringside {
 namespace {
@@ -47,6 +52,26 @@ void PauseAudio(bool paused) {
     }
 #else
     (void)paused;
+#endif
+}
+
+// Sanitizer builds only: the GL driver is unloaded when the window closes, and the leak report at
+// exit could then not name the driver's own leaks (nor match their suppressions). Keep every module
+// that is loaded now resident until exit.
+void PinLoadedModulesForLeakReports() {
+#if defined(__SANITIZE_ADDRESS__)
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            if (info->dlpi_name && *info->dlpi_name) {
+                static_cast<std::vector<std::string>*>(out)->emplace_back(info->dlpi_name);
+            }
+            return 0;
+        },
+        &names);
+    for (const std::string& name : names) {
+        dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    }
 #endif
 }
 
@@ -113,6 +138,7 @@ std::string DesktopApp::Open(World& world, const DesktopOptions& options) {
         return std::string("cannot open the window: no OpenGL 3.3 context: ") + SDL_GetError();
     }
     SDL_GL_MakeCurrent(window_, context_);
+    PinLoadedModulesForLeakReports();
     // Screenshots and benchmarks run unthrottled; a live window syncs to the display when it runs at
     // the game's rate, and paces itself otherwise.
     SDL_DisplayMode mode{};
