@@ -1,13 +1,17 @@
 #include "app/App.h"
 
 #include "app/AutoplayBot.h"
+#include "app/WindowBot.h"
 #include "core/GameController.h"
 #include "platform/engine/AssetFile.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PhysicsWorld.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/World.h"
 #include "platform/services/Localization.h"
 #include "platform/services/PlainPreferences.h"
+#include "platform/services/RewardedVideosLocal.h"
+#include "platform/services/RewardedVideosScripted.h"
 #include "platform/services/Settings.h"
 #include "platform/services/SocialNetwork.h"
 #include "platform/services/TamperStore.h"
@@ -42,6 +46,7 @@ struct Options {
     std::string Autoplay;
     bool Summary = false;
     std::string AssetsDir;
+    std::string Ads; // scripted video outcome: finish, skip, fail or none (never ready)
     // Window (desktop backend).
     int Width = 540;
     int Height = 960;
@@ -60,9 +65,14 @@ class FightTracker {
 public:
     int Fights = 0;
     int Victories = 0;
+    // Decided fights whose window choice is made: the game has since returned to Calm, to wait
+    // for the next fight or (after the extra punch) on its way back into the revived fight.
+    int Settled = 0;
 
     void OnState(GameState state) {
-        if (state == GameState::Victory) {
+        if (state == GameState::Calm && Fights > Settled) {
+            Settled = Fights;
+        } else if (state == GameState::Victory) {
             ++Fights;
             ++Victories;
         } else if (state == GameState::Defeat) {
@@ -89,6 +99,9 @@ int RunApp(int argc, char** argv) {
     cli.add_option("--autoplay", options.Autoplay,
                    "let a bot play: perfect, good, normal, random, or a Perfect chance 0..1");
     cli.add_flag("--summary", options.Summary, "print one JSON line about the run at exit");
+    cli.add_option("--ads", options.Ads,
+                   "scripted rewarded videos: finish, skip, fail, or none (never ready; the headless default)")
+        ->check(CLI::IsMember({"finish", "skip", "fail", "none"}));
     cli.add_option("--assets-dir", options.AssetsDir,
                    "folder of the game's data files (default: the built-in assets)")
         ->check(CLI::ExistingDirectory);
@@ -176,11 +189,24 @@ int RunApp(int argc, char** argv) {
     if (std::string error = store.Open(settings); !error.empty()) {
         return Fail(error);
     }
+    if (std::string error = RewardedVideos::CheckConfiguredGameId(settings); !error.empty()) {
+        return Fail(error);
+    }
     GameServices services{&settings, &store, &preferences, &social};
     const GameServices::Scope servicesScope(services);
+    // Rewarded videos: the local countdown video in a window, else the scripted service.
+    ScriptedRewardedVideos scriptedAds(!options.Ads.empty() && options.Ads != "none");
+    scriptedAds.DefaultOutcome = options.Ads == "skip"   ? ShowResult::Skipped
+                                 : options.Ads == "fail" ? ShowResult::Failed
+                                                         : ShowResult::Finished;
+    LocalRewardedVideos localAds(options.Seed);
+    RewardedVideos& ads =
+        windowed && options.Ads.empty() ? static_cast<RewardedVideos&>(localAds) : scriptedAds;
+    const RewardedVideos::Scope adsScope(ads);
 
     Random::SetSeed(options.Seed);
     World world;
+    PhysicsWorld physics(world); // ragdolls and the punching machine's bag
     RegisterScenes(world, tuning);
 
     int sink = 0;
@@ -198,8 +224,10 @@ int RunApp(int argc, char** argv) {
     });
 
     std::optional<AutoplayBot> bot;
+    std::optional<WindowBot> windowBot;
     if (skill) {
         bot.emplace(*skill, options.Seed); // the bot draws from its own generator, seeded alike
+        windowBot.emplace(options.Ads == "finish");
     }
     double limit = options.Seconds;
     if (limit <= 0.0 && options.Fights <= 0 && options.Frames <= 0 && !windowed) {
@@ -210,8 +238,12 @@ int RunApp(int argc, char** argv) {
         if (limit > 0.0 && w.Time() >= limit - kTimeEpsilon) {
             return false;
         }
-        if (options.Fights > 0 && tracker.Fights >= options.Fights) {
+        // With a bot the run also takes the last window's choice; without one nobody would.
+        if (options.Fights > 0 && (bot ? tracker.Settled : tracker.Fights) >= options.Fights) {
             return false;
+        }
+        if (windowBot) {
+            windowBot->BeforeFrame(w);
         }
         if (bot) {
             bot->BeforeFrame(w);

@@ -1,10 +1,63 @@
 #include "progression/ProgressionBridge.h"
 
+#include "core/GameController.h"
+#include "minigames/AimPundulumMiniGame.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
+#include "platform/services/Localization.h"
+#include "platform/services/PlainPreferences.h"
+#include "presentation/SoundController.h"
+#include "progression/NumbersDin.h"
+#include "saves/GameServices.h"
 #include "saves/PlayerSaves.h"
+
+#include <string>
 
 namespace ringside {
 
 ProgressionBridge* ProgressionBridge::Instance = nullptr;
+
+namespace {
+
+constexpr const char* kSkippedCounterKey = "ShowSkippedAD";
+
+const BalanceConfig& Balance() {
+    return PlayerSaves::Instance->CurrentGeneralConfig.CurrentBalanceConfig;
+}
+
+UserInfo& Progress() {
+    return PlayerSaves::Instance->CurrentUserInfo;
+}
+
+std::string Translate(LocalizationKeys term) {
+    return Localization::Instance().Translate(ToTerm(term));
+}
+
+PlainPreferences* Preferences() {
+    GameServices* services = GameServices::Current();
+    return services ? services->Preferences : nullptr;
+}
+
+} // namespace
+
+// ---- Creation and the periodic refresh ----
+
+void ProgressionBridge::OnCreate() {
+    Instance = this;
+    WinWindowGroupCanvas->SetEnabled(false);
+    RefreshBasicInfo();
+    RefreshUpdates();
+    ChestWindow->SetShown(false);
+    ads_ = RewardedVideos::Current();
+    if (ads_) {
+        ads_->AddListener(this, this);
+        ads_->Initialize(GetWorld(), gameId);
+    }
+}
+
+void ProgressionBridge::OnStart() {
+    StartSequence(RefreshCoro());
+}
 
 void ProgressionBridge::OnDestroy() {
     if (Instance == this) {
@@ -12,20 +65,490 @@ void ProgressionBridge::OnDestroy() {
     }
 }
 
-// The window itself arrives with the between-fights flow; until then the request is remembered.
-void ProgressionBridge::OpenVictoryWindow(bool _isVictory) {
-    VictoryWindowRequested = true;
-    LastFightWon = _isVictory;
-}
-
-void ProgressionBridge::UpdateEnemyIcon(bool _isAutomat) {
-    if (EnemyIcon && PlayerSaves::Instance) {
-        const GeneralConfig& config = PlayerSaves::Instance->CurrentGeneralConfig;
-        EnemyIcon->Sprite = _isAutomat ? config.AutomatEnemyIcon : config.NormalEnemyIcon;
+Sequence ProgressionBridge::RefreshCoro() {
+    while (true) {
+        co_await Seconds(5.0);
+        RefreshBasicInfo();
+        RefreshUpdates();
     }
 }
 
-// Floating numbers arrive with the between-fights flow.
-void ProgressionBridge::CreateDamageNumbers(std::int32_t, bool) {}
+// ---- The win and lose window ----
+
+void ProgressionBridge::OpenVictoryWindow(bool _isVictory) {
+    VictoryWindowRequested = true;
+    LastFightWon = _isVictory;
+
+    RefreshAdReadyButtons();
+    AlreadyPressedBtn = false;
+    RefreshProgression();
+
+    WinWindowGroupCanvas->SetEnabled(true);
+    WinWindowGroup->SetAlpha(0.0f);
+    CanvasGroup* window = WinWindowGroup;
+    CanvasGroup* fight = FightUIGroup;
+    StartTween(0.0f, 1.0f, 0.5f, [window, fight](float v) {
+        window->SetAlpha(v);
+        fight->SetAlpha(1.0f - v);
+    });
+
+    isV = _isVictory;
+    NoThxBtn->SetShown(false);
+    GetX5Button->SetShown(true);
+    PlusPunchBtn->SetShown(false);
+
+    const BalanceConfig& balance = Balance();
+    if (_isVictory) {
+        RewardText->Text = std::to_string(balance.GetLevelRewardWin());
+        for (SceneObject* o : VictoryObjects) {
+            o->SetShown(true);
+        }
+        for (SceneObject* o : LoseObjects) {
+            o->SetShown(false);
+        }
+        if (balance.IsItBonusLevel()) {
+            NoThxBtn->SetShown(false);
+            GetX5Button->SetShown(false);
+            StartDelay(1.0f, [this] { ShowChest(); });
+        }
+    } else {
+        if (AimPundulumMiniGame::Instance) {
+            AimPundulumMiniGame::Instance->DecrementDifficulty();
+        }
+        RewardText->Text = std::to_string(balance.GetLevelRewardLoose());
+        for (SceneObject* o : VictoryObjects) {
+            o->SetShown(false);
+        }
+        for (SceneObject* o : LoseObjects) {
+            o->SetShown(true);
+        }
+        if (AlreadyGetOnePunch) {
+            GetX5Button->SetShown(true);
+            PlusPunchBtn->SetShown(false);
+            AlreadyGetOnePunch = false;
+        } else {
+            GetX5Button->SetShown(false);
+            PlusPunchBtn->SetShown(true);
+        }
+    }
+
+    // The level is read when the delay ends, as the window may already have moved it on.
+    StartDelay(2.0f, [this] {
+        if (!Balance().IsItBonusLevel()) {
+            NoThxBtn->SetShown(true);
+        }
+    });
+}
+
+void ProgressionBridge::ClickedNoThx() {
+    if (AlreadyPressedBtn) {
+        return;
+    }
+    AlreadyPressedBtn = true;
+    Log::Info("ClickedNoThx");
+    PlaySound(SoundNames::Click);
+    const BalanceConfig& balance = Balance();
+    PlayerSaves::Instance->ChangeParameter(SaveEnums::Coins,
+                                           isV ? balance.GetLevelRewardWin() : balance.GetLevelRewardLoose());
+    RefreshBasicInfo();
+    RefreshUpdates();
+    CloseWinWindow();
+    CurrentAdVariant = AdVariants::JustSkipped;
+    ShowSkippedVideo();
+}
+
+void ProgressionBridge::CloseWinWindow() {
+    CanUpgradeAD = true;
+    if (isV) {
+        // The only place where the campaign advances.
+        PlayerSaves::Instance->ChangeParameter(SaveEnums::CompanyLevel, 1);
+    }
+    RefreshBasicInfo();
+    RefreshUpdates();
+    GameController::Instance->CreateCharacters();
+    CanvasGroup* window = WinWindowGroup;
+    CanvasGroup* fight = FightUIGroup;
+    Canvas* canvas = WinWindowGroupCanvas;
+    StartTween(1.0f, 0.0f, 0.5f, [window, fight](float v) {
+        fight->SetAlpha(1.0f - v);
+        window->SetAlpha(v);
+    }).OnComplete([canvas] { canvas->SetEnabled(false); });
+}
+
+// ---- Labels, progress bar, upgrade panel, enemy icon ----
+
+void ProgressionBridge::RefreshBasicInfo() {
+    const std::string coins = std::to_string(Progress().Coins.Get());
+    for (TextLabel* label : TotalCoinsAmount) {
+        label->Text = coins;
+    }
+    LevelText->Text =
+        Translate(LocalizationKeys::Level) + " " + std::to_string(Progress().CompanyLevel.Get());
+}
+
+void ProgressionBridge::RefreshProgression() {
+    const std::int32_t bonus = Balance().GetClosestBonusLevel();
+    ProgressLevel3->Text = std::to_string(bonus - 1);
+    ProgressLevel2->Text = std::to_string(bonus - 2);
+    ProgressLevel1->Text = std::to_string(bonus - 3);
+    ProgressLevel1->TextColor = ProgressUnCompletedLevelColor;
+    ProgressLevel2->TextColor = ProgressUnCompletedLevelColor;
+    ProgressLevel3->TextColor = ProgressUnCompletedLevelColor;
+    const std::int32_t level = Progress().CompanyLevel;
+    if (level >= bonus - 3) {
+        ProgressLevel1->TextColor = ProgressCompletedLevelColor;
+        ProgressFilling->SetFillAmount(0.21f);
+    }
+    if (level >= bonus - 2) {
+        ProgressLevel2->TextColor = ProgressCompletedLevelColor;
+        ProgressFilling->SetFillAmount(0.5f);
+    }
+    if (level >= bonus - 1) {
+        ProgressLevel3->TextColor = ProgressCompletedLevelColor;
+        ProgressFilling->SetFillAmount(0.785f);
+    }
+    if (level >= bonus) {
+        ProgressFilling->SetFillAmount(1.0f);
+    }
+}
+
+bool ProgressionBridge::IsEnoughCoinsToUpgradeHP() const {
+    return Progress().Coins >= Balance().GetUpgradeCost_Health();
+}
+
+bool ProgressionBridge::IsEnoughCoinsToUpgradePower() const {
+    return Progress().Coins >= Balance().GetUpgradeCost_Power();
+}
+
+void ProgressionBridge::RefreshUpdates() {
+    PowerUpgrade_ad->SetShown(false);
+    HealthUpgrade_ad->SetShown(false);
+    PowerUpgrade_coins->SetShown(false);
+    HealthUpgrade_coins->SetShown(false);
+    HPEnDis->SetEnabled(true);
+    PowerEnDis->SetEnabled(true);
+
+    PowerUpgradeText->Text =
+        Translate(LocalizationKeys::Power_upgrade) + "(" + std::to_string(Progress().PowerLevel.Get()) + ")";
+    HealthUpgradeText->Text = Translate(LocalizationKeys::Health_upgrade) + "(" +
+                              std::to_string(Progress().HealthLevel.Get()) + ")";
+    PowerUpgradeCoinsText->Text = std::to_string(Balance().GetUpgradeCost_Power());
+    HealthUpgradeCoinsText->Text = std::to_string(Balance().GetUpgradeCost_Health());
+
+    if (!IsEnoughCoinsToUpgradePower() && ADIsReady() && CanUpgradeAD) {
+        PowerUpgrade_ad->SetShown(true);
+    } else {
+        PowerUpgrade_coins->SetShown(true);
+        if (!IsEnoughCoinsToUpgradePower()) {
+            PowerEnDis->SetEnabled(false);
+        }
+    }
+    if (!IsEnoughCoinsToUpgradeHP() && ADIsReady() && CanUpgradeAD) {
+        HealthUpgrade_ad->SetShown(true);
+    } else {
+        HealthUpgrade_coins->SetShown(true);
+        if (!IsEnoughCoinsToUpgradeHP()) {
+            HPEnDis->SetEnabled(false);
+        }
+    }
+    PlayerHP->RefreshView();
+    EnemyHP->RefreshView();
+}
+
+void ProgressionBridge::UpdateEnemyIcon(bool _isAutomat) {
+    const GeneralConfig& config = PlayerSaves::Instance->CurrentGeneralConfig;
+    EnemyIcon->Sprite = _isAutomat ? config.AutomatEnemyIcon : config.NormalEnemyIcon;
+}
+
+// ---- Floating numbers ----
+
+void ProgressionBridge::CreateDamageNumbers(std::int32_t _amnt, bool _isPlayer) {
+    CreateDynamicNumbers(std::to_string(_amnt), GetDamage_clr, true,
+                         _isPlayer ? HpPlayerNumbersParent : HpEnemyNumbersParent, _isPlayer);
+}
+
+void ProgressionBridge::CreateDynamicNumbers(const std::string& _text, Color _clr, bool _toBot,
+                                             Transform* _parent, bool _isL) {
+    SceneObject* number = GetWorld().Instantiate(*DynamicNumberPrefab, &_parent->Owner());
+    number->GetTransform().LocalScale = Vector3::One();
+    number->GetTransform().LocalPosition = {};
+    number->GetComponent<NumbersDin>()->Init(_text, _clr, _toBot, _isL);
+}
+
+// ---- Bonus chest ----
+
+void ProgressionBridge::ShowChest() {
+    TakeBonusBtn->SetShown(false);
+    NoThxBtnBonus->SetShown(false);
+    ChestRewardText->Text = "0";
+    const std::int32_t rew = Balance().GetLevelRewardChestNoAds();
+    ChestWindow->SetShown(true);
+    ChestCanvasGroup->SetAlpha(0.0f);
+    PlaySound(SoundNames::OpenChest);
+    StartDelay(0.2f, [this] { PlaySound(SoundNames::DropChest); });
+    StartDelay(0.5f, [this] { PlaySound(SoundNames::Fanfar); });
+    CanvasGroup* chest = ChestCanvasGroup;
+    StartTween(0.0f, 1.0f, 1.0f, [chest](float v) { chest->SetAlpha(v); }).OnComplete([this, rew] {
+        TextLabel* text = ChestRewardText;
+        StartTween(0.0f, 1.0f, 1.0f, [text, rew](float v) {
+            text->Text = std::to_string(static_cast<std::int32_t>(static_cast<float>(rew) * v));
+        }).OnComplete([this] {
+            TakeBonusBtn->SetShown(true);
+            StartDelay(2.0f, [this] { NoThxBtnBonus->SetShown(true); });
+        });
+    });
+}
+
+void ProgressionBridge::ClickedTakeChest() {
+    if (AlreadyPressedBtn) {
+        return;
+    }
+    Log::Info("ClickedTakeChest");
+    PlaySound(SoundNames::Click);
+    if (!ADIsReady()) {
+        ShowAdNotReadyPhrase();
+        return;
+    }
+    CurrentAdVariant = AdVariants::RewardedBonus;
+    ShowRewardedVideo();
+    AlreadyPressedBtn = true;
+}
+
+void ProgressionBridge::ClickedNothxChest() {
+    if (AlreadyPressedBtn) {
+        return;
+    }
+    AlreadyPressedBtn = true;
+    Log::Info("ClickedNothxChest");
+    PlaySound(SoundNames::Click);
+    PlayerSaves::Instance->ChangeParameter(SaveEnums::Coins, Balance().GetLevelRewardChestNoAds());
+    RefreshBasicInfo();
+    RefreshUpdates();
+    CloseChest();
+    CloseWinWindow();
+    CurrentAdVariant = AdVariants::JustSkipped;
+    ShowSkippedVideo();
+}
+
+void ProgressionBridge::CloseChest() {
+    ChestWindow->SetShown(false);
+}
+
+// ---- Upgrades ----
+
+void ProgressionBridge::ClickedHP() {
+    Log::Info("ClickedHP");
+    const BalanceConfig& balance = Balance();
+    if (balance.CanUpgradeHP_byCoins()) {
+        UpgradePS->Play();
+        UpgradePS_HP->Play();
+        const std::int32_t price = balance.GetUpgradeCost_Health();
+        PlayerSaves::Instance->ChangeParameter(SaveEnums::Coins, -price);
+        CreateDynamicNumbers(std::to_string(price), CoinsWithdraw_clr, true, CoinsNumbersParent, true);
+        CreateDynamicNumbers(std::to_string(balance.GetUpgradeCountHP()), AddParameters_clr, false,
+                             HpPlayerNumbersParent, true);
+        PlayerSaves::Instance->ChangeParameter(SaveEnums::HealthLevel, 1);
+        PlaySound(SoundNames::Upgrade);
+    } else if (ADIsReady() && CanUpgradeAD) {
+        CurrentAdVariant = AdVariants::UpgradeHP;
+        ShowRewardedVideo();
+    } else {
+        Log::Info("NotEnoughCoins");
+    }
+    RefreshUpdates();
+    RefreshBasicInfo();
+}
+
+void ProgressionBridge::ClickedPower() {
+    Log::Info("ClickedPower");
+    const BalanceConfig& balance = Balance();
+    if (balance.CanUpgradePower_byCoins()) {
+        UpgradePS->Play();
+        UpgradePS_Power->Play();
+        const std::int32_t price = balance.GetUpgradeCost_Power();
+        PlayerSaves::Instance->ChangeParameter(SaveEnums::Coins, -price);
+        CreateDynamicNumbers(std::to_string(price), CoinsWithdraw_clr, true, CoinsNumbersParent, true);
+        PlayerSaves::Instance->ChangeParameter(SaveEnums::PowerLevel, 1);
+        PlaySound(SoundNames::Upgrade);
+    } else if (ADIsReady() && CanUpgradeAD) {
+        CurrentAdVariant = AdVariants::UpgradePower;
+        ShowRewardedVideo();
+    } else {
+        Log::Info("NotEnoughCoins");
+    }
+    RefreshUpdates();
+    RefreshBasicInfo();
+}
+
+void ProgressionBridge::UpgradeHPByAD() {
+    CurrentAdVariant = AdVariants::UpgradeHP;
+    ShowRewardedVideo();
+}
+
+void ProgressionBridge::UpgradePowerByAD() {
+    CurrentAdVariant = AdVariants::UpgradePower;
+    ShowRewardedVideo();
+}
+
+// ---- Video offers of the window ----
+
+void ProgressionBridge::ClickedX5() {
+    if (AlreadyPressedBtn) {
+        return;
+    }
+    Log::Info("ClickedX5");
+    PlaySound(SoundNames::Click);
+    if (!ADIsReady()) {
+        ShowAdNotReadyPhrase();
+        return;
+    }
+    CurrentAdVariant = AdVariants::RewardedCoins;
+    ShowRewardedVideo();
+    AlreadyPressedBtn = true;
+}
+
+void ProgressionBridge::ClickedPlue1Punch() {
+    if (AlreadyPressedBtn) {
+        return;
+    }
+    PlaySound(SoundNames::Click);
+    if (!ADIsReady()) {
+        ShowAdNotReadyPhrase();
+        return;
+    }
+    CurrentAdVariant = AdVariants::RewardedPlusPunch;
+    ShowRewardedVideo();
+    AlreadyPressedBtn = true;
+}
+
+// ---- The advertising service ----
+
+bool ProgressionBridge::ADIsReady() const {
+    return ads_ != nullptr && ads_->IsReady();
+}
+
+void ProgressionBridge::ShowRewardedVideo() {
+    if (ads_) {
+        ads_->Show(myPlacementRewarded);
+    }
+}
+
+void ProgressionBridge::ShowSkippedVideo() {
+    PlainPreferences* preferences = Preferences();
+    const std::int32_t declines = preferences ? preferences->GetInt(kSkippedCounterKey, 0) : 0;
+    if (declines < 3) {
+        if (preferences) {
+            preferences->SetInt(kSkippedCounterKey, declines + 1);
+        }
+        return;
+    }
+    if (ads_) {
+        ads_->Show(myPlacementSkipped);
+    }
+    preferences->SetInt(kSkippedCounterKey, 0);
+}
+
+void ProgressionBridge::ShowAdNotReadyPhrase() {
+    AdNotReadyAnim->ChangeState(1);
+}
+
+void ProgressionBridge::RefreshAdReadyButtons() {
+    const bool ready = ADIsReady();
+    for (Image* image : NormalAdBtnImages) {
+        image->Tint = ready ? ButtonAdNormalColor : ButtonAdDisabledColor;
+    }
+    for (Image* image : ShadowAdBtnImages) {
+        image->Tint = ready ? ButtonAdNormalColorDarker : ButtonAdDisabledColorDarker;
+    }
+}
+
+void ProgressionBridge::OnVideoReady(const std::string&) {
+    RefreshBasicInfo();
+    RefreshUpdates();
+}
+
+void ProgressionBridge::OnVideoStarted(const std::string&) {}
+
+void ProgressionBridge::OnVideoError(const std::string&) {}
+
+void ProgressionBridge::OnVideoFinished(const std::string&, ShowResult result) {
+    switch (result) {
+    case ShowResult::Failed:
+        Log::Warning("The ad did not finish due to an error.");
+        VideoAdSkippedOrFailed();
+        break;
+    case ShowResult::Skipped:
+        VideoAdSkippedOrFailed();
+        break;
+    case ShowResult::Finished:
+        VideoAdCompleted();
+        break;
+    }
+}
+
+void ProgressionBridge::VideoAdSkippedOrFailed() {
+    Log::Info("VideoAdSkippedOrFailed: " + std::string(ToName(CurrentAdVariant)));
+    AlreadyPressedBtn = false;
+}
+
+void ProgressionBridge::VideoAdCompleted() {
+    Log::Info("VideoAdCompleted: " + std::string(ToName(CurrentAdVariant)));
+    const BalanceConfig& balance = Balance();
+    switch (CurrentAdVariant) {
+    case AdVariants::RewardedCoins:
+        PlayerSaves::Instance->ChangeParameter(SaveEnums::Coins, isV ? balance.GetLevelRewardWinAD()
+                                                                     : balance.GetLevelRewardLooseAD());
+        RefreshBasicInfo();
+        RefreshUpdates();
+        CloseWinWindow();
+        break;
+    case AdVariants::RewardedBonus:
+        PlayerSaves::Instance->ChangeParameter(SaveEnums::Coins, balance.GetLevelRewardChest());
+        RefreshBasicInfo();
+        RefreshUpdates();
+        CloseChest();
+        CloseWinWindow();
+        break;
+    case AdVariants::RewardedPlusPunch: {
+        AlreadyGetOnePunch = true;
+        GameController::Instance->RevivePlayer();
+        CanvasGroup* window = WinWindowGroup;
+        CanvasGroup* fight = FightUIGroup;
+        Canvas* canvas = WinWindowGroupCanvas;
+        // Hidden without closing: no reward, no level change.
+        StartTween(1.0f, 0.0f, 0.5f, [window, fight](float v) {
+            fight->SetAlpha(1.0f - v);
+            window->SetAlpha(v);
+        }).OnComplete([canvas] { canvas->SetEnabled(false); });
+        break;
+    }
+    case AdVariants::UpgradeHP:
+        CanUpgradeAD = false;
+        UpgradePS->Play();
+        UpgradePS_HP->Play();
+        CreateDynamicNumbers(std::to_string(balance.GetUpgradeCountHP()), AddParameters_clr, false,
+                             HpPlayerNumbersParent, true);
+        PlayerSaves::Instance->ChangeParameter(SaveEnums::HealthLevel, 1);
+        PlaySound(SoundNames::Upgrade);
+        break;
+    case AdVariants::UpgradePower:
+        CanUpgradeAD = false;
+        UpgradePS->Play();
+        UpgradePS_Power->Play();
+        PlayerSaves::Instance->ChangeParameter(SaveEnums::PowerLevel, 1);
+        PlaySound(SoundNames::Upgrade);
+        break;
+    case AdVariants::JustSkipped:
+    case AdVariants::RewardedArmor:
+    case AdVariants::RewardedDoubleDamage:
+        break;
+    }
+}
+
+void ProgressionBridge::PlaySound(SoundNames sound) {
+    if (SoundController::Instance) {
+        SoundController::Instance->PlaySound(sound);
+    }
+}
 
 } // namespace ringside

@@ -1,31 +1,146 @@
 #pragma once
 
+#include "core/GameEnums.h"
+#include "core/HpBarController.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/CanvasGroup.h"
 #include "platform/engine/Image.h"
+#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/Sequence.h"
+#include "platform/engine/TextLabel.h"
+#include "platform/engine/Transform.h"
+#include "platform/services/RewardedVideos.h"
+#include "progression/UpgradeEnDisable.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace ringside {
 
-// The between-fights flow: the win and lose window, rewards, level advance, the upgrade panel and
-// the floating numbers. The fight reaches it through Instance.
-class ProgressionBridge : public Component {
+// Everything between fights: the coin and level labels, the upgrade panel, the enemy icon, the
+// floating numbers, the win or lose window with its rewards and level advance, the bonus chest,
+// the upgrades and the rewarded videos. The fight reaches it through Instance.
+class ProgressionBridge : public Component, public RewardedVideoListener {
 public:
     static ProgressionBridge* Instance;
 
+    HpBarController* PlayerHP = nullptr;
+    HpBarController* EnemyHP = nullptr;
+    std::vector<TextLabel*> TotalCoinsAmount;
+    SceneObject* PowerUpgrade_coins = nullptr;
+    SceneObject* PowerUpgrade_ad = nullptr;
+    SceneObject* HealthUpgrade_coins = nullptr;
+    SceneObject* HealthUpgrade_ad = nullptr;
+    TextLabel* PowerUpgradeCoinsText = nullptr;
+    TextLabel* HealthUpgradeCoinsText = nullptr;
+    TextLabel* PowerUpgradeText = nullptr;
+    TextLabel* HealthUpgradeText = nullptr;
+    TextLabel* LevelText = nullptr;
+    ParticleSystem* UpgradePS = nullptr;
+    Color ProgressCompletedLevelColor;
+    Color ProgressUnCompletedLevelColor;
+    TextLabel* ProgressLevel1 = nullptr;
+    TextLabel* ProgressLevel2 = nullptr;
+    TextLabel* ProgressLevel3 = nullptr;
+    TextLabel* RewardText = nullptr;
+    CanvasGroup* FightUIGroup = nullptr;
+    SceneObject* NoThxBtn = nullptr;
+    SceneObject* NoThxBtnBonus = nullptr;
+    SceneObject* TakeBonusBtn = nullptr;
+    Image* ProgressFilling = nullptr;
+    CanvasGroup* WinWindowGroup = nullptr;
+    Canvas* WinWindowGroupCanvas = nullptr;
+    std::vector<SceneObject*> VictoryObjects;
+    std::vector<SceneObject*> LoseObjects;
+    const SceneObject* DynamicNumberPrefab = nullptr; // a template holding a NumbersDin
+    Color AddParameters_clr;
+    Color GetDamage_clr;
+    Color CoinsWithdraw_clr;
+    Color ButtonAdNormalColor, ButtonAdNormalColorDarker, ButtonAdDisabledColor, ButtonAdDisabledColorDarker;
+    std::vector<Image*> NormalAdBtnImages;
+    std::vector<Image*> ShadowAdBtnImages;
+    Transform* HpPlayerNumbersParent = nullptr;
+    Transform* HpEnemyNumbersParent = nullptr;
+    Transform* CoinsNumbersParent = nullptr;
+    ParticleSystem* UpgradePS_HP = nullptr;
+    ParticleSystem* UpgradePS_Power = nullptr;
     Image* EnemyIcon = nullptr;
+    SceneObject* GetX5Button = nullptr;
+    SceneObject* PlusPunchBtn = nullptr;
+    SceneObject* ChestWindow = nullptr;
+    CanvasGroup* ChestCanvasGroup = nullptr;
+    TextLabel* ChestRewardText = nullptr;
+    AdVariants CurrentAdVariant = AdVariants::JustSkipped;
+    std::string gameId; // set by the scene from the build or the settings; never logged
+    std::string myPlacementRewarded = "rewardedVideo";
+    std::string myPlacementSkipped = "video";
+    Animator* AdNotReadyAnim = nullptr;
+    bool isV = false;
+    bool AlreadyPressedBtn = false;
+    bool AlreadyGetOnePunch = false;
+    bool CanUpgradeAD = true;
+    UpgradeEnDisable* PowerEnDis = nullptr;
+    UpgradeEnDisable* HPEnDis = nullptr;
+
+    // The last window request, kept for diagnostics and tests of the fight.
     bool VictoryWindowRequested = false;
     bool LastFightWon = false;
 
-    // Opens the win or lose window once a fight is decided.
+    // Post-fight flow.
     void OpenVictoryWindow(bool _isVictory);
-    // Shows the machine's icon in place of the enemy's on bonus levels.
+    void ClickedNoThx();
+    void RefreshBasicInfo();
     void UpdateEnemyIcon(bool _isAutomat);
-    // A floating number of health lost beside the player's or the enemy's bar.
     void CreateDamageNumbers(std::int32_t _amnt, bool _isPlayer);
+    void CreateDynamicNumbers(const std::string& _text, Color _clr, bool _toBot, Transform* _parent,
+                              bool _isL);
+
+    // Bonus chest.
+    void ClickedTakeChest();
+    void ClickedNothxChest();
+
+    // Upgrades and rewarded videos.
+    void ClickedHP();
+    void ClickedPower();
+    void UpgradeHPByAD();
+    void UpgradePowerByAD();
+    void ClickedX5();
+    void ClickedPlue1Punch();
+    bool ADIsReady() const;
+
+    // The advertising service's callbacks.
+    void OnVideoReady(const std::string& placementId) override;
+    void OnVideoStarted(const std::string& placementId) override;
+    void OnVideoError(const std::string& message) override;
+    void OnVideoFinished(const std::string& placementId, ShowResult result) override;
 
 protected:
-    void OnCreate() override { Instance = this; }
+    void OnCreate() override;
+    void OnStart() override;
     void OnDestroy() override;
+
+private:
+    void CloseWinWindow();
+    void RefreshUpdates();
+    void RefreshProgression();
+    bool IsEnoughCoinsToUpgradeHP() const;
+    bool IsEnoughCoinsToUpgradePower() const;
+    Sequence RefreshCoro();
+
+    void ShowChest();
+    void CloseChest();
+
+    void ShowRewardedVideo();
+    void ShowSkippedVideo();
+    void ShowAdNotReadyPhrase();
+    void RefreshAdReadyButtons();
+    void VideoAdCompleted();
+    void VideoAdSkippedOrFailed();
+    void PlaySound(SoundNames sound);
+
+    RewardedVideos* ads_ = nullptr;
 };
 
 } // namespace ringside

@@ -1,5 +1,6 @@
 #include "scenes/FightSceneTuning.h"
 
+#include "platform/engine/AnimatorController.h"
 #include "platform/engine/AssetFile.h"
 
 namespace ringside {
@@ -119,6 +120,16 @@ std::string FightSceneTuning::Load(const std::string& path, FightSceneTuning& ou
             LoadSwipeMiniGameDifficulties("minigames/swipe_difficulty.json", t.SwipeDifficulties);
         !error.empty()) {
         return error;
+    }
+    if (std::string error = ModelAsset::Load("fighters/fighter_model.json", t.FighterModel); !error.empty()) {
+        return error;
+    }
+    // Animator controllers are loaded once here (and cached), so a broken one stops start-up.
+    for (const char* controller : {kFighterController, kPhraseController, kGloveController, kCameraShakeController}) {
+        std::shared_ptr<const AnimatorController> loaded;
+        if (std::string error = AnimatorController::Load(controller, loaded); !error.empty()) {
+            return error;
+        }
     }
     out = std::move(t);
     return {};

@@ -4,6 +4,7 @@
 #include "minigames/AimMiniGame_difficulty.h"
 #include "minigames/SwipeMiniGame_difficulty.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/ModelAsset.h"
 
 #include <string>
 #include <vector>
@@ -31,6 +32,12 @@ struct FighterTuning {
     int IdleType = 0;
 };
 
+// Animator controllers of the fight scene, under assets/.
+inline constexpr const char* kFighterController = "animators/fighter.json";
+inline constexpr const char* kPhraseController = "animators/phrase.json";
+inline constexpr const char* kGloveController = "animators/glove.json";
+inline constexpr const char* kCameraShakeController = "animators/camera_shake.json";
+
 // Every tuning value of the fight scene, read from assets/scenes/fight.json.
 struct FightSceneTuning {
     int HitsCount = 3;
@@ -55,6 +62,8 @@ struct FightSceneTuning {
     std::vector<AimMiniGame_difficulty> AimDifficulties;
     // Swipe dodge: one record per difficulty level, from assets/minigames/swipe_difficulty.json.
     std::vector<SwipeMiniGame_difficulty> SwipeDifficulties;
+    // The fighters' model, from assets/fighters/fighter_model.json.
+    ModelAsset FighterModel;
 
     // Reads the file; returns the first problem as one line naming the file, the key and what was
     // expected, or an empty text.

@@ -16,8 +16,11 @@
 #include "progression/ProgressionBridge.h"
 #include "saves/PlayerSaves.h"
 #include "scenes/AimMiniGameBuilder.h"
+#include "scenes/AimPundulumMiniGameBuilder.h"
 #include "scenes/AutomatBuilder.h"
+#include "scenes/FighterModelBuilder.h"
 #include "scenes/FirstSceneStarter.h"
+#include "scenes/ProgressionBuilder.h"
 #include "scenes/SwipeMiniGameBuilder.h"
 
 #include <memory>
@@ -77,13 +80,6 @@ HpBarController* HealthBar(World& world, const std::string& name, SceneObject* p
     return hp;
 }
 
-std::shared_ptr<Material> BodyMaterial(Color color) {
-    auto material = std::make_shared<Material>();
-    material->Name = "FighterBody";
-    material->SetColor("_Color", color);
-    return material;
-}
-
 ParticleSystem* Particles(World& world, SceneObject* parent, const std::string& name, Color color,
                           Vector3 at) {
     SceneObject* o = world.CreateObject(name, parent);
@@ -94,7 +90,7 @@ ParticleSystem* Particles(World& world, SceneObject* parent, const std::string& 
 }
 
 FighterController* Fighter(World& world, const std::string& name, const FighterTuning& tuning,
-                           bool isPlayer) {
+                           const ModelAsset& modelAsset, bool isPlayer) {
     SceneObject* root = world.CreateObject(name);
     root->GetTransform().LocalPosition = tuning.Position;
     root->GetTransform().SetLocalEulerAngles(tuning.Angles);
@@ -106,15 +102,10 @@ FighterController* Fighter(World& world, const std::string& name, const FighterT
     // The model: animator, event bridge, body parts. Hiding it hides the fighter.
     SceneObject* model = world.CreateObject(name + "Model", root);
     fighter->FighterAnimator = model->AddComponent<Animator>();
-    SceneObject* body = world.CreateObject(name + "Body", model);
-    auto* renderer = body->AddComponent<Renderer>();
-    renderer->Mesh = "FighterBody";
-    renderer->SharedMaterials.push_back(BodyMaterial(tuning.BodyColor));
-    fighter->AllSkinnedMeshes.push_back(renderer);
-    SceneObject* head = world.CreateObject(name + "Head", model);
-    head->GetTransform().LocalPosition = {0.0f, 1.7f, 0.0f};
-    head->AddComponent<RigidBody>()->Mass = 5.0f;
-    head->AddComponent<Collider>()->Shape = ColliderShape::Sphere;
+    fighter->FighterAnimator->LoadController(kFighterController);
+    // The outfit takes the fighter's colour: blue trunks and gloves for the player.
+    const FighterModelParts parts = BuildFighterModel(world, *model, modelAsset, {{"Outfit", tuning.BodyColor}});
+    fighter->AllSkinnedMeshes = parts.All;
     auto* catcher = model->AddComponent<FighterAnimEventsCatcher>();
     catcher->thisFController = fighter;
     fighter->CurrentAnimCatcher = catcher;
@@ -163,7 +154,9 @@ Animator* Phrase(World& world, const std::string& name, SceneObject* parent, con
     SceneObject* o = Ui(world, name, parent, box);
     o->AddComponent<CanvasGroup>()->SetAlpha(0.0f);
     Label(o, Localization::Instance().Translate(ToTerm(term)), box.FontSize, color);
-    return o->AddComponent<Animator>();
+    auto* animator = o->AddComponent<Animator>();
+    animator->LoadController(kPhraseController);
+    return animator;
 }
 
 void SelectionGrid(World& world, SceneObject* parent, GameController* gc, const FightSceneTuning& t) {
@@ -232,6 +225,7 @@ void BuildFightScene(World& world, const FightSceneTuning& t) {
     SceneObject* rig = world.CreateObject("CameraRig");
     SceneObject* shake = world.CreateObject("CameraShake", rig);
     auto* cameraAnimator = shake->AddComponent<Animator>();
+    cameraAnimator->LoadController(kCameraShakeController);
     auto* director = world.CreateObject("CameraDirector")->AddComponent<CameraContoller>();
     director->CameraAnimParent = &rig->GetTransform();
     director->DefaultCameraPos = t.Default.Position;
@@ -252,8 +246,8 @@ void BuildFightScene(World& world, const FightSceneTuning& t) {
     director->AutomatRecordRot = t.AutomatRecord.Angles;
     shake->AddComponent<WorldCameraAnimController>()->CameraAnim = cameraAnimator;
 
-    FighterController* player = Fighter(world, "PlayerFighter", t.Player, true);
-    FighterController* enemy = Fighter(world, "EnemyFighter", t.Enemy, false);
+    FighterController* player = Fighter(world, "PlayerFighter", t.Player, t.FighterModel, true);
+    FighterController* enemy = Fighter(world, "EnemyFighter", t.Enemy, t.FighterModel, false);
 
     // The fight controller; its interface references are wired below.
     auto* gc = world.CreateObject("GameController")->AddComponent<GameController>();
@@ -282,7 +276,9 @@ void BuildFightScene(World& world, const FightSceneTuning& t) {
         box.Center.x += t.GloveStep * static_cast<float>(i);
         SceneObject* glove = Ui(world, "Glove" + std::to_string(i), fightUi, box);
         Fill(glove, {0.15f, 0.35f, 0.95f, 1.0f}, FillMethod::None, FillOrigin::Left);
-        gc->GlovesAnimator.push_back(glove->AddComponent<Animator>());
+        auto* gloveAnimator = glove->AddComponent<Animator>();
+        gloveAnimator->LoadController(kGloveController);
+        gc->GlovesAnimator.push_back(gloveAnimator);
     }
 
     SceneObject* round = Stretched(world, "RoundGroup", fightCanvas);
@@ -313,12 +309,6 @@ void BuildFightScene(World& world, const FightSceneTuning& t) {
     gc->FlawVictoryPhraseAnimator = Phrase(world, "FlawVictoryPhrase", fightUi, t.Phrase,
                                            LocalizationKeys::KOVictory_phrase, t.PerfectColor);
 
-    // Between fights: the bridge that the fight hands its result to.
-    auto* bridge = world.CreateObject("ProgressionBridge")->AddComponent<ProgressionBridge>();
-    SceneObject* enemyIcon =
-        Ui(world, "EnemyIcon", fightUi, {{1.0f, 1.0f}, {-520.0f, -110.0f}, {90.0f, 90.0f}});
-    bridge->EnemyIcon = Fill(enemyIcon, {0.95f, 0.25f, 0.2f, 1.0f}, FillMethod::None, FillOrigin::Left);
-
     // Attack mini-games, in the order of the selection grid; every entry needs a flag.
     gc->AllAttackMiniGames.push_back(BuildAimMiniGame(world, t));
     if (gc->WhichAttackMiniGameUse.size() < gc->AllAttackMiniGames.size()) {
@@ -341,6 +331,11 @@ void BuildFightScene(World& world, const FightSceneTuning& t) {
     Label(tap, "TAP TO PLAY", t.TapToPlay.FontSize);
     Button(
         tap, [gc] { gc->TapToPlayClick(); }, gc);
+    // Between fights (progression): the bridge that the fight hands its result to, with the enemy
+    // icon, the window and the upgrade panel (below the selection grid, which opens over it); and the
+    // pendulum, reached by the window after defeats.
+    BuildProgression(world, *gc, *fightUi, *before);
+    BuildAimPundulumMiniGame(world);
     SelectionGrid(world, before, gc, t);
 }
 

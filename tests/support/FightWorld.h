@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/GameController.h"
+#include "platform/engine/PhysicsWorld.h"
 #include "platform/engine/World.h"
 #include "platform/services/PlainPreferences.h"
 #include "platform/services/Settings.h"
@@ -68,6 +69,7 @@ private:
     std::optional<GameServices::Scope> servicesScope_;
     FightSceneTuning tuning_;
     World world_;
+    PhysicsWorld physics_{world_};
     int sink_ = 0;
     int stateToken_ = 0;
     std::vector<Line> lines_;

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+
+namespace ringside {
+
+class World;
+class SceneObject;
+class InputSurface;
+
+// The autoplay player's choices between fights, made like a finger on the screen: it reads the
+// window and the upgrade panel and presses their buttons through the pointer queue. With video
+// offers taken it presses x5, the extra punch or the chest's take button; otherwise it waits for
+// the no-thanks button. On the pre-fight interface it buys Health and Power in turn whenever the
+// coin label shows enough for the price of the one whose turn it is.
+class WindowBot {
+public:
+    explicit WindowBot(bool takeVideoOffers) : takeVideoOffers_(takeVideoOffers) {}
+
+    // Called before every frame.
+    void BeforeFrame(World& world);
+
+    int Purchases() const { return purchases_; }
+
+private:
+    bool PlayWindow(World& world);
+    void PlayUpgrades(World& world);
+    // Presses the button once it has been ready for a reaction time; true when pressed now.
+    bool PressWhenRead(World& world, SceneObject* button, double reaction);
+
+    bool takeVideoOffers_;
+    bool nextIsHealth_ = true;
+    int purchases_ = 0;
+    const SceneObject* watched_ = nullptr; // the button the bot is reading
+    double watchedSince_ = 0.0;
+    double busyUntil_ = 0.0; // a finger needs a moment between two presses
+};
+
+} // namespace ringside

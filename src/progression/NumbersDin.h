@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/engine/Animator.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/TextLabel.h"
+
+#include <string>
+
+namespace ringside {
+
+// One floating number (damage taken, coins spent, health gained): it is made from a template,
+// shows one of its two texts, plays its animation and destroys itself one second later.
+class NumbersDin : public CopyableComponent<NumbersDin> {
+public:
+    Animator* CurAnimator = nullptr; // triggers "ToBot" and "ToTop"
+    TextLabel* Text_ = nullptr;      // left-aligned text, shown when _isL
+    TextLabel* TextR = nullptr;      // right-aligned text, shown otherwise
+
+    void Init(const std::string& _text, Color _clr, bool _toBot, bool _isL);
+
+protected:
+    void RemapReferences(const ReferenceMap& map) override;
+};
+
+} // namespace ringside
