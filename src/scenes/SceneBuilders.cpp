@@ -18,6 +18,7 @@
 #include "scenes/AimMiniGameBuilder.h"
 #include "scenes/AimPundulumMiniGameBuilder.h"
 #include "scenes/AutomatBuilder.h"
+#include "scenes/FighterModelBuilder.h"
 #include "scenes/FirstSceneStarter.h"
 #include "scenes/ProgressionBuilder.h"
 #include "scenes/SwipeMiniGameBuilder.h"
@@ -79,13 +80,6 @@ HpBarController* HealthBar(World& world, const std::string& name, SceneObject* p
     return hp;
 }
 
-std::shared_ptr<Material> BodyMaterial(Color color) {
-    auto material = std::make_shared<Material>();
-    material->Name = "FighterBody";
-    material->SetColor("_Color", color);
-    return material;
-}
-
 ParticleSystem* Particles(World& world, SceneObject* parent, const std::string& name, Color color,
                           Vector3 at) {
     SceneObject* o = world.CreateObject(name, parent);
@@ -96,7 +90,7 @@ ParticleSystem* Particles(World& world, SceneObject* parent, const std::string& 
 }
 
 FighterController* Fighter(World& world, const std::string& name, const FighterTuning& tuning,
-                           bool isPlayer) {
+                           const ModelAsset& modelAsset, bool isPlayer) {
     SceneObject* root = world.CreateObject(name);
     root->GetTransform().LocalPosition = tuning.Position;
     root->GetTransform().SetLocalEulerAngles(tuning.Angles);
@@ -108,15 +102,10 @@ FighterController* Fighter(World& world, const std::string& name, const FighterT
     // The model: animator, event bridge, body parts. Hiding it hides the fighter.
     SceneObject* model = world.CreateObject(name + "Model", root);
     fighter->FighterAnimator = model->AddComponent<Animator>();
-    SceneObject* body = world.CreateObject(name + "Body", model);
-    auto* renderer = body->AddComponent<Renderer>();
-    renderer->Mesh = "FighterBody";
-    renderer->SharedMaterials.push_back(BodyMaterial(tuning.BodyColor));
-    fighter->AllSkinnedMeshes.push_back(renderer);
-    SceneObject* head = world.CreateObject(name + "Head", model);
-    head->GetTransform().LocalPosition = {0.0f, 1.7f, 0.0f};
-    head->AddComponent<RigidBody>()->Mass = 5.0f;
-    head->AddComponent<Collider>()->Shape = ColliderShape::Sphere;
+    fighter->FighterAnimator->LoadController(kFighterController);
+    // The outfit takes the fighter's colour: blue trunks and gloves for the player.
+    const FighterModelParts parts = BuildFighterModel(world, *model, modelAsset, {{"Outfit", tuning.BodyColor}});
+    fighter->AllSkinnedMeshes = parts.All;
     auto* catcher = model->AddComponent<FighterAnimEventsCatcher>();
     catcher->thisFController = fighter;
     fighter->CurrentAnimCatcher = catcher;
@@ -165,7 +154,9 @@ Animator* Phrase(World& world, const std::string& name, SceneObject* parent, con
     SceneObject* o = Ui(world, name, parent, box);
     o->AddComponent<CanvasGroup>()->SetAlpha(0.0f);
     Label(o, Localization::Instance().Translate(ToTerm(term)), box.FontSize, color);
-    return o->AddComponent<Animator>();
+    auto* animator = o->AddComponent<Animator>();
+    animator->LoadController(kPhraseController);
+    return animator;
 }
 
 void SelectionGrid(World& world, SceneObject* parent, GameController* gc, const FightSceneTuning& t) {
@@ -234,6 +225,7 @@ void BuildFightScene(World& world, const FightSceneTuning& t) {
     SceneObject* rig = world.CreateObject("CameraRig");
     SceneObject* shake = world.CreateObject("CameraShake", rig);
     auto* cameraAnimator = shake->AddComponent<Animator>();
+    cameraAnimator->LoadController(kCameraShakeController);
     auto* director = world.CreateObject("CameraDirector")->AddComponent<CameraContoller>();
     director->CameraAnimParent = &rig->GetTransform();
     director->DefaultCameraPos = t.Default.Position;
@@ -254,8 +246,8 @@ void BuildFightScene(World& world, const FightSceneTuning& t) {
     director->AutomatRecordRot = t.AutomatRecord.Angles;
     shake->AddComponent<WorldCameraAnimController>()->CameraAnim = cameraAnimator;
 
-    FighterController* player = Fighter(world, "PlayerFighter", t.Player, true);
-    FighterController* enemy = Fighter(world, "EnemyFighter", t.Enemy, false);
+    FighterController* player = Fighter(world, "PlayerFighter", t.Player, t.FighterModel, true);
+    FighterController* enemy = Fighter(world, "EnemyFighter", t.Enemy, t.FighterModel, false);
 
     // The fight controller; its interface references are wired below.
     auto* gc = world.CreateObject("GameController")->AddComponent<GameController>();
@@ -284,7 +276,9 @@ void BuildFightScene(World& world, const FightSceneTuning& t) {
         box.Center.x += t.GloveStep * static_cast<float>(i);
         SceneObject* glove = Ui(world, "Glove" + std::to_string(i), fightUi, box);
         Fill(glove, {0.15f, 0.35f, 0.95f, 1.0f}, FillMethod::None, FillOrigin::Left);
-        gc->GlovesAnimator.push_back(glove->AddComponent<Animator>());
+        auto* gloveAnimator = glove->AddComponent<Animator>();
+        gloveAnimator->LoadController(kGloveController);
+        gc->GlovesAnimator.push_back(gloveAnimator);
     }
 
     SceneObject* round = Stretched(world, "RoundGroup", fightCanvas);
