@@ -1,6 +1,5 @@
 #include "fighters/AutomatScript.h"
 #include "fighters/FighterAnimEventsCatcher.h"
-#include "platform/engine/PhysicsWorld.h"
 #include "platform/engine/Renderer.h"
 #include "platform/engine/RigidBody.h"
 #include "platform/engine/TextLabel.h"
@@ -166,14 +165,6 @@ TEST(Automat, TheFightFlowsTwoChecksStoreAndCheerTheSameNewRecordTwice) {
     }
     const std::int32_t damage = gc.curDmgAmount;
     ASSERT_GT(damage, 0);
-    // The player's three blows, as the animation marks deliver them.
-    ASSERT_TRUE(fight.StepUntil([&] { return gc.CurrentGameState == GameState::PlayerAttack; }, 600));
-    for (int blow = 0; blow < 3; ++blow) {
-        gc.PlayerStartedSlowMo();
-        gc.PlayerAttacked(0);
-        fight.Step();
-    }
-
     // The first store write; wiping the stored value behind the saves shows the second one.
     ASSERT_TRUE(
         fight.StepUntil([] { return PlayerSaves::Instance->CurrentUserInfo.DamageRecord != 0; }, 3000));
@@ -193,7 +184,6 @@ TEST(Automat, TheFightFlowsTwoChecksStoreAndCheerTheSameNewRecordTwice) {
 
 TEST(Automat, BlowsSwingTheHangingBagSidewaysByTheSwingOfTheAttack) {
     FightWorld fight;
-    PhysicsWorld physics(fight.GetWorld());
     AutomatScript& machine = PrepareLevel(fight, 4, 0);
     RigidBody& bag = *machine.AddForceRigidBody;
     fight.Step(240); // the stir of the machine's appearance dies down
