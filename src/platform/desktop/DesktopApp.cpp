@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <imgui.h>
 #include <stb_image_write.h>
+#include <string>
 #include <vector>
 #ifdef RINGSIDE_HAS_MIXER
 #include <SDL_mixer.h>
@@ -75,6 +76,17 @@ void PinLoadedModulesForLeakReports() {
 #endif
 }
 
+bool IsSoftwareRenderer() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string renderer = name ? name : "";
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software"}) {
+        if (renderer.find(soft) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 bool DesktopDisplayAvailable() {
@@ -119,20 +131,27 @@ std::string DesktopApp::Open(World& world, const DesktopOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    // Multisampling smooths the low-poly edges; drop it where the driver has none.
+    // Multisampling smooths the low-poly edges and is nearly free on a GPU, but a software rasteriser
+    // pays for every sample (4x the frame time on llvmpipe): there, and where the driver has none, go
+    // without.
     for (int samples : {4, 0}) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
         window_ = SDL_CreateWindow("Ringside", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.Width,
                                    options.Height, flags);
-        if (window_) {
-            context_ = SDL_GL_CreateContext(window_);
-            if (context_) {
-                break;
-            }
-            SDL_DestroyWindow(window_);
-            window_ = nullptr;
+        if (!window_) {
+            continue;
         }
+        context_ = SDL_GL_CreateContext(window_);
+        if (context_ && (samples == 0 || !IsSoftwareRenderer())) {
+            break;
+        }
+        if (context_) {
+            SDL_GL_DeleteContext(context_);
+            context_ = nullptr;
+        }
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
     }
     if (!window_ || !context_) {
         return std::string("cannot open the window: no OpenGL 3.3 context: ") + SDL_GetError();
