@@ -143,6 +143,7 @@ std::string DesktopApp::Open(World& world, const DesktopOptions& options) {
             continue;
         }
         context_ = SDL_GL_CreateContext(window_);
+        PinLoadedModulesForLeakReports(); // before a dropped probe context could unload the driver
         if (context_ && (samples == 0 || !IsSoftwareRenderer())) {
             break;
         }
@@ -157,7 +158,6 @@ std::string DesktopApp::Open(World& world, const DesktopOptions& options) {
         return std::string("cannot open the window: no OpenGL 3.3 context: ") + SDL_GetError();
     }
     SDL_GL_MakeCurrent(window_, context_);
-    PinLoadedModulesForLeakReports();
     // Screenshots and benchmarks run unthrottled; a live window syncs to the display when it runs at
     // the game's rate, and paces itself otherwise.
     SDL_DisplayMode mode{};
