@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <functional>
 
 #ifndef RINGSIDE_AD_GAME_ID
 #error "RINGSIDE_AD_GAME_ID must be defined by the build (a 7-digit game identifier)"
@@ -59,6 +61,26 @@ void RewardedVideos::Show(const std::string& placementId) {
     OnShow(placementId);
 }
 
+namespace {
+
+// A callback posted during frame N (say from a button press in its input step) would otherwise be
+// delivered later in that same step; it waits for frame N + 1 instead.
+struct NextFrameCallback {
+    World* Target;
+    std::uint64_t PostedIn;
+    std::function<void()> Call;
+
+    void operator()() const {
+        if (Target->Clock().Frame == PostedIn) {
+            Target->Post(*this);
+            return;
+        }
+        Call();
+    }
+};
+
+} // namespace
+
 template <typename F> void RewardedVideos::PostToListeners(F call) {
     if (world_ == nullptr) {
         return;
@@ -69,11 +91,11 @@ template <typename F> void RewardedVideos::PostToListeners(F call) {
         auto token = entry.Owner;
         const bool owned = entry.Owned;
         // The owner's token drops the callback once the listening component is gone.
-        world_->Post([listener, token, owned, call] {
-            if (!owned || !token.expired()) {
-                call(*listener);
-            }
-        });
+        world_->Post(NextFrameCallback{world_, world_->Clock().Frame, [listener, token, owned, call] {
+                                           if (!owned || !token.expired()) {
+                                               call(*listener);
+                                           }
+                                       }});
     }
 }
 

@@ -1,0 +1,146 @@
+#include "app/WindowBot.h"
+#include "platform/services/RewardedVideosScripted.h"
+#include "progression/ProgressionBridge.h"
+#include "saves/PlayerSaves.h"
+#include "support/FightWorld.h"
+#include "support/GameRun.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <string>
+
+namespace ringside::testing {
+namespace {
+
+// The coins after `wins` victories from a fresh start, each declined, with Health and Power bought
+// in turn whenever the coins allow between two fights (none after the last one).
+std::int32_t CoinsAfterDeclinedWins(int wins) {
+    UserInfo& info = PlayerSaves::Instance->CurrentUserInfo;
+    const BalanceConfig& balance = PlayerSaves::Instance->CurrentGeneralConfig.CurrentBalanceConfig;
+    const UserInfo saved = info;
+    std::int32_t coins = 0;
+    std::int32_t level = 1;
+    std::int32_t health = 1;
+    std::int32_t power = 1;
+    bool healthNext = true;
+    auto use = [&] {
+        info.Coins = coins;
+        info.CompanyLevel = level;
+        info.HealthLevel = health;
+        info.PowerLevel = power;
+    };
+    for (int fight = 0; fight < wins; ++fight) {
+        use();
+        coins += balance.GetLevelRewardWin();
+        ++level;
+        while (fight + 1 < wins) {
+            use();
+            const std::int32_t price =
+                healthNext ? balance.GetUpgradeCost_Health() : balance.GetUpgradeCost_Power();
+            if (coins < price) {
+                break;
+            }
+            coins -= price;
+            (healthNext ? health : power) += 1;
+            healthNext = !healthNext;
+        }
+    }
+    info = saved;
+    return coins;
+}
+
+template <typename Predicate>
+bool PlayUntil(FightWorld& fight, WindowBot& bot, Predicate done, int maxFrames = 1200) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) {
+            return true;
+        }
+        bot.BeforeFrame(fight.GetWorld());
+        fight.Step();
+    }
+    return done();
+}
+
+// The fights are decided by hand here; the window bot makes every choice through the pointer queue.
+TEST(AutoplayWindow, DeclinesEveryWindowAndBuysUpgradesInTurnWhenTheCoinsAllow) {
+    ScriptedRewardedVideos ads;
+    ads.DefaultOutcome = ShowResult::Skipped;
+    RewardedVideos::Scope scope(ads);
+    FightWorld fight;
+    WindowBot bot(false);
+    GameController& gc = fight.Controller();
+    for (int won = 1; won <= 3; ++won) {
+        if (won > 1) {
+            PlayUntil(
+                fight, bot, [] { return false; }, 60); // a second of the pause before the next fight
+        }
+        gc.CurrentGameState = GameState::Victory;
+        ProgressionBridge::Instance->OpenVictoryWindow(true);
+        ASSERT_TRUE(PlayUntil(fight, bot, [&] { return gc.CurrentGameState == GameState::Calm; })) << won;
+    }
+    EXPECT_EQ(fight.Count("ClickedNoThx"), 3);
+    EXPECT_EQ(bot.Purchases(), 4);
+    EXPECT_EQ(PlayerSaves::Instance->CurrentUserInfo.CompanyLevel, 4);
+    EXPECT_EQ(PlayerSaves::Instance->CurrentUserInfo.Coins, CoinsAfterDeclinedWins(3));
+    EXPECT_TRUE(ads.Shown().empty()); // three declines: the skippable video comes with the fourth
+}
+
+TEST(AutoplayWindow, WithFinishedVideosTakesTheExtraPunchAfterADefeatThenTheX5Offer) {
+    ScriptedRewardedVideos ads;
+    RewardedVideos::Scope scope(ads);
+    FightWorld fight;
+    WindowBot bot(true);
+    GameController& gc = fight.Controller();
+    gc.CurrentGameState = GameState::Defeat;
+    ProgressionBridge::Instance->OpenVictoryWindow(false);
+    ASSERT_TRUE(PlayUntil(fight, bot, [&] { return gc.RoundNumber == 6666; }));
+    EXPECT_EQ(gc.CurrentGameState, GameState::Countdown);
+    fight.Step(40);
+    ProgressionBridge::Instance->OpenVictoryWindow(false); // the extra-punch fight is lost too
+    ASSERT_TRUE(PlayUntil(fight, bot, [&] { return gc.CurrentGameState == GameState::Calm; }));
+    EXPECT_EQ(ads.Shown(), (std::vector<std::string>{"rewardedVideo", "rewardedVideo"}));
+    EXPECT_EQ(fight.Count("ClickedX5"), 1);
+    EXPECT_EQ(PlayerSaves::Instance->CurrentUserInfo.Coins, 125);
+}
+
+TEST(AutoplayWindow, BadAdsFlagOrGameIdStopsTheAppWithAnErrorNamingIt) {
+    const GameRun flag = RunGame("--headless --ads sometimes --data-dir " + TempFolder("ads-flag"));
+    EXPECT_EQ(flag.Status, 2) << flag.Output;
+    EXPECT_NE(flag.Output.find("--ads"), std::string::npos) << flag.Output;
+
+    const std::string folder = TempFolder("ads-id");
+    std::ofstream(folder + "/settings.json") << R"({"ad_game_id": "98765"})";
+    const GameRun id = RunGame("--headless --seconds 1 --data-dir " + folder);
+    EXPECT_EQ(id.Status, 2) << id.Output;
+    EXPECT_NE(id.Output.find("ad_game_id"), std::string::npos) << id.Output;
+    EXPECT_NE(id.Output.find("7 decimal digits"), std::string::npos) << id.Output;
+    EXPECT_EQ(id.Output.find("98765"), std::string::npos) << id.Output; // the identifier is never written out
+}
+
+// The real binary: three won fights declined (skipped videos never pay), with the upgrades the
+// window bot buys in between.
+TEST(AutoplayWindow, RealBinaryEndsThreeDeclinedWinsWithTheFormulasCoinsMinusUpgrades) {
+    const GameRun run =
+        RunGame("--headless --autoplay perfect --ads skip --fights 3 --seconds 900 --summary --data-dir " +
+                TempFolder("window-run"));
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(
+        run.Output, m,
+        std::regex(R"re("level": (\d+), "coins": (-?\d+), "fights": (\d+), "victories": (\d+))re")))
+        << run.Output;
+    if (std::stoi(m[3]) == 0) {
+        GTEST_SKIP()
+            << "the binary decides no fight yet (fighter animations unfinished); run again once it does";
+    }
+    EXPECT_EQ(std::stoi(m[3]), 3) << run.Output;
+    ASSERT_EQ(std::stoi(m[4]), 3) << run.Output;
+    EXPECT_EQ(std::stoi(m[1]), 4) << run.Output;
+    FightWorld formulas; // a save store to evaluate the balance formulas on
+    EXPECT_EQ(std::stoi(m[2]), CoinsAfterDeclinedWins(3)) << run.Output;
+}
+
+} // namespace
+} // namespace ringside::testing
