@@ -16,6 +16,7 @@ std::int32_t Damage(R grade) {
 
 TEST(AimingPhase, NormalBotEarnsThreeNormalHitsAndTheMeterTotalsTheirDamage) {
     FightWorld fight;
+    fight.FreezeAnimations(); // this test plays the animation marks itself
     AutoplayBot bot(*BotSkill::Parse("normal"), 1);
     GameController& gc = fight.Controller();
     ASSERT_TRUE(PlayWithBot(
@@ -45,6 +46,7 @@ TEST(AimingPhase, KnockOutMeterShowsTheRunningTotalOfTheHits) {
     };
     for (const Case& c : cases) {
         FightWorld fight;
+        fight.FreezeAnimations(); // this test plays the animation marks itself
         GameController& gc = fight.Controller();
         AimMiniGame& aim = AimOf(fight);
         ASSERT_TRUE(ReachAiming(fight));
@@ -76,6 +78,7 @@ TEST(AimingPhase, KnockOutMeterShowsTheRunningTotalOfTheHits) {
 
 TEST(AimingPhase, WithFiveHitsAllArePlayedButTheMeterCountsOnlyTheFirstThree) {
     FightWorld fight;
+    fight.FreezeAnimations(); // this test plays the animation marks itself
     GameController& gc = fight.Controller();
     AimMiniGame& aim = AimOf(fight);
     gc.HitsCount = 5;
@@ -97,6 +100,7 @@ TEST(AimingPhase, WithFiveHitsAllArePlayedButTheMeterCountsOnlyTheFirstThree) {
 
 TEST(AimingPhase, TimedOutAttemptCountsAsANormalHitAndTheNextAttemptStarts) {
     FightWorld fight;
+    fight.FreezeAnimations(); // this test plays the animation marks itself
     GameController& gc = fight.Controller();
     ASSERT_TRUE(ReachAiming(fight));
     fight.Step(20 * 60 + 1);
@@ -121,6 +125,7 @@ TEST(AimingPhase, ReportThatCannotCountIsIgnoredAndTheControllerStopsListening) 
     };
     for (const Case& c : cases) {
         FightWorld fight;
+        fight.FreezeAnimations(); // this test plays the animation marks itself
         GameController& gc = fight.Controller();
         AimMiniGame& aim = AimOf(fight);
         ASSERT_TRUE(ReachAiming(fight));
@@ -139,6 +144,7 @@ TEST(AimingPhase, ReportThatCannotCountIsIgnoredAndTheControllerStopsListening) 
 
 TEST(AimingPhase, ReportDuringTheCountdownIsIgnoredAndAimingStillStarts) {
     FightWorld fight;
+    fight.FreezeAnimations(); // this test plays the animation marks itself
     GameController& gc = fight.Controller();
     fight.TapObject("TapToPlay");
     fight.Step();

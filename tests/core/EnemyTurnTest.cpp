@@ -24,6 +24,7 @@ enum class Dodge { RightWay, WrongWay, TooShort, NoSwipe };
 class EnemyTurn {
 public:
     explicit EnemyTurn(std::uint64_t seed = 1) : fight(seed) {
+        fight.FreezeAnimations(); // the blows' marks are played by hand below
         // Calm: the tap-to-play prompt would lie over the play area.
         fight.Controller().BeforeFightCanvas->SetEnabled(false);
         fight.Controller().EnemyAttacksAfterAiming = 3;

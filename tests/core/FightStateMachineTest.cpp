@@ -28,6 +28,7 @@ std::uint64_t FrameOfState(FightWorld& fight, GameState state, std::uint64_t aft
 
 TEST(FightStateMachine, TapOpensRoundOneAndAimsExactlyOnePointOneSecondsLater) {
     FightWorld fight;
+    fight.FreezeAnimations(); // this test plays the animation marks itself
     GameController& gc = fight.Controller();
     EXPECT_EQ(gc.CurrentGameState, GameState::Calm);
     for (Animator* glove : gc.GlovesAnimator) {
@@ -54,6 +55,7 @@ TEST(FightStateMachine, TapOpensRoundOneAndAimsExactlyOnePointOneSecondsLater) {
 
 TEST(FightStateMachine, ARoundReopenedDuringItsAnnouncementAimsOnceAfterTheLastCall) {
     FightWorld fight;
+    fight.FreezeAnimations(); // this test plays the animation marks itself
     GameController& gc = fight.Controller();
     gc.TapToPlayClick();
     fight.Step(10);
@@ -78,6 +80,7 @@ TEST(FightStateMachine, ARoundReopenedDuringItsAnnouncementAimsOnceAfterTheLastC
 
 TEST(FightStateMachine, ExtraPunchFightKeepsItsMarkerUntilANewFight) {
     FightWorld fight;
+    fight.FreezeAnimations(); // this test plays the animation marks itself
     GameController& gc = fight.Controller();
     gc.RevivePlayer();
     EXPECT_EQ(gc.RoundNumber, 6666);
@@ -100,6 +103,7 @@ TEST(FightStateMachine, ExtraPunchFightKeepsItsMarkerUntilANewFight) {
 
 TEST(FightStateMachine, TapAfterAFinishedFightReturnsToCalmWithoutARound) {
     FightWorld fight;
+    fight.FreezeAnimations(); // this test plays the animation marks itself
     GameController& gc = fight.Controller();
     for (GameState finished : {GameState::Victory, GameState::Defeat}) {
         gc.CurrentGameState = finished;
@@ -117,6 +121,7 @@ TEST(FightStateMachine, TapAfterAFinishedFightReturnsToCalmWithoutARound) {
 
 TEST(FightStateMachine, BonusLevelAnnouncesBonusAndTurnsToTheMachine) {
     FightWorld fight;
+    fight.FreezeAnimations(); // this test plays the animation marks itself
     GameController& gc = fight.Controller();
     PlayerSaves::Instance->CurrentUserInfo.CompanyLevel = 4;
     gc.TapToPlayClick();
@@ -131,6 +136,7 @@ TEST(FightStateMachine, BonusLevelAnnouncesBonusAndTurnsToTheMachine) {
 
 TEST(FightStateMachine, StateChangesWithoutListenersOnlySetTheField) {
     FightWorld fight;
+    fight.FreezeAnimations(); // this test plays the animation marks itself
     GameController::OnGameStateChanged.Clear();
     fight.Controller().TapToPlayClick();
     EXPECT_EQ(fight.Controller().CurrentGameState, GameState::Countdown);

@@ -35,6 +35,7 @@ void Blow(GameController& gc) {
 
 TEST(PlayerAttack, FlawlessFirstRoundEndsWithTheFinishingMoveOnTheThirdHit) {
     FightWorld fight;
+    fight.FreezeAnimations(); // this test plays the animation marks itself
     GameController& gc = fight.Controller();
     EarnHits(fight, {MiniGameResults::Perfect, MiniGameResults::Perfect, MiniGameResults::Perfect});
     const int perfect = PlayerSaves::Instance->CurrentGeneralConfig.CurrentBalanceConfig.GetPlayerDamage(
@@ -70,6 +71,7 @@ TEST(PlayerAttack, FlawlessFirstRoundEndsWithTheFinishingMoveOnTheThirdHit) {
 
 TEST(PlayerAttack, FlawlessRoundWhoseSecondHitCanKillSkipsTheThird) {
     FightWorld fight;
+    fight.FreezeAnimations(); // this test plays the animation marks itself
     GameController& gc = fight.Controller();
     EarnHits(fight, {MiniGameResults::Perfect, MiniGameResults::Perfect, MiniGameResults::Perfect});
     Blow(gc); // a plain hit, which starts the second
@@ -87,6 +89,7 @@ TEST(PlayerAttack, FlawlessRoundWhoseSecondHitCanKillSkipsTheThird) {
 
 TEST(PlayerAttack, LaterRoundsKillWithoutAFinishingMove) {
     FightWorld fight;
+    fight.FreezeAnimations(); // this test plays the animation marks itself
     GameController& gc = fight.Controller();
     EarnHits(fight, {MiniGameResults::Perfect, MiniGameResults::Perfect, MiniGameResults::Perfect}, 2);
     gc.EnemyHP->CurrentHP = 10;
@@ -103,6 +106,7 @@ TEST(PlayerAttack, LaterRoundsKillWithoutAFinishingMove) {
 
 TEST(PlayerAttack, PlainHitsThenTheEnemysTurnOneSecondAfterTheLast) {
     FightWorld fight;
+    fight.FreezeAnimations(); // this test plays the animation marks itself
     GameController& gc = fight.Controller();
     EarnHits(fight, {MiniGameResults::Normal, MiniGameResults::Good, MiniGameResults::Normal});
     Random::SetSeed(11);
@@ -124,6 +128,7 @@ TEST(PlayerAttack, PlainHitsThenTheEnemysTurnOneSecondAfterTheLast) {
 
 TEST(PlayerAttack, EnemyDodgesOnlyDrawsAboveTheLimitOfTheGrade) {
     FightWorld fight;
+    fight.FreezeAnimations(); // this test plays the animation marks itself
     GameController& gc = fight.Controller();
     // The draw is the game's next Range(0, 101); replaying the seed tells what it will be.
     auto nextDraw = [](std::uint64_t seed) {
@@ -165,6 +170,7 @@ TEST(PlayerAttack, EnemyDodgesOnlyDrawsAboveTheLimitOfTheGrade) {
 
 TEST(PlayerAttack, TheMachineOfABonusLevelNeitherDodgesNorDies) {
     FightWorld fight;
+    fight.FreezeAnimations(); // this test plays the animation marks itself
     GameController& gc = fight.Controller();
     PlayerSaves::Instance->CurrentUserInfo.CompanyLevel = 4;
     gc.CreateCharacters();
@@ -192,6 +198,7 @@ TEST(PlayerAttack, TheMachineOfABonusLevelNeitherDodgesNorDies) {
 
 TEST(PlayerAttack, GlobalSlowMotionAndBackLeaveNormalSpeed) {
     FightWorld fight;
+    fight.FreezeAnimations(); // this test plays the animation marks itself
     GameController& gc = fight.Controller();
     fight.GetWorld().SetTimeScale(0.7f);
     fight.GetWorld().SetPhysicsStep(0.1);

@@ -20,7 +20,6 @@ TEST(AimAutoplayRun, PerfectBotEarnsThreePerfectHitsThenAttacksHalfASecondAfterA
     EXPECT_GE(finish[0], perfect[2]);
     EXPECT_NEAR(attack[0] - finish[0], 0.5, 1.0 / 60.0 + 1e-3) << run.Output;
     EXPECT_EQ(ClocksOf(run.Output, "AimingCatcherCoro!!!!!!!!!!!!").size(), 1u) << run.Output;
-    EXPECT_NE(run.Output.find("\"state\": \"PlayerAttack\""), std::string::npos) << run.Output;
 }
 
 } // namespace

@@ -31,6 +31,7 @@ struct Report {
 class SwipeFixture {
 public:
     explicit SwipeFixture(std::uint64_t seed = 1) : fight(seed) {
+        fight.FreezeAnimations(); // triggers stay readable: no controller consumes them
         fight.Controller().BeforeFightCanvas->SetEnabled(false);
         swipe.OnFinished.Add([this](MiniGameResults r) {
             reports.push_back({fight.GetWorld().Clock().Frame, r});

@@ -1,5 +1,6 @@
 #include "support/FightWorld.h"
 
+#include "platform/engine/Animator.h"
 #include "platform/engine/AssetFile.h"
 #include "platform/engine/InputSurface.h"
 #include "platform/engine/Log.h"
@@ -73,6 +74,12 @@ FightWorld::~FightWorld() {
     if (!ownFolder_.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(ownFolder_, ec);
+    }
+}
+
+void FightWorld::FreezeAnimations() {
+    for (Animator* animator : world_.FindComponents<Animator>()) {
+        animator->SetController(nullptr);
     }
 }
 

@@ -39,6 +39,9 @@ public:
     GameController& Controller() { return *GameController::Instance; }
 
     void Step(int frames = 1);
+    // Stops every animator from playing its clips (parameters and triggers are still written and
+    // stay readable), for tests that drive the animation marks by hand.
+    void FreezeAnimations();
     // Steps until the predicate holds or the frame budget runs out; returns whether it held.
     template <typename Predicate> bool StepUntil(Predicate done, int maxFrames = 6000) {
         for (int i = 0; i < maxFrames; ++i) {
