@@ -99,8 +99,9 @@ int RunApp(int argc, char** argv) {
     cli.add_option("--autoplay", options.Autoplay,
                    "let a bot play: perfect, good, normal, random, or a Perfect chance 0..1");
     cli.add_flag("--summary", options.Summary, "print one JSON line about the run at exit");
-    cli.add_option("--ads", options.Ads,
-                   "scripted rewarded videos: finish, skip, fail, or none (never ready; the headless default)")
+    cli.add_option(
+           "--ads", options.Ads,
+           "scripted rewarded videos: finish, skip, fail, or none (never ready; the headless default)")
         ->check(CLI::IsMember({"finish", "skip", "fail", "none"}));
     cli.add_option("--assets-dir", options.AssetsDir,
                    "folder of the game's data files (default: the built-in assets)")
@@ -245,7 +246,8 @@ int RunApp(int argc, char** argv) {
         if (windowBot) {
             windowBot->BeforeFrame(w);
         }
-        if (bot) {
+        // The fight starts only once the shopping between fights is done.
+        if (bot && !(windowBot && windowBot->CanBuy(w))) {
             bot->BeforeFrame(w);
         }
         return true;

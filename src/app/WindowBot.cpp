@@ -108,6 +108,18 @@ bool WindowBot::PlayWindow(World& world) {
     return true;
 }
 
+bool WindowBot::CanBuy(World& world) const {
+    const SceneObject* button = world.Find(nextIsHealth_ ? "HealthUpgrade_coins" : "PowerUpgrade_coins");
+    const InputSurface* surface = button ? button->GetComponent<InputSurface>() : nullptr;
+    if (!surface || !surface->CanReceive()) {
+        return false;
+    }
+    const std::optional<int> coins = NumberOn(world, "TotalCoinsAmount");
+    const std::optional<int> cost =
+        NumberOn(world, nextIsHealth_ ? "HealthUpgradeCoinsText" : "PowerUpgradeCoinsText");
+    return coins && cost && *coins >= *cost;
+}
+
 void WindowBot::PlayUpgrades(World& world) {
     const char* button = nextIsHealth_ ? "HealthUpgrade_coins" : "PowerUpgrade_coins";
     const char* price = nextIsHealth_ ? "HealthUpgradeCoinsText" : "PowerUpgradeCoinsText";

@@ -21,6 +21,8 @@ public:
     void BeforeFrame(World& world);
 
     int Purchases() const { return purchases_; }
+    // The upgrade whose turn it is can be bought now: a player would shop before starting the fight.
+    bool CanBuy(World& world) const;
 
 private:
     bool PlayWindow(World& world);

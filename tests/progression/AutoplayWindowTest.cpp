@@ -14,9 +14,10 @@
 namespace ringside::testing {
 namespace {
 
-// The coins after `wins` victories from a fresh start, each declined, with Health and Power bought
-// in turn whenever the coins allow between two fights (none after the last one).
-std::int32_t CoinsAfterDeclinedWins(int wins) {
+// The coins after `wins` victories from a fresh start, with Health and Power bought in turn whenever
+// the coins allow between two fights (none after the last one). A win pays the window's reward (five
+// times with a watched video); a bonus level pays the chest instead (five times with a video).
+std::int32_t CoinsAfterWins(int wins, bool videos) {
     UserInfo& info = PlayerSaves::Instance->CurrentUserInfo;
     const BalanceConfig& balance = PlayerSaves::Instance->CurrentGeneralConfig.CurrentBalanceConfig;
     const UserInfo saved = info;
@@ -33,7 +34,11 @@ std::int32_t CoinsAfterDeclinedWins(int wins) {
     };
     for (int fight = 0; fight < wins; ++fight) {
         use();
-        coins += balance.GetLevelRewardWin();
+        if (balance.IsItBonusLevel()) {
+            coins += videos ? balance.GetLevelRewardChest() : balance.GetLevelRewardChestNoAds();
+        } else {
+            coins += videos ? balance.GetLevelRewardWinAD() : balance.GetLevelRewardWin();
+        }
         ++level;
         while (fight + 1 < wins) {
             use();
@@ -49,6 +54,10 @@ std::int32_t CoinsAfterDeclinedWins(int wins) {
     }
     info = saved;
     return coins;
+}
+
+std::int32_t CoinsAfterDeclinedWins(int wins) {
+    return CoinsAfterWins(wins, false);
 }
 
 template <typename Predicate>
@@ -119,27 +128,29 @@ TEST(AutoplayWindow, BadAdsFlagOrGameIdStopsTheAppWithAnErrorNamingIt) {
     EXPECT_EQ(id.Output.find("98765"), std::string::npos) << id.Output; // the identifier is never written out
 }
 
-// The real binary: three won fights declined (skipped videos never pay), with the upgrades the
-// window bot buys in between.
-TEST(AutoplayWindow, RealBinaryEndsThreeDeclinedWinsWithTheFormulasCoinsMinusUpgrades) {
-    const GameRun run =
-        RunGame("--headless --autoplay perfect --ads skip --fights 3 --seconds 900 --summary --data-dir " +
-                TempFolder("window-run"));
-    ASSERT_EQ(run.Status, 0) << run.Output;
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(
-        run.Output, m,
-        std::regex(R"re("level": (\d+), "coins": (-?\d+), "fights": (\d+), "victories": (\d+))re")))
-        << run.Output;
-    if (std::stoi(m[3]) == 0) {
-        GTEST_SKIP()
-            << "the binary decides no fight yet (fighter animations unfinished); run again once it does";
+// The real binary over two groups of levels, both bonus levels with the punching machine and the
+// chest included: every window declined (skipped videos never pay), or every video watched.
+TEST(AutoplayWindow, RealBinaryEndsEightWinsWithTheFormulasCoinsMinusUpgrades) {
+    struct Case {
+        const char* ads;
+        bool videos;
+    };
+    for (const Case& c : {Case{"skip", false}, Case{"finish", true}}) {
+        const GameRun run = RunGame(std::string("--headless --autoplay perfect --ads ") + c.ads +
+                                    " --fights 8 --seconds 3000 --summary --data-dir " +
+                                    TempFolder(std::string("window-run-") + c.ads));
+        ASSERT_EQ(run.Status, 0) << run.Output;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(
+            run.Output, m,
+            std::regex(R"re("level": (\d+), "coins": (-?\d+), "fights": (\d+), "victories": (\d+))re")))
+            << run.Output;
+        EXPECT_EQ(std::stoi(m[3]), 8) << c.ads << run.Output;
+        ASSERT_EQ(std::stoi(m[4]), 8) << c.ads << run.Output;
+        EXPECT_EQ(std::stoi(m[1]), 9) << c.ads << run.Output;
+        FightWorld formulas; // a save store to evaluate the balance formulas on
+        EXPECT_EQ(std::stoi(m[2]), CoinsAfterWins(8, c.videos)) << c.ads << run.Output;
     }
-    EXPECT_EQ(std::stoi(m[3]), 3) << run.Output;
-    ASSERT_EQ(std::stoi(m[4]), 3) << run.Output;
-    EXPECT_EQ(std::stoi(m[1]), 4) << run.Output;
-    FightWorld formulas; // a save store to evaluate the balance formulas on
-    EXPECT_EQ(std::stoi(m[2]), CoinsAfterDeclinedWins(3)) << run.Output;
 }
 
 } // namespace
