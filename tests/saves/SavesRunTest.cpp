@@ -6,6 +6,7 @@
 #include "services/ServiceTestSupport.h"
 #include "support/GameRun.h"
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <regex>
@@ -197,7 +198,11 @@ TEST(SavesDurability, KilledPlayerKeepsAPrefixOfItsChangesWithEveryReturnedOne) 
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    std::uniform_int_distribution<long> moment(0, span.count());
+    // Each kill waits for a random number of returned calls, then a random part of one call, so it
+    // lands inside the run however fast the disk is today.
+    std::uniform_int_distribution<int> calls(1, CallsPerRound - 2);
+    const long perCall = std::max<long>(1, span.count() / CallsPerRound);
+    std::uniform_int_distribution<long> moment(0, perCall);
     int killedWhilePlaying = 0;
     for (int round = 0; round < Rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
@@ -205,6 +210,9 @@ TEST(SavesDurability, KilledPlayerKeepsAPrefixOfItsChangesWithEveryReturnedOne) 
         ASSERT_GT(pid, 0);
         std::int32_t first = 0;
         ASSERT_TRUE(ReadReport(readEnd, first));
+        const std::int32_t target = previous.Coins + calls(random);
+        while (first < target && ReadReport(readEnd, first)) {
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
         ::kill(pid, SIGKILL);
         const std::int32_t reported = LastReport(readEnd, first);
