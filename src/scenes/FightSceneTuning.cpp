@@ -124,6 +124,11 @@ std::string FightSceneTuning::Load(const std::string& path, FightSceneTuning& ou
     if (std::string error = ModelAsset::Load("fighters/fighter_model.json", t.FighterModel); !error.empty()) {
         return error;
     }
+    t.Constitution = std::make_shared<FighterConstitutionConfig>();
+    if (std::string error = FighterConstitutionConfig::Load("fighters/constitution.json", *t.Constitution);
+        !error.empty()) {
+        return error;
+    }
     // Animator controllers are loaded once here (and cached), so a broken one stops start-up.
     for (const char* controller : {kFighterController, kPhraseController, kGloveController, kCameraShakeController}) {
         std::shared_ptr<const AnimatorController> loaded;

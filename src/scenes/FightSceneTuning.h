@@ -1,11 +1,13 @@
 #pragma once
 
 #include "core/GameEnums.h"
+#include "fighters/FighterConstitutionConfig.h"
 #include "minigames/AimMiniGame_difficulty.h"
 #include "minigames/SwipeMiniGame_difficulty.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/ModelAsset.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,9 @@ struct FightSceneTuning {
     std::vector<SwipeMiniGame_difficulty> SwipeDifficulties;
     // The fighters' model, from assets/fighters/fighter_model.json.
     ModelAsset FighterModel;
+    // The enemies' body shapes and materials, from assets/fighters/constitution.json; shared, since
+    // the customizer's authoring switches change it in memory.
+    std::shared_ptr<FighterConstitutionConfig> Constitution;
 
     // Reads the file; returns the first problem as one line naming the file, the key and what was
     // expected, or an empty text.

@@ -90,7 +90,8 @@ ParticleSystem* Particles(World& world, SceneObject* parent, const std::string& 
 }
 
 FighterController* Fighter(World& world, const std::string& name, const FighterTuning& tuning,
-                           const ModelAsset& modelAsset, bool isPlayer) {
+                           const ModelAsset& modelAsset, bool isPlayer,
+                           const std::shared_ptr<FighterConstitutionConfig>& constitution) {
     SceneObject* root = world.CreateObject(name);
     root->GetTransform().LocalPosition = tuning.Position;
     root->GetTransform().SetLocalEulerAngles(tuning.Angles);
@@ -125,7 +126,41 @@ FighterController* Fighter(World& world, const std::string& name, const FighterT
 
     if (!isPlayer) {
         fighter->CurrentAutomat = BuildAutomat(world, root);
-        fighter->CurCustomizer = model->AddComponent<FighterCustomizer>();
+        // Enemy appearance: the customizer shapes and dresses the model's own parts.
+        auto* customizer = model->AddComponent<FighterCustomizer>();
+        customizer->ParentScale = parts.Bone("ParentScale");
+        customizer->MainScale = parts.Bone("MainScale");
+        for (auto [member, bone] :
+             std::initializer_list<std::pair<Transform * FighterCustomizer::*, const char*>>{
+                 {&FighterCustomizer::HeadScale, "HeadScale"},
+                 {&FighterCustomizer::NeckScale, "NeckScale"},
+                 {&FighterCustomizer::ArmScale1_L, "ArmScale1_L"},
+                 {&FighterCustomizer::ArmScale1_R, "ArmScale1_R"},
+                 {&FighterCustomizer::ArmScale2_L, "ArmScale2_L"},
+                 {&FighterCustomizer::ArmScale2_R, "ArmScale2_R"},
+                 {&FighterCustomizer::HandScale_L, "HandScale_L"},
+                 {&FighterCustomizer::HandScale_R, "HandScale_R"},
+                 {&FighterCustomizer::ChestScale, "ChestScale"},
+                 {&FighterCustomizer::StomachScale, "StomachScale"},
+                 {&FighterCustomizer::StomachScale_L, "StomachScale_L"},
+                 {&FighterCustomizer::StomachScale_R, "StomachScale_R"},
+                 {&FighterCustomizer::Leg1Scale_L, "Leg1Scale_L"},
+                 {&FighterCustomizer::Leg1Scale_R, "Leg1Scale_R"},
+                 {&FighterCustomizer::Leg2Scale_L, "Leg2Scale_L"},
+                 {&FighterCustomizer::Leg2Scale_R, "Leg2Scale_R"},
+                 {&FighterCustomizer::FootScale_L, "FootScale_L"},
+                 {&FighterCustomizer::FootScale_R, "FootScale_R"}}) {
+            customizer->*member = parts.Bone(bone);
+        }
+        customizer->HelmetsSkinnedMeshes = parts.Helmets;
+        customizer->BodiesSkinnedMeshes = parts.Bodies;
+        customizer->FeetSkinnedMeshes = parts.Feet;
+        customizer->PantsSkinnedMeshes = parts.Pants;
+        customizer->GlovesSkinnedMeshes = parts.Gloves;
+        customizer->BeltSkinnedMeshes = parts.Belt;
+        customizer->CurrConf = constitution;
+        customizer->CurAnim = fighter->FighterAnimator;
+        fighter->CurCustomizer = customizer;
     }
     return fighter;
 }
@@ -246,8 +281,9 @@ void BuildFightScene(World& world, const FightSceneTuning& t) {
     director->AutomatRecordRot = t.AutomatRecord.Angles;
     shake->AddComponent<WorldCameraAnimController>()->CameraAnim = cameraAnimator;
 
-    FighterController* player = Fighter(world, "PlayerFighter", t.Player, t.FighterModel, true);
-    FighterController* enemy = Fighter(world, "EnemyFighter", t.Enemy, t.FighterModel, false);
+    FighterController* player =
+        Fighter(world, "PlayerFighter", t.Player, t.FighterModel, true, t.Constitution);
+    FighterController* enemy = Fighter(world, "EnemyFighter", t.Enemy, t.FighterModel, false, t.Constitution);
 
     // The fight controller; its interface references are wired below.
     auto* gc = world.CreateObject("GameController")->AddComponent<GameController>();
