@@ -1,12 +1,13 @@
 #include "saves/PlayerSaves.h"
 
-#include "core/GameController.h"
+#include "core/HpBarController.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 #include "platform/services/Localization.h"
 #include "platform/services/SocialNetwork.h"
 #include "platform/services/TamperStore.h"
+#include "progression/ProgressionBridge.h"
 #include "saves/GameServices.h"
 
 namespace ringside {
@@ -139,10 +140,10 @@ void PlayerSaves::SetParameter(SaveEnums _parameter, std::int32_t _addVal) {
     if (ObscuredInt* field = FieldOf(_parameter)) {
         *field = _addVal;
         Store(_parameter, *field);
-        if (_parameter == SaveEnums::HealthLevel && GameController::Instance != nullptr &&
-            GameController::Instance->PlayerHP != nullptr) {
+        if (_parameter == SaveEnums::HealthLevel && ProgressionBridge::Instance != nullptr &&
+            ProgressionBridge::Instance->PlayerHP != nullptr) {
             // The bar's maximum follows the new level.
-            GameController::Instance->PlayerHP->Reset();
+            ProgressionBridge::Instance->PlayerHP->Reset();
         }
     }
     CountChange();
