@@ -8,18 +8,21 @@
 #include "platform/engine/PhysicsWorld.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/World.h"
+#include "platform/services/AudioManager.h"
 #include "platform/services/Localization.h"
 #include "platform/services/PlainPreferences.h"
 #include "platform/services/RewardedVideosLocal.h"
 #include "platform/services/RewardedVideosScripted.h"
 #include "platform/services/Settings.h"
 #include "platform/services/SocialNetwork.h"
+#include "platform/services/SoundRecipes.h"
 #include "platform/services/TamperStore.h"
 #include "saves/GameServices.h"
 #include "saves/PlayerSaves.h"
 #include "scenes/SceneBuilders.h"
 #ifdef RINGSIDE_HAS_DESKTOP
 #include "platform/desktop/DesktopApp.h"
+#include "platform/desktop/MixerAudio.h"
 #endif
 
 #include <CLI/CLI.hpp>
@@ -167,6 +170,11 @@ int RunApp(int argc, char** argv) {
     if (std::string error = FightSceneTuning::Load("scenes/fight.json", tuning); !error.empty()) {
         return Fail(error);
     }
+    // Audio: the recipes of every sound group and playlist, registered with the backend's manager.
+    SoundRecipes sounds;
+    if (std::string error = SoundRecipes::Load("audio/sounds.json", sounds); !error.empty()) {
+        return Fail(error);
+    }
 
     // Saves: the data folder's settings, then the stores. A fatal error stops here, before the
     // world exists, and the progress store is opened last so that it stays untouched by the others.
@@ -267,7 +275,17 @@ int RunApp(int argc, char** argv) {
             return 1;
         }
     }
+    // Audio: the window plays through SDL2_mixer (destroyed before the window's SDL shuts down).
+    std::unique_ptr<MixerAudio> mixer;
+    if (windowed) {
+        mixer = std::make_unique<MixerAudio>();
+        if (std::string error = mixer->Open(sounds); !error.empty()) {
+            std::fprintf(stderr, "ringside: warning: %s\n", error.c_str());
+        }
+        AudioManager::Install(mixer.get());
+    }
 #endif
+    sounds.Register(AudioManager::Current()); // audio: the headless manager records the same groups
     world.LoadFirstScene(std::string(ToName(SceneNames::FirstScene)));
 #ifdef RINGSIDE_HAS_DESKTOP
     if (desktop) {
