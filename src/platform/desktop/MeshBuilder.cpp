@@ -137,6 +137,39 @@ void MeshBuilder::AddFadingDisc(const glm::mat4& model, glm::vec3 color, float c
     }
 }
 
+void MeshBuilder::Append(const MeshBuilder& other) {
+    const auto base = static_cast<std::uint32_t>(Vertices.size());
+    Vertices.insert(Vertices.end(), other.Vertices.begin(), other.Vertices.end());
+    Indices.reserve(Indices.size() + other.Indices.size());
+    for (const std::uint32_t i : other.Indices) {
+        Indices.push_back(base + i);
+    }
+}
+
+void MeshBuilder::AppendPlaced(const MeshBuilder& other, const glm::mat4& model, glm::vec4 tint) {
+    const glm::mat3 nm = NormalMatrix(model);
+    const auto base = static_cast<std::uint32_t>(Vertices.size());
+    Vertices.reserve(Vertices.size() + other.Vertices.size());
+    for (const MeshVertex& v : other.Vertices) {
+        const glm::vec3 p = glm::vec3(model * glm::vec4(v.Position[0], v.Position[1], v.Position[2], 1.0f));
+        const glm::vec3 n = nm * glm::vec3(v.Normal[0], v.Normal[1], v.Normal[2]);
+        MeshVertex out{{p.x, p.y, p.z}, {n.x, n.y, n.z}, {}};
+        for (int c = 0; c < 4; ++c) {
+            out.Rgba[c] = Byte(static_cast<float>(v.Rgba[c]) / 255.0f * tint[c]);
+        }
+        Vertices.push_back(out);
+    }
+    Indices.reserve(Indices.size() + other.Indices.size());
+    for (const std::uint32_t i : other.Indices) {
+        Indices.push_back(base + i);
+    }
+}
+
+void MeshBuilder::Clear() {
+    Vertices.clear();
+    Indices.clear();
+}
+
 glm::mat4 MeshBuilder::Between(glm::vec3 a, glm::vec3 b, float radius) {
     const glm::vec3 axis = b - a;
     const float length = glm::length(axis);

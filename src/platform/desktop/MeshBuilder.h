@@ -32,6 +32,15 @@ public:
     // Flat disc in the xz plane, diameter 1, facing +y; alpha from centreAlpha to 0 at the rim (shadows).
     void AddFadingDisc(const glm::mat4& model, glm::vec3 color, float centreAlpha, int slices = 24);
 
+    // Another mesh's triangles as they are (vertices and indices copied, indices shifted).
+    void Append(const MeshBuilder& other);
+    // Another mesh placed by a model matrix and tinted: positions by the matrix, normals by its
+    // inverse transpose and not renormalised (the renderer normalises per pixel), colours multiplied
+    // by tint. The same picture as drawing the other mesh with that matrix and tint as uniforms.
+    void AppendPlaced(const MeshBuilder& other, const glm::mat4& model, glm::vec4 tint);
+    // Empties the mesh, keeping its storage for the next frame.
+    void Clear();
+
     // A cylinder of radius r from a to b.
     static glm::mat4 Between(glm::vec3 a, glm::vec3 b, float radius);
 

@@ -13,6 +13,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -29,24 +30,41 @@ constexpr float kRopeHeights[3] = {0.5f, 0.85f, 1.2f};
 constexpr float kHorizontalFov = 50.0f;
 constexpr float kMinVerticalFov = 60.0f;
 constexpr glm::vec3 kClearColor{0.035f, 0.04f, 0.07f};
+constexpr float kPi = 3.14159265358979f;
 
 const char* kVertexBody = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat3 uNormal;
 uniform mat4 uViewProj;
-uniform vec4 uColor;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec4 vColor;
 void main() {
-    vec4 world = uModel * vec4(aPos, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormal * aNormal;
-    vColor = aColor * uColor;
-    gl_Position = uViewProj * world;
+    vWorld = aPos;
+    vNormal = aNormal;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+// Unlit, for the light rays and the shadows: the vertex colour as it is.
+const char* kVertexFlat = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* kFragmentFlat = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
 }
 )";
 
@@ -56,20 +74,16 @@ const char* kFragmentBody = R"(
 in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vColor;
-uniform float uLit;
 uniform vec3 uEye;
 uniform vec3 uLight;
 out vec4 fragColor;
 void main() {
-    if (uLit < 0.5) {
-        fragColor = vColor;
-        return;
-    }
     vec3 n = normalize(vNormal);
     vec3 v = normalize(uEye - vWorld);
     float key = clamp((dot(n, uLight) + 0.35) / 1.35, 0.0, 1.0);
     vec3 ambient = mix(vec3(0.22, 0.2, 0.24), vec3(0.55, 0.58, 0.7), n.y * 0.5 + 0.5);
-    float rim = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 3.0);
+    float rim0 = 1.0 - clamp(dot(n, v), 0.0, 1.0);
+    float rim = rim0 * rim0 * rim0;
     float pool = 1.0 - 0.55 * smoothstep(3.5, 9.0, length(vWorld.xz));
     vec3 c = vColor.rgb * (ambient * 0.5 + key * vec3(1.0, 0.97, 0.92) * 0.62) * pool;
     c += rim * 0.22 * vec3(0.75, 0.82, 1.0) * pool;
@@ -100,9 +114,12 @@ glm::mat4 Place(glm::vec3 position, glm::vec3 scale) {
     return glm::scale(glm::translate(glm::mat4(1.0f), position), scale);
 }
 
-void BuildRing(MeshBuilder& m) {
-    // Hall floor, ring apron and skirt, then the pale canvas.
+void BuildFloor(MeshBuilder& m) {
     m.AddBox(Place({0, -1.05f, 0}, {60, 0.1f, 60}), Rgba(0.09f, 0.09f, 0.11f));
+}
+
+void BuildRing(MeshBuilder& m) {
+    // Ring apron and skirt, then the pale canvas (the hall floor is apart: it is drawn last).
     m.AddBox(Place({0, -0.55f, 0}, {kRingHalf * 2 + 0.2f, 0.9f, kRingHalf * 2 + 0.2f}),
              Rgba(0.1f, 0.16f, 0.42f));
     m.AddBox(Place({0, -0.06f, 0}, {kRingHalf * 2 + 0.5f, 0.12f, kRingHalf * 2 + 0.5f}),
@@ -132,7 +149,16 @@ void BuildRing(MeshBuilder& m) {
     }
 }
 
-void BuildCrowd(MeshBuilder& m) {
+// The crowd in parts that can be left out of view on their own: per tier and side, its step and
+// kCrowdSegments stretches of seats along it.
+constexpr int kCrowdTiers = 5;
+constexpr int kCrowdSegments = 4;
+struct CrowdParts {
+    MeshBuilder Steps[kCrowdTiers][4];
+    MeshBuilder Seats[kCrowdTiers][4][kCrowdSegments];
+};
+
+void BuildCrowd(CrowdParts& parts) {
     // Tiers of seated figures on rising steps all around the ring, in muted colours.
     std::mt19937 random(7);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
@@ -141,8 +167,7 @@ void BuildCrowd(MeshBuilder& m) {
                                 {0.6f, 0.6f, 0.62f}};
     const glm::vec3 skins[] = {
         {0.85f, 0.67f, 0.52f}, {0.62f, 0.45f, 0.32f}, {0.4f, 0.28f, 0.2f}, {0.93f, 0.78f, 0.65f}};
-    constexpr int kTiers = 5;
-    for (int tier = 0; tier < kTiers; ++tier) {
+    for (int tier = 0; tier < kCrowdTiers; ++tier) {
         const float half = 5.0f + 1.1f * static_cast<float>(tier);
         const float base = -0.8f + 0.6f * static_cast<float>(tier);
         // The step the row sits on, as four long boxes.
@@ -153,7 +178,7 @@ void BuildCrowd(MeshBuilder& m) {
                 alongX ? glm::vec3(0, base - 0.25f, sign * half) : glm::vec3(sign * half, base - 0.25f, 0);
             const glm::vec3 size =
                 alongX ? glm::vec3(half * 2 + 1.1f, 0.5f, 1.1f) : glm::vec3(1.1f, 0.5f, half * 2 + 1.1f);
-            m.AddBox(Place(centre, size), Rgba(0.13f, 0.13f, 0.16f));
+            parts.Steps[tier][side].AddBox(Place(centre, size), Rgba(0.13f, 0.13f, 0.16f));
         }
         const int perSide = static_cast<int>(half * 2 / 0.62f);
         for (int side = 0; side < 4; ++side) {
@@ -187,6 +212,7 @@ void BuildCrowd(MeshBuilder& m) {
                 const float height = 0.75f + unit(random) * 0.2f;
                 const glm::vec3 shirt = shirts[random() % std::size(shirts)] * (0.8f + 0.2f * unit(random));
                 const glm::vec3 skin = skins[random() % std::size(skins)];
+                MeshBuilder& m = parts.Seats[tier][side][k * kCrowdSegments / perSide];
                 glm::mat4 root =
                     glm::rotate(glm::translate(glm::mat4(1.0f), p), glm::radians(yaw), {0, 1, 0});
                 m.AddCylinder(root * Place({0, height * 0.5f, 0}, {0.42f, height, 0.3f}), glm::vec4(shirt, 1),
@@ -256,25 +282,27 @@ SceneRenderer::~SceneRenderer() {
     if (!ready_) {
         return;
     }
-    for (GpuMesh* mesh : {&arena_, &rays_, &box_, &sphere_, &cylinder_, &capTop_, &capBottom_, &shadow_}) {
+    for (GpuMesh* mesh : {&arena_, &rays_, &models_}) {
         Release(*mesh);
     }
-    glDeleteProgram(program_);
+    glDeleteProgram(lit_.Id);
+    glDeleteProgram(flat_.Id);
 }
 
-SceneRenderer::GpuMesh SceneRenderer::Upload(const MeshBuilder& mesh) {
+SceneRenderer::GpuMesh SceneRenderer::Upload(const MeshBuilder& mesh, bool dynamic) {
+    const GLenum usage = dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
     GpuMesh gpu;
     glGenVertexArrays(1, &gpu.Vao);
     glBindVertexArray(gpu.Vao);
     glGenBuffers(1, &gpu.Vbo);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.Vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Vertices.size() * sizeof(MeshVertex)),
-                 mesh.Vertices.data(), GL_STATIC_DRAW);
+                 mesh.Vertices.data(), usage);
     glGenBuffers(1, &gpu.Ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.Ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(mesh.Indices.size() * sizeof(std::uint32_t)), mesh.Indices.data(),
-                 GL_STATIC_DRAW);
+                 usage);
     const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
@@ -297,59 +325,119 @@ void SceneRenderer::Release(GpuMesh& mesh) {
     mesh = {};
 }
 
+void SceneRenderer::Stream(GpuMesh& mesh, const MeshBuilder& data) {
+    // Fresh storage each frame (the driver may still be reading last frame's), never a wait.
+    glBindVertexArray(mesh.Vao);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.Vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.Vertices.size() * sizeof(MeshVertex)),
+                 data.Vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.Indices.size() * sizeof(std::uint32_t)), data.Indices.data(),
+                 GL_STREAM_DRAW);
+    mesh.Count = static_cast<int>(data.Indices.size());
+}
+
+void SceneRenderer::DrawRange(const GpuMesh& mesh, std::uint32_t first, std::uint32_t count) {
+    if (count == 0) {
+        return;
+    }
+    glBindVertexArray(mesh.Vao);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(first) * sizeof(std::uint32_t)));
+}
+
 std::string SceneRenderer::Init(bool gles) {
     const std::string header = gles ? "#version 300 es\nprecision mediump float;\n" : "#version 330 core\n";
-    std::string error;
-    const GLuint vs = Compile(GL_VERTEX_SHADER, header + kVertexBody, error);
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, header + kFragmentBody, error);
-    if (!error.empty()) {
+    auto link = [&](Program& program, const char* vertex, const char* fragment) -> std::string {
+        std::string error;
+        const GLuint vs = Compile(GL_VERTEX_SHADER, header + vertex, error);
+        const GLuint fs = Compile(GL_FRAGMENT_SHADER, header + fragment, error);
+        if (!error.empty()) {
+            glDeleteShader(vs);
+            glDeleteShader(fs);
+            return error;
+        }
+        program.Id = glCreateProgram();
+        glAttachShader(program.Id, vs);
+        glAttachShader(program.Id, fs);
+        glLinkProgram(program.Id);
         glDeleteShader(vs);
         glDeleteShader(fs);
+        GLint linked = 0;
+        glGetProgramiv(program.Id, GL_LINK_STATUS, &linked);
+        if (!linked) {
+            char log[1024] = {};
+            glGetProgramInfoLog(program.Id, sizeof log, nullptr, log);
+            return std::string("shader link failed: ") + log;
+        }
+        program.ViewProj = glGetUniformLocation(program.Id, "uViewProj");
+        program.Eye = glGetUniformLocation(program.Id, "uEye");
+        program.Light = glGetUniformLocation(program.Id, "uLight");
+        return {};
+    };
+    if (std::string error = link(lit_, kVertexBody, kFragmentBody); !error.empty()) {
         return error;
     }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        char log[1024] = {};
-        glGetProgramInfoLog(program_, sizeof log, nullptr, log);
-        return std::string("shader link failed: ") + log;
+    if (std::string error = link(flat_, kVertexFlat, kFragmentFlat); !error.empty()) {
+        return error;
     }
-    uModel_ = glGetUniformLocation(program_, "uModel");
-    uNormal_ = glGetUniformLocation(program_, "uNormal");
-    uViewProj_ = glGetUniformLocation(program_, "uViewProj");
-    uColor_ = glGetUniformLocation(program_, "uColor");
-    uLit_ = glGetUniformLocation(program_, "uLit");
-    uEye_ = glGetUniformLocation(program_, "uEye");
-    uLight_ = glGetUniformLocation(program_, "uLight");
 
+    // The arena in drawing order, nearest parts first so the depth test spares the shading of what
+    // they hide: the ring, the crowd tier by tier outward, the hall floor under it all.
     MeshBuilder arena;
-    BuildRing(arena);
-    BuildCrowd(arena);
-    arena_ = Upload(arena);
+    auto addChunk = [&](const MeshBuilder& part) {
+        if (part.Indices.empty()) {
+            return;
+        }
+        Chunk chunk;
+        chunk.First = static_cast<std::uint32_t>(arena.Indices.size());
+        chunk.Count = static_cast<std::uint32_t>(part.Indices.size());
+        chunk.Min = chunk.Max =
+            glm::vec3(part.Vertices.front().Position[0], part.Vertices.front().Position[1],
+                      part.Vertices.front().Position[2]);
+        for (const MeshVertex& v : part.Vertices) {
+            const glm::vec3 p(v.Position[0], v.Position[1], v.Position[2]);
+            chunk.Min = glm::min(chunk.Min, p);
+            chunk.Max = glm::max(chunk.Max, p);
+        }
+        arena.Append(part);
+        chunks_.push_back(chunk);
+    };
+    MeshBuilder ring, floor;
+    BuildRing(ring);
+    BuildFloor(floor);
+    auto crowd = std::make_unique<CrowdParts>();
+    BuildCrowd(*crowd);
+    addChunk(ring);
+    for (int tier = 0; tier < kCrowdTiers; ++tier) {
+        for (int side = 0; side < 4; ++side) {
+            addChunk(crowd->Steps[tier][side]);
+            for (const MeshBuilder& seats : crowd->Seats[tier][side]) {
+                addChunk(seats);
+            }
+        }
+    }
+    addChunk(floor);
+    arenaIndices_ = arena.Indices;
+    chunkShown_.assign(chunks_.size(), true);
+    arena_ = Upload(arena, true);
+
     MeshBuilder rays;
     BuildRays(rays);
-    rays_ = Upload(rays);
+    rays_ = Upload(rays, false);
+    models_ = Upload(MeshBuilder{}, false);
+
     const glm::mat4 unit(1.0f);
     const glm::vec4 white(1.0f);
-    MeshBuilder box, sphere, cylinder, top, bottom, shadow;
-    box.AddBox(unit, white);
-    sphere.AddSphere(unit, white, 20, 12);
-    cylinder.AddCylinder(unit, white, 20);
-    top.AddSphere(unit, white, 20, 6, 0.0f, 1.0f);
-    bottom.AddSphere(unit, white, 20, 6, -1.0f, 0.0f);
-    shadow.AddFadingDisc(unit, {0, 0, 0}, 1.0f, 28);
-    box_ = Upload(box);
-    sphere_ = Upload(sphere);
-    cylinder_ = Upload(cylinder);
-    capTop_ = Upload(top);
-    capBottom_ = Upload(bottom);
-    shadow_ = Upload(shadow);
+    box_.AddBox(unit, white);
+    for (int level = 0; level < kDetailLevels; ++level) {
+        const int slices = kDetailSlices[level];
+        sphere_[level].AddSphere(unit, white, slices, (slices * 12 + 10) / 20);
+        cylinder_[level].AddCylinder(unit, white, slices);
+        capTop_[level].AddSphere(unit, white, slices, (slices * 6 + 10) / 20, 0.0f, 1.0f);
+        capBottom_[level].AddSphere(unit, white, slices, (slices * 6 + 10) / 20, -1.0f, 0.0f);
+    }
+    shadow_.AddFadingDisc(unit, {0, 0, 0}, 1.0f, 28);
     ready_ = true;
     return {};
 }
@@ -392,18 +480,81 @@ glm::mat4 SceneRenderer::CameraMatrix(World& world) {
     return m;
 }
 
-void SceneRenderer::DrawMesh(const GpuMesh& mesh, const glm::mat4& model, glm::vec4 color, bool lit) {
-    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
-    glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix3fv(uNormal_, 1, GL_FALSE, glm::value_ptr(normal));
-    glUniform4f(uColor_, color.r, color.g, color.b, color.a);
-    glUniform1f(uLit_, lit ? 1.0f : 0.0f);
-    glBindVertexArray(mesh.Vao);
-    glDrawElements(GL_TRIANGLES, mesh.Count, GL_UNSIGNED_INT, nullptr);
+int SceneRenderer::DetailFor(const glm::mat4& model) const {
+    // Round shapes get the fewest slices whose silhouette strays from the true curve by no more
+    // than a quarter of a pixel; within that a coarser mesh is not seen, and a small part drawn
+    // with many slices costs a software rasteriser dearly.
+    const float radius = 0.5f * std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                          glm::length(glm::vec3(model[2]))});
+    const float distance = glm::length(glm::vec3(model[3]) - detailEye_) - radius;
+    if (distance <= 0.0f) {
+        return kDetailLevels - 1;
+    }
+    const float pixels = radius * detailFocalPixels_ / distance;
+    for (int level = 0; level < kDetailLevels - 1; ++level) {
+        if (pixels * (1.0f - std::cos(kPi / static_cast<float>(kDetailSlices[level]))) <= 0.25f) {
+            return level;
+        }
+    }
+    return kDetailLevels - 1;
 }
 
-void SceneRenderer::DrawShape(PrimitiveShape shape, const glm::mat4& parent, const SceneObject& object,
-                              glm::vec4 color) {
+bool SceneRenderer::BoxMayShow(const glm::mat4& viewProj, glm::vec3 min, glm::vec3 max) {
+    // The six clip planes of the matrix (w +- x, w +- y, w +- z >= 0 inside); a box is out when its
+    // corner farthest along a plane's normal is still behind it.
+    const glm::vec4 rowX(viewProj[0][0], viewProj[1][0], viewProj[2][0], viewProj[3][0]);
+    const glm::vec4 rowY(viewProj[0][1], viewProj[1][1], viewProj[2][1], viewProj[3][1]);
+    const glm::vec4 rowZ(viewProj[0][2], viewProj[1][2], viewProj[2][2], viewProj[3][2]);
+    const glm::vec4 rowW(viewProj[0][3], viewProj[1][3], viewProj[2][3], viewProj[3][3]);
+    for (const glm::vec4& plane :
+         {rowW + rowX, rowW - rowX, rowW + rowY, rowW - rowY, rowW + rowZ, rowW - rowZ}) {
+        const glm::vec3 far(plane.x >= 0 ? max.x : min.x, plane.y >= 0 ? max.y : min.y,
+                            plane.z >= 0 ? max.z : min.z);
+        if (glm::dot(glm::vec3(plane), far) + plane.w < 0.0f) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void SceneRenderer::DrawVisibleArena(const glm::mat4& viewProj) {
+    bool changed = false;
+    for (std::size_t i = 0; i < chunks_.size(); ++i) {
+        const bool shown = BoxMayShow(viewProj, chunks_[i].Min, chunks_[i].Max);
+        changed = changed || shown != chunkShown_[i];
+        chunkShown_[i] = shown;
+    }
+    glBindVertexArray(arena_.Vao);
+    if (changed) {
+        // The camera has turned another part in or out of view: rewrite the arena's index list.
+        visibleIndices_.clear();
+        for (std::size_t i = 0; i < chunks_.size(); ++i) {
+            if (chunkShown_[i]) {
+                const auto from = arenaIndices_.begin() + chunks_[i].First;
+                visibleIndices_.insert(visibleIndices_.end(), from, from + chunks_[i].Count);
+            }
+        }
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(visibleIndices_.size() * sizeof(std::uint32_t)),
+                     visibleIndices_.data(), GL_DYNAMIC_DRAW);
+        arena_.Count = static_cast<int>(visibleIndices_.size());
+    }
+    DrawRange(arena_, 0, static_cast<std::uint32_t>(arena_.Count));
+}
+
+void SceneRenderer::Use(const Program& program, const glm::mat4& viewProj, glm::vec3 eye, glm::vec3 light) {
+    glUseProgram(program.Id);
+    glUniformMatrix4fv(program.ViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    if (program.Eye >= 0) {
+        glUniform3f(program.Eye, eye.x, eye.y, eye.z);
+    }
+    if (program.Light >= 0) {
+        glUniform3f(program.Light, light.x, light.y, light.z);
+    }
+}
+
+void SceneRenderer::PlaceShape(PrimitiveShape shape, const glm::mat4& parent, const SceneObject& object,
+                               glm::vec4 color) {
     const Transform& t = object.GetTransform();
     const glm::quat q(t.LocalRotation.w, t.LocalRotation.x, t.LocalRotation.y, t.LocalRotation.z);
     const glm::mat4 frame =
@@ -414,22 +565,25 @@ void SceneRenderer::DrawShape(PrimitiveShape shape, const glm::mat4& parent, con
         const float r = 0.5f * std::min(size.x, size.z);
         const float body = std::max(size.y - 2.0f * r, 0.0f);
         if (body > 0.0f) {
-            DrawMesh(cylinder_, frame * Place(centre, {size.x, body, size.z}), c, true);
+            const glm::mat4 m = frame * Place(centre, {size.x, body, size.z});
+            frame_.AppendPlaced(cylinder_[DetailFor(m)], m, c);
         }
-        DrawMesh(capTop_, frame * Place(centre + glm::vec3(0, body * 0.5f, 0), {size.x, 2.0f * r, size.z}), c,
-                 true);
-        DrawMesh(capBottom_, frame * Place(centre - glm::vec3(0, body * 0.5f, 0), {size.x, 2.0f * r, size.z}),
-                 c, true);
+        const glm::mat4 top =
+            frame * Place(centre + glm::vec3(0, body * 0.5f, 0), {size.x, 2.0f * r, size.z});
+        frame_.AppendPlaced(capTop_[DetailFor(top)], top, c);
+        const glm::mat4 bottom =
+            frame * Place(centre - glm::vec3(0, body * 0.5f, 0), {size.x, 2.0f * r, size.z});
+        frame_.AppendPlaced(capBottom_[DetailFor(bottom)], bottom, c);
     };
     switch (shape) {
     case PrimitiveShape::Box:
-        DrawMesh(box_, frame * Place({}, s), color, true);
+        frame_.AppendPlaced(box_, frame * Place({}, s), color);
         break;
     case PrimitiveShape::Sphere:
-        DrawMesh(sphere_, frame * Place({}, s), color, true);
+        frame_.AppendPlaced(sphere_[DetailFor(frame * Place({}, s))], frame * Place({}, s), color);
         break;
     case PrimitiveShape::Cylinder:
-        DrawMesh(cylinder_, frame * Place({}, s), color, true);
+        frame_.AppendPlaced(cylinder_[DetailFor(frame * Place({}, s))], frame * Place({}, s), color);
         break;
     case PrimitiveShape::Capsule:
         capsule({}, s, color);
@@ -438,11 +592,13 @@ void SceneRenderer::DrawShape(PrimitiveShape shape, const glm::mat4& parent, con
         // A stand-in boxer standing on its origin and facing +z: torso, head and two gloves.
         capsule(glm::vec3(0, 0.78f, 0) * s, glm::vec3(0.62f, 1.56f, 0.46f) * s, color);
         const glm::vec4 skin(0.93f, 0.76f, 0.62f, color.a);
-        DrawMesh(sphere_, frame * Place(glm::vec3(0, 1.76f, 0.02f) * s, glm::vec3(0.4f, 0.44f, 0.4f) * s),
-                 skin, true);
+        const glm::mat4 head =
+            frame * Place(glm::vec3(0, 1.76f, 0.02f) * s, glm::vec3(0.4f, 0.44f, 0.4f) * s);
+        frame_.AppendPlaced(sphere_[DetailFor(head)], head, skin);
         for (float side : {-1.0f, 1.0f}) {
-            DrawMesh(sphere_, frame * Place(glm::vec3(side * 0.24f, 1.3f, 0.36f) * s, glm::vec3(0.3f) * s),
-                     color, true);
+            const glm::mat4 glove =
+                frame * Place(glm::vec3(side * 0.24f, 1.3f, 0.36f) * s, glm::vec3(0.3f) * s);
+            frame_.AppendPlaced(sphere_[DetailFor(glove)], glove, color);
         }
         break;
     }
@@ -466,12 +622,11 @@ void SceneRenderer::Draw(World& world, int pixelWidth, int pixelHeight) {
     const glm::mat4 projection = glm::perspective(vertical, aspect, 0.05f, 120.0f);
     const glm::mat4 viewProj = projection * view;
     const glm::vec3 eye(camera[3]);
+    detailEye_ = eye;
+    detailFocalPixels_ = 0.5f * static_cast<float>(pixelHeight) / std::tan(vertical * 0.5f);
 
-    glUseProgram(program_);
-    glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform3f(uEye_, eye.x, eye.y, eye.z);
     const glm::vec3 light = glm::normalize(glm::vec3(-0.35f, 1.0f, -0.45f));
-    glUniform3f(uLight_, light.x, light.y, light.z);
+    Use(lit_, viewProj, eye, light);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -480,7 +635,7 @@ void SceneRenderer::Draw(World& world, int pixelWidth, int pixelHeight) {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 
-    DrawMesh(arena_, glm::mat4(1.0f), glm::vec4(1.0f), true);
+    DrawVisibleArena(viewProj);
 
     struct Item {
         const Renderer* Source;
@@ -533,39 +688,56 @@ void SceneRenderer::Draw(World& world, int pixelWidth, int pixelHeight) {
         }
     }
 
+    // This frame's models and shadows, placed into one stream: opaque models, then the shadows, then
+    // the translucent models farthest first (one draw keeps the order of its triangles).
+    frame_.Clear();
     for (const Item& item : opaque) {
-        DrawShape(item.Shape, item.Parent, item.Source->Object(), item.Color);
+        PlaceShape(item.Shape, item.Parent, item.Source->Object(), item.Color);
     }
-
+    const auto opaqueEnd = static_cast<std::uint32_t>(frame_.Indices.size());
     // Shadows lie on the canvas; only where a model stands on (or above) the ring floor.
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
     for (const Shadow& s : shadows) {
         if (std::abs(s.Position.x) > kRingHalf + 0.3f || std::abs(s.Position.z) > kRingHalf + 0.3f) {
             continue;
         }
         const float lift = std::max(s.Position.y, 0.0f);
         const float fade = s.Alpha * std::clamp(1.0f - lift / 2.0f, 0.0f, 1.0f);
-        DrawMesh(shadow_, Place({s.Position.x, 0.004f, s.Position.z}, glm::vec3(s.Radius)),
-                 {1, 1, 1, 0.5f * fade}, false);
+        frame_.AppendPlaced(shadow_, Place({s.Position.x, 0.004f, s.Position.z}, glm::vec3(s.Radius)),
+                            {1, 1, 1, 0.5f * fade});
     }
-    glEnable(GL_CULL_FACE);
-
+    const auto shadowsEnd = static_cast<std::uint32_t>(frame_.Indices.size());
     // Translucent models, farthest first, writing depth so a model's own far side stays hidden.
     std::sort(translucent.begin(), translucent.end(),
               [](const Item& a, const Item& b) { return a.Depth > b.Depth; });
-    glDepthMask(GL_TRUE);
     for (const Item& item : translucent) {
-        DrawShape(item.Shape, item.Parent, item.Source->Object(), item.Color);
+        PlaceShape(item.Shape, item.Parent, item.Source->Object(), item.Color);
+    }
+    const auto translucentEnd = static_cast<std::uint32_t>(frame_.Indices.size());
+    Stream(models_, frame_);
+
+    DrawRange(models_, 0, opaqueEnd);
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (shadowsEnd > opaqueEnd) {
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        Use(flat_, viewProj, eye, light);
+        DrawRange(models_, opaqueEnd, shadowsEnd - opaqueEnd);
+        glEnable(GL_CULL_FACE);
+    }
+    if (translucentEnd > shadowsEnd) {
+        glDepthMask(GL_TRUE);
+        Use(lit_, viewProj, eye, light);
+        DrawRange(models_, shadowsEnd, translucentEnd - shadowsEnd);
     }
 
     // Light rays: additive, two-sided, no depth writes.
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    DrawMesh(rays_, glm::mat4(1.0f), glm::vec4(1.0f), false);
+    Use(flat_, viewProj, eye, light);
+    DrawRange(rays_, 0, static_cast<std::uint32_t>(rays_.Count));
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

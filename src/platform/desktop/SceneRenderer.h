@@ -1,14 +1,16 @@
 #pragma once
 
+#include "platform/desktop/MeshBuilder.h"
+
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <string_view>
+#include <vector>
 
 namespace ringside {
 
 class World;
 class SceneObject;
-class MeshBuilder;
 
 // The shapes a renderer's mesh name can stand for. Every shape fills the unit cube around its object
 // (scale it to size); a capsule keeps round ends however it is stretched.
@@ -34,20 +36,52 @@ public:
     static glm::mat4 CameraMatrix(World& world);
     // World matrix of an object: translation, rotation and scale of every ancestor.
     static glm::mat4 WorldMatrix(const SceneObject& object);
+    // False only when the axis-aligned box lies wholly outside the view volume of viewProj (a GL clip
+    // matrix); a box that may show any part of itself is kept.
+    static bool BoxMayShow(const glm::mat4& viewProj, glm::vec3 min, glm::vec3 max);
 
 private:
+    // Everything is drawn in world coordinates: the arena and rays are built there once, and the
+    // scene's models are placed on the CPU each frame into one stream, so a frame is a handful of
+    // draw calls whatever the number of models.
     struct GpuMesh {
         std::uint32_t Vao = 0, Vbo = 0, Ibo = 0;
         int Count = 0;
     };
-    GpuMesh Upload(const MeshBuilder& mesh);
+    // A part of the arena: its index range and bounds, skipped when out of view.
+    struct Chunk {
+        glm::vec3 Min{0.0f}, Max{0.0f};
+        std::uint32_t First = 0, Count = 0;
+    };
+    struct Program {
+        std::uint32_t Id = 0;
+        int ViewProj = -1, Eye = -1, Light = -1;
+    };
+    GpuMesh Upload(const MeshBuilder& mesh, bool dynamic);
     void Release(GpuMesh& mesh);
-    void DrawMesh(const GpuMesh& mesh, const glm::mat4& model, glm::vec4 color, bool lit);
-    void DrawShape(PrimitiveShape shape, const glm::mat4& parent, const SceneObject& object, glm::vec4 color);
+    void Stream(GpuMesh& mesh, const MeshBuilder& data);
+    void DrawRange(const GpuMesh& mesh, std::uint32_t first, std::uint32_t count);
+    void DrawVisibleArena(const glm::mat4& viewProj);
+    void PlaceShape(PrimitiveShape shape, const glm::mat4& parent, const SceneObject& object,
+                    glm::vec4 color);
+    int DetailFor(const glm::mat4& model) const;
+    void Use(const Program& program, const glm::mat4& viewProj, glm::vec3 eye, glm::vec3 light);
 
-    std::uint32_t program_ = 0;
-    int uModel_ = -1, uNormal_ = -1, uViewProj_ = -1, uColor_ = -1, uLit_ = -1, uEye_ = -1, uLight_ = -1;
-    GpuMesh arena_, rays_, box_, sphere_, cylinder_, capTop_, capBottom_, shadow_;
+    Program lit_, flat_;
+    GpuMesh arena_, rays_, models_;
+    std::vector<Chunk> chunks_;
+    std::vector<std::uint32_t> arenaIndices_; // all chunks, in drawing order (nearest parts first)
+    std::vector<std::uint32_t> visibleIndices_;
+    std::vector<bool> chunkShown_;
+    // Round shapes at kDetailLevels levels of detail, by slices around them (the finest last).
+    static constexpr int kDetailLevels = 4;
+    static constexpr int kDetailSlices[kDetailLevels] = {8, 12, 16, 20};
+    MeshBuilder box_, shadow_;
+    MeshBuilder sphere_[kDetailLevels], cylinder_[kDetailLevels], capTop_[kDetailLevels],
+        capBottom_[kDetailLevels];
+    glm::vec3 detailEye_{0.0f};
+    float detailFocalPixels_ = 1.0f;
+    MeshBuilder frame_; // this frame's models and shadows, placed
     bool ready_ = false;
 };
 
