@@ -5,6 +5,7 @@
 #include "platform/engine/World.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fmt/format.h>
@@ -18,7 +19,9 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 std::string WriteTemp(const std::string& name, const std::string& text) {
-    const auto dir = std::filesystem::temp_directory_path() / "ringside_animator_test";
+    // One folder per process: ctest runs the tests of this program side by side.
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("ringside_animator_test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto path = (dir / name).string();
     std::ofstream(path) << text;

@@ -1,6 +1,7 @@
 #include "platform/engine/ModelAsset.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fmt/format.h>
@@ -38,7 +39,9 @@ TEST(ModelAsset, BrokenModelsNameTheFileAndTheKey) {
              R"(, "parts": {"gloves": [{"name": "G", "bone": "Leg", "mesh": "Sphere", "materials": ["Skin"]}]}})",
          "parts.gloves.0.bone"},
     };
-    const auto dir = std::filesystem::temp_directory_path() / "ringside_model_test";
+    // One folder per process: ctest runs the tests of this program side by side.
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("ringside_model_test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     int index = 0;
     for (const auto& [json, key] : cases) {
