@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <unistd.h>
 #ifdef RINGSIDE_HAS_MIXER
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -19,6 +22,25 @@ constexpr int kBufferFrames = 1024;
 
 int MixerVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+// No sound server and no sound card: trying the real drivers would only make the sound library
+// print its own errors, so the dummy driver is taken at once.
+bool NothingToPlayOn() {
+    if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) {
+        return false;
+    }
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
+        const std::string folder(runtime);
+        for (const char* socket : {"/pulse/native", "/pipewire-0"}) {
+            if (::access((folder + socket).c_str(), F_OK) == 0) {
+                return false;
+            }
+        }
+    }
+    std::ifstream cards("/proc/asound/cards");
+    std::string first;
+    return !std::getline(cards, first) || first.find("no soundcards") != std::string::npos;
 }
 
 bool OpenDevice() {
@@ -62,8 +84,9 @@ MixerAudio::~MixerAudio() {
 std::string MixerAudio::Open(const SoundRecipes& recipes) {
     recipes.Register(*this);
 #ifdef RINGSIDE_HAS_MIXER
-    if (!OpenDevice()) {
-        const std::string reason = SDL_GetError();
+    const bool nothingToPlayOn = NothingToPlayOn();
+    if (nothingToPlayOn || !OpenDevice()) {
+        const std::string reason = nothingToPlayOn ? "no sound card or sound server" : SDL_GetError();
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         if (!OpenDevice()) {
             return "cannot open audio: " + reason + "; nor the dummy driver: " + SDL_GetError();
