@@ -100,12 +100,7 @@ void ProgressionBridge::OpenVictoryWindow(bool _isVictory) {
     const BalanceConfig& balance = Balance();
     if (_isVictory) {
         RewardText->Text = std::to_string(balance.GetLevelRewardWin());
-        for (SceneObject* o : VictoryObjects) {
-            o->SetShown(true);
-        }
-        for (SceneObject* o : LoseObjects) {
-            o->SetShown(false);
-        }
+        ShowOutcomeObjects(true);
         if (balance.IsItBonusLevel()) {
             NoThxBtn->SetShown(false);
             GetX5Button->SetShown(false);
@@ -116,12 +111,7 @@ void ProgressionBridge::OpenVictoryWindow(bool _isVictory) {
             AimPundulumMiniGame::Instance->DecrementDifficulty();
         }
         RewardText->Text = std::to_string(balance.GetLevelRewardLoose());
-        for (SceneObject* o : VictoryObjects) {
-            o->SetShown(false);
-        }
-        for (SceneObject* o : LoseObjects) {
-            o->SetShown(true);
-        }
+        ShowOutcomeObjects(false);
         if (AlreadyGetOnePunch) {
             GetX5Button->SetShown(true);
             PlusPunchBtn->SetShown(false);
@@ -140,21 +130,42 @@ void ProgressionBridge::OpenVictoryWindow(bool _isVictory) {
     });
 }
 
+void ProgressionBridge::ShowOutcomeObjects(bool victory) {
+    for (SceneObject* o : VictoryObjects) {
+        o->SetShown(victory);
+    }
+    for (SceneObject* o : LoseObjects) {
+        o->SetShown(!victory);
+    }
+}
+
 void ProgressionBridge::ClickedNoThx() {
+    const BalanceConfig& balance = Balance();
+    DeclineVideo("ClickedNoThx", isV ? balance.GetLevelRewardWin() : balance.GetLevelRewardLoose(), false);
+}
+
+// The no-thanks choices of the window and of the chest: the plain reward, then a skippable video.
+void ProgressionBridge::DeclineVideo(const char* logLine, std::int32_t coins, bool closeChest) {
     if (AlreadyPressedBtn) {
         return;
     }
     AlreadyPressedBtn = true;
-    Log::Info("ClickedNoThx");
+    Log::Info(logLine);
     PlaySound(SoundNames::Click);
-    const BalanceConfig& balance = Balance();
-    PlayerSaves::Instance->ChangeParameter(SaveEnums::Coins,
-                                           isV ? balance.GetLevelRewardWin() : balance.GetLevelRewardLoose());
-    RefreshBasicInfo();
-    RefreshUpdates();
-    CloseWinWindow();
+    PayAndCloseWinWindow(coins, closeChest);
     CurrentAdVariant = AdVariants::JustSkipped;
     ShowSkippedVideo();
+}
+
+// Every paid choice ends the same way; the chest, when it is open, closes before the window.
+void ProgressionBridge::PayAndCloseWinWindow(std::int32_t coins, bool closeChest) {
+    PlayerSaves::Instance->ChangeParameter(SaveEnums::Coins, coins);
+    RefreshBasicInfo();
+    RefreshUpdates();
+    if (closeChest) {
+        CloseChest();
+    }
+    CloseWinWindow();
 }
 
 void ProgressionBridge::CloseWinWindow() {
@@ -166,6 +177,10 @@ void ProgressionBridge::CloseWinWindow() {
     RefreshBasicInfo();
     RefreshUpdates();
     GameController::Instance->CreateCharacters();
+    FadeOutWinWindow();
+}
+
+void ProgressionBridge::FadeOutWinWindow() {
     CanvasGroup* window = WinWindowGroup;
     CanvasGroup* fight = FightUIGroup;
     Canvas* canvas = WinWindowGroupCanvas;
@@ -300,34 +315,11 @@ void ProgressionBridge::ShowChest() {
 }
 
 void ProgressionBridge::ClickedTakeChest() {
-    if (AlreadyPressedBtn) {
-        return;
-    }
-    Log::Info("ClickedTakeChest");
-    PlaySound(SoundNames::Click);
-    if (!ADIsReady()) {
-        ShowAdNotReadyPhrase();
-        return;
-    }
-    CurrentAdVariant = AdVariants::RewardedBonus;
-    ShowRewardedVideo();
-    AlreadyPressedBtn = true;
+    OfferRewardedVideo("ClickedTakeChest", AdVariants::RewardedBonus);
 }
 
 void ProgressionBridge::ClickedNothxChest() {
-    if (AlreadyPressedBtn) {
-        return;
-    }
-    AlreadyPressedBtn = true;
-    Log::Info("ClickedNothxChest");
-    PlaySound(SoundNames::Click);
-    PlayerSaves::Instance->ChangeParameter(SaveEnums::Coins, Balance().GetLevelRewardChestNoAds());
-    RefreshBasicInfo();
-    RefreshUpdates();
-    CloseChest();
-    CloseWinWindow();
-    CurrentAdVariant = AdVariants::JustSkipped;
-    ShowSkippedVideo();
+    DeclineVideo("ClickedNothxChest", Balance().GetLevelRewardChestNoAds(), true);
 }
 
 void ProgressionBridge::CloseChest() {
@@ -338,20 +330,10 @@ void ProgressionBridge::CloseChest() {
 
 void ProgressionBridge::ClickedHP() {
     Log::Info("ClickedHP");
-    const BalanceConfig& balance = Balance();
-    if (balance.CanUpgradeHP_byCoins()) {
-        UpgradePS->Play();
-        UpgradePS_HP->Play();
-        const std::int32_t price = balance.GetUpgradeCost_Health();
-        PlayerSaves::Instance->ChangeParameter(SaveEnums::Coins, -price);
-        CreateDynamicNumbers(std::to_string(price), CoinsWithdraw_clr, true, CoinsNumbersParent, true);
-        CreateDynamicNumbers(std::to_string(balance.GetUpgradeCountHP()), AddParameters_clr, false,
-                             HpPlayerNumbersParent, true);
-        PlayerSaves::Instance->ChangeParameter(SaveEnums::HealthLevel, 1);
-        PlaySound(SoundNames::Upgrade);
+    if (Balance().CanUpgradeHP_byCoins()) {
+        UpgradeHealth(true);
     } else if (ADIsReady() && CanUpgradeAD) {
-        CurrentAdVariant = AdVariants::UpgradeHP;
-        ShowRewardedVideo();
+        UpgradeHPByAD();
     } else {
         Log::Info("NotEnoughCoins");
     }
@@ -361,23 +343,43 @@ void ProgressionBridge::ClickedHP() {
 
 void ProgressionBridge::ClickedPower() {
     Log::Info("ClickedPower");
-    const BalanceConfig& balance = Balance();
-    if (balance.CanUpgradePower_byCoins()) {
-        UpgradePS->Play();
-        UpgradePS_Power->Play();
-        const std::int32_t price = balance.GetUpgradeCost_Power();
-        PlayerSaves::Instance->ChangeParameter(SaveEnums::Coins, -price);
-        CreateDynamicNumbers(std::to_string(price), CoinsWithdraw_clr, true, CoinsNumbersParent, true);
-        PlayerSaves::Instance->ChangeParameter(SaveEnums::PowerLevel, 1);
-        PlaySound(SoundNames::Upgrade);
+    if (Balance().CanUpgradePower_byCoins()) {
+        UpgradePower(true);
     } else if (ADIsReady() && CanUpgradeAD) {
-        CurrentAdVariant = AdVariants::UpgradePower;
-        ShowRewardedVideo();
+        UpgradePowerByAD();
     } else {
         Log::Info("NotEnoughCoins");
     }
     RefreshUpdates();
     RefreshBasicInfo();
+}
+
+// An upgrade bought with coins shows the price taken; one won by a video costs nothing.
+void ProgressionBridge::UpgradeHealth(bool byCoins) {
+    UpgradePS->Play();
+    UpgradePS_HP->Play();
+    if (byCoins) {
+        PayUpgradePrice(Balance().GetUpgradeCost_Health());
+    }
+    CreateDynamicNumbers(std::to_string(Balance().GetUpgradeCountHP()), AddParameters_clr, false,
+                         HpPlayerNumbersParent, true);
+    PlayerSaves::Instance->ChangeParameter(SaveEnums::HealthLevel, 1);
+    PlaySound(SoundNames::Upgrade);
+}
+
+void ProgressionBridge::UpgradePower(bool byCoins) {
+    UpgradePS->Play();
+    UpgradePS_Power->Play();
+    if (byCoins) {
+        PayUpgradePrice(Balance().GetUpgradeCost_Power());
+    }
+    PlayerSaves::Instance->ChangeParameter(SaveEnums::PowerLevel, 1);
+    PlaySound(SoundNames::Upgrade);
+}
+
+void ProgressionBridge::PayUpgradePrice(std::int32_t price) {
+    PlayerSaves::Instance->ChangeParameter(SaveEnums::Coins, -price);
+    CreateDynamicNumbers(std::to_string(price), CoinsWithdraw_clr, true, CoinsNumbersParent, true);
 }
 
 void ProgressionBridge::UpgradeHPByAD() {
@@ -393,30 +395,28 @@ void ProgressionBridge::UpgradePowerByAD() {
 // ---- Video offers of the window ----
 
 void ProgressionBridge::ClickedX5() {
-    if (AlreadyPressedBtn) {
-        return;
-    }
-    Log::Info("ClickedX5");
-    PlaySound(SoundNames::Click);
-    if (!ADIsReady()) {
-        ShowAdNotReadyPhrase();
-        return;
-    }
-    CurrentAdVariant = AdVariants::RewardedCoins;
-    ShowRewardedVideo();
-    AlreadyPressedBtn = true;
+    OfferRewardedVideo("ClickedX5", AdVariants::RewardedCoins);
 }
 
 void ProgressionBridge::ClickedPlue1Punch() {
+    OfferRewardedVideo(nullptr, AdVariants::RewardedPlusPunch);
+}
+
+// The video offers of the window and of the chest; logLine may be null (the extra punch logs nothing).
+// Without a ready video the offer stays pressable.
+void ProgressionBridge::OfferRewardedVideo(const char* logLine, AdVariants variant) {
     if (AlreadyPressedBtn) {
         return;
+    }
+    if (logLine) {
+        Log::Info(logLine);
     }
     PlaySound(SoundNames::Click);
     if (!ADIsReady()) {
         ShowAdNotReadyPhrase();
         return;
     }
-    CurrentAdVariant = AdVariants::RewardedPlusPunch;
+    CurrentAdVariant = variant;
     ShowRewardedVideo();
     AlreadyPressedBtn = true;
 }
@@ -496,47 +496,24 @@ void ProgressionBridge::VideoAdCompleted() {
     const BalanceConfig& balance = Balance();
     switch (CurrentAdVariant) {
     case AdVariants::RewardedCoins:
-        PlayerSaves::Instance->ChangeParameter(SaveEnums::Coins, isV ? balance.GetLevelRewardWinAD()
-                                                                     : balance.GetLevelRewardLooseAD());
-        RefreshBasicInfo();
-        RefreshUpdates();
-        CloseWinWindow();
+        PayAndCloseWinWindow(isV ? balance.GetLevelRewardWinAD() : balance.GetLevelRewardLooseAD(), false);
         break;
     case AdVariants::RewardedBonus:
-        PlayerSaves::Instance->ChangeParameter(SaveEnums::Coins, balance.GetLevelRewardChest());
-        RefreshBasicInfo();
-        RefreshUpdates();
-        CloseChest();
-        CloseWinWindow();
+        PayAndCloseWinWindow(balance.GetLevelRewardChest(), true);
         break;
-    case AdVariants::RewardedPlusPunch: {
+    case AdVariants::RewardedPlusPunch:
         AlreadyGetOnePunch = true;
         GameController::Instance->RevivePlayer();
-        CanvasGroup* window = WinWindowGroup;
-        CanvasGroup* fight = FightUIGroup;
-        Canvas* canvas = WinWindowGroupCanvas;
         // Hidden without closing: no reward, no level change.
-        StartTween(1.0f, 0.0f, 0.5f, [window, fight](float v) {
-            fight->SetAlpha(1.0f - v);
-            window->SetAlpha(v);
-        }).OnComplete([canvas] { canvas->SetEnabled(false); });
+        FadeOutWinWindow();
         break;
-    }
     case AdVariants::UpgradeHP:
         CanUpgradeAD = false;
-        UpgradePS->Play();
-        UpgradePS_HP->Play();
-        CreateDynamicNumbers(std::to_string(balance.GetUpgradeCountHP()), AddParameters_clr, false,
-                             HpPlayerNumbersParent, true);
-        PlayerSaves::Instance->ChangeParameter(SaveEnums::HealthLevel, 1);
-        PlaySound(SoundNames::Upgrade);
+        UpgradeHealth(false);
         break;
     case AdVariants::UpgradePower:
         CanUpgradeAD = false;
-        UpgradePS->Play();
-        UpgradePS_Power->Play();
-        PlayerSaves::Instance->ChangeParameter(SaveEnums::PowerLevel, 1);
-        PlaySound(SoundNames::Upgrade);
+        UpgradePower(false);
         break;
     case AdVariants::JustSkipped:
     case AdVariants::RewardedArmor:

@@ -122,7 +122,11 @@ protected:
     void OnDestroy() override;
 
 private:
+    void ShowOutcomeObjects(bool victory);
+    void DeclineVideo(const char* logLine, std::int32_t coins, bool closeChest);
+    void PayAndCloseWinWindow(std::int32_t coins, bool closeChest);
     void CloseWinWindow();
+    void FadeOutWinWindow();
     void RefreshUpdates();
     void RefreshProgression();
     bool IsEnoughCoinsToUpgradeHP() const;
@@ -132,6 +136,11 @@ private:
     void ShowChest();
     void CloseChest();
 
+    void UpgradeHealth(bool byCoins);
+    void UpgradePower(bool byCoins);
+    void PayUpgradePrice(std::int32_t price);
+
+    void OfferRewardedVideo(const char* logLine, AdVariants variant);
     void ShowRewardedVideo();
     void ShowSkippedVideo();
     void ShowAdNotReadyPhrase();
