@@ -1,44 +1,18 @@
 #include "platform/engine/AssetFile.h"
+#include "support/GameRun.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
-struct GameRun {
-    int Status = -1;
-    std::string Output; // stdout and stderr
-};
-
-GameRun RunGame(const std::string& arguments) {
-    GameRun run;
-    const std::string command = std::string(RINGSIDE_BINARY) + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        return run;
-    }
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe)) {
-        run.Output += buffer;
-    }
-    const int status = pclose(pipe);
-    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-std::filesystem::path TempFolder(const std::string& name) {
-    auto path =
-        std::filesystem::temp_directory_path() / ("ringside-" + name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-    return path;
-}
+using ringside::testing::GameRun;
+using ringside::testing::RunGame;
+using ringside::testing::TempFolder;
 
 double ClockOf(const std::string& output, const std::string& text) {
     const std::regex line(R"(\[\s*([0-9.]+)\] )" + text + "\n");
@@ -52,7 +26,7 @@ double ClockOf(const std::string& output, const std::string& text) {
 TEST(App, RoundOpensAndReachesAimingOneAndATenthSecondsAfterTheTap) {
     const auto data = TempFolder("round");
     const GameRun run =
-        RunGame("--headless --autoplay perfect --seconds 2.5 --log --summary --data-dir " + data.string());
+        RunGame("--headless --autoplay perfect --seconds 2.5 --log --summary --data-dir " + data);
     ASSERT_EQ(run.Status, 0) << run.Output;
     const double start = ClockOf(run.Output, "StartNewGame");
     const double aiming = ClockOf(run.Output, "StartAiming");
@@ -64,8 +38,8 @@ TEST(App, RoundOpensAndReachesAimingOneAndATenthSecondsAfterTheTap) {
 
 TEST(App, TwoRunsWithTheSameSeedPrintTheSameLog) {
     const std::string args = "--headless --autoplay random --seconds 4 --log --seed 7 --data-dir ";
-    const GameRun a = RunGame(args + TempFolder("same-a").string());
-    const GameRun b = RunGame(args + TempFolder("same-b").string());
+    const GameRun a = RunGame(args + TempFolder("same-a"));
+    const GameRun b = RunGame(args + TempFolder("same-b"));
     EXPECT_EQ(a.Status, 0);
     EXPECT_EQ(a.Output, b.Output);
 }
@@ -80,7 +54,7 @@ TEST(App, BadCommandLinesGiveOneLineAndStatusTwo) {
 }
 
 TEST(App, BrokenAssetStopsStartUpNamingFileAndKey) {
-    const auto assets = TempFolder("assets");
+    const std::filesystem::path assets = TempFolder("assets");
     std::filesystem::copy(ringside::AssetFile::AssetsFolder(), assets,
                           std::filesystem::copy_options::recursive |
                               std::filesystem::copy_options::overwrite_existing);

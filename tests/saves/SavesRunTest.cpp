@@ -5,6 +5,7 @@
 #include "saves/PlayerSaves.h"
 #include "services/ServiceTestSupport.h"
 #include "support/GameRun.h"
+#include "support/StoreChild.h"
 
 #include <algorithm>
 #include <chrono>
@@ -23,7 +24,10 @@ using servicetest::EnvironmentGuard;
 using servicetest::ReadBytes;
 using servicetest::TempFolder;
 using servicetest::WriteBytes;
+using testing::LastReport;
+using testing::ReadReport;
 using testing::RunGame;
+using testing::StartStoreChild;
 
 // The summary's "level" and "coins".
 std::pair<int, int> LevelAndCoins(const std::string& output) {
@@ -116,47 +120,16 @@ constexpr int Rounds = 50;
 // calls (each writes Coins, then TimeInGame), reporting the coin balance through the pipe after
 // each call returned. It continues from what the store holds.
 pid_t StartPlayer(Settings& settings, int& readEnd) {
-    int fds[2];
-    if (::pipe(fds) != 0) {
-        return -1;
-    }
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(fds[0]);
-        TamperStore store;
-        if (!store.Open(settings).empty()) {
-            ::_exit(3);
-        }
+    return StartStoreChild(settings, readEnd, [&settings](TamperStore& store, auto report) {
         GameServices services{&settings, &store, nullptr, nullptr};
         const GameServices::Scope scope(services);
         World world;
         PlayerSaves* saves = world.CreateObject("PlayerSaves")->AddComponent<PlayerSaves>();
         for (int i = 0; i < CallsPerRound; ++i) {
             saves->ChangeParameter(SaveEnums::Coins, 1);
-            const std::int32_t coins = saves->CurrentUserInfo.Coins;
-            if (::write(fds[1], &coins, sizeof coins) != sizeof coins) {
-                ::_exit(5);
-            }
+            report(saves->CurrentUserInfo.Coins);
         }
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    readEnd = fds[0];
-    return pid;
-}
-
-bool ReadReport(int readEnd, std::int32_t& value) {
-    return ::read(readEnd, &value, sizeof value) == sizeof value;
-}
-
-// The last report; reads until the child's end of the pipe is closed.
-std::int32_t LastReport(int readEnd, std::int32_t last) {
-    std::int32_t value = 0;
-    while (ReadReport(readEnd, value)) {
-        last = value;
-    }
-    ::close(readEnd);
-    return last;
+    });
 }
 
 struct Stored {

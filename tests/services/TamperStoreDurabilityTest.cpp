@@ -1,6 +1,7 @@
 #include "platform/services/Settings.h"
 #include "platform/services/TamperStore.h"
 #include "services/ServiceTestSupport.h"
+#include "support/StoreChild.h"
 
 #include <chrono>
 #include <cstdint>
@@ -17,6 +18,9 @@ namespace {
 using servicetest::EnvironmentGuard;
 using servicetest::LogCapture;
 using servicetest::TempFolder;
+using testing::LastReport;
+using testing::ReadReport;
+using testing::StartStoreChild;
 
 constexpr int WritesPerRound = 1000;
 constexpr int Rounds = 50;
@@ -24,50 +28,24 @@ constexpr int Rounds = 50;
 // A child process writes i to "A" and then to "TimeInGame" (two durable writes) and reports i
 // through the pipe once both returned. It continues from what the store holds.
 pid_t StartWriter(const Settings& settings, int& readEnd) {
-    int fds[2];
-    if (::pipe(fds) != 0) {
-        return -1;
-    }
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(fds[0]);
-        TamperStore store;
-        if (!store.Open(settings).empty()) {
-            ::_exit(3);
-        }
+    return StartStoreChild(settings, readEnd, [](TamperStore& store, auto report) {
         const std::int32_t start = store.GetInt("A");
         for (std::int32_t i = start + 1; i <= start + WritesPerRound; ++i) {
             if (!store.SetInt("A", i) || !store.SetInt("TimeInGame", i)) {
                 ::_exit(4);
             }
-            if (::write(fds[1], &i, sizeof i) != sizeof i) {
-                ::_exit(5);
-            }
+            report(i);
         }
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    readEnd = fds[0];
-    return pid;
+    });
 }
 
 // Reads `count` reports (fewer if the child ends first) and returns the last one.
 std::int32_t ReadReports(int readEnd, int count) {
     std::int32_t last = 0;
     std::int32_t value = 0;
-    for (int i = 0; i < count && ::read(readEnd, &value, sizeof value) == sizeof value; ++i) {
+    for (int i = 0; i < count && ReadReport(readEnd, value); ++i) {
         last = value;
     }
-    return last;
-}
-
-// The last value the child reported; reads until the child's end of the pipe is closed.
-std::int32_t LastReported(int readEnd, std::int32_t last = 0) {
-    std::int32_t value = 0;
-    while (::read(readEnd, &value, sizeof value) == sizeof value) {
-        last = value;
-    }
-    ::close(readEnd);
     return last;
 }
 
@@ -86,7 +64,7 @@ TEST(TamperStoreDurability, KilledWriterLeavesAConsistentStoreWithEveryReturnedW
     ASSERT_GT(pid, 0);
     EXPECT_EQ(ReadReports(readEnd, 1), 1);
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(LastReported(readEnd), WritesPerRound);
+    EXPECT_EQ(LastReport(readEnd), WritesPerRound);
     const auto step =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started) /
         (WritesPerRound - 1);
@@ -107,7 +85,7 @@ TEST(TamperStoreDurability, KilledWriterLeavesAConsistentStoreWithEveryReturnedW
         const std::int32_t seen = ReadReports(readEnd, steps(random));
         std::this_thread::sleep_for(std::chrono::microseconds(partOfStep(random)));
         ::kill(pid, SIGKILL);
-        const std::int32_t reported = LastReported(readEnd, seen);
+        const std::int32_t reported = LastReport(readEnd, seen);
         ::waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
 
