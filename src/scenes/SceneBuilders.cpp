@@ -18,6 +18,7 @@
 #include "scenes/AimMiniGameBuilder.h"
 #include "scenes/AimPundulumMiniGameBuilder.h"
 #include "scenes/AutomatBuilder.h"
+#include "scenes/DiagnosticsBuilder.h"
 #include "scenes/FighterModelBuilder.h"
 #include "scenes/FirstSceneStarter.h"
 #include "scenes/ProgressionBuilder.h"
@@ -253,6 +254,7 @@ void BuildFirstScene(World& world) {
     auto* sound = world.CreateObject("SoundController")->AddComponent<SoundController>();
     sound->CurrentPlayListController = &AudioManager::Current().Playlists();
     world.CreateObject("SceneStarter")->AddComponent<FirstSceneStarter>();
+    BuildDiagnostics(world);
 }
 
 void BuildFightScene(World& world, const FightSceneTuning& t) {
@@ -373,6 +375,7 @@ void BuildFightScene(World& world, const FightSceneTuning& t) {
     BuildProgression(world, *gc, *fightUi, *before);
     BuildAimPundulumMiniGame(world);
     SelectionGrid(world, before, gc, t);
+    BuildDiagnosticsOverlays(world);
 }
 
 void RegisterScenes(World& world, const FightSceneTuning& tuning) {
