@@ -22,6 +22,7 @@
 #include "scenes/FighterModelBuilder.h"
 #include "scenes/FirstSceneStarter.h"
 #include "scenes/ProgressionBuilder.h"
+#include "scenes/SettingsBuilder.h"
 #include "scenes/SwipeMiniGameBuilder.h"
 
 #include <memory>
@@ -375,6 +376,7 @@ void BuildFightScene(World& world, const FightSceneTuning& t) {
     BuildProgression(world, *gc, *fightUi, *before);
     BuildAimPundulumMiniGame(world);
     SelectionGrid(world, before, gc, t);
+    BuildSettings(world, *fightCanvas, *beforeCanvas, *before);
     BuildDiagnosticsOverlays(world);
 }
 
