@@ -3,9 +3,11 @@
 #include "core/GameController.h"
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/InputSurface.h"
+#include "platform/engine/RectTransform.h"
 #include "platform/engine/TextLabel.h"
 #include "platform/engine/World.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace ringside {
@@ -25,6 +27,39 @@ constexpr float kSwipeWidthShare = 0.2f;
 constexpr int kSwipeMoves = 6;
 // A swipe held this long is lifted after its window has closed (0.5 s), so it is not counted.
 constexpr double kTooLateSeconds = 0.7;
+
+// A left-to-right stick this close to a zone's edge (in bar units) is not trusted to be on either side of it.
+constexpr float kZoneEdgeMargin = 3.0f;
+
+InputSurface* ReadyCatcher(World& world, const char* name) {
+    SceneObject* o = world.Find(name);
+    InputSurface* catcher = o ? o->GetComponent<InputSurface>() : nullptr;
+    if (!catcher || !catcher->CanReceive() || CanvasGroup::EffectiveAlpha(*o) < kVisibleAlpha) {
+        return nullptr;
+    }
+    return catcher;
+}
+
+// A ring's or the shape's size as drawn: the smaller of its two scales, since a locked axis stays 1.
+float DrawnSize(const SceneObject& o) {
+    const Vector3 s = o.GetTransform().LocalScale;
+    return std::min(s.x, s.y);
+}
+
+// Where a zone picture reaches along the bar, in the bar's local units.
+struct Span {
+    float Min = 0.0f, Max = 0.0f;
+    bool Inside(float x, float margin) const { return x >= Min + margin && x <= Max - margin; }
+    bool Outside(float x, float margin) const { return x < Min - margin || x > Max + margin; }
+};
+
+Span SpanOf(const SceneObject& o) {
+    const RectTransform* rect = o.GetComponent<RectTransform>();
+    const float width = rect ? rect->OffsetMax.x - rect->OffsetMin.x : 0.0f;
+    const float half = 0.5f * width * o.GetTransform().LocalScale.x;
+    const float centre = o.GetTransform().LocalPosition.x;
+    return {centre - half, centre + half};
+}
 
 bool Shows(World& world, const char* name) {
     const SceneObject* o = world.Find(name);
@@ -66,6 +101,8 @@ void AutoplayBot::Tap(World& world, const InputSurface& surface) {
 void AutoplayBot::BeforeFrame(World& world) {
     PlayTapToPlay(world);
     PlayAim(world);
+    PlayCircle(world);
+    PlayLeftToRight(world);
     PlaySwipe(world);
 }
 
@@ -143,6 +180,88 @@ void AutoplayBot::PlayAim(World& world) {
         Tap(world, *catcher);
         aimGoal_.reset();
         aimReadyAt_ = world.Time() + kAimTapGapSeconds;
+    }
+}
+
+// Holds the circle's click catcher and lets go when the shape has grown to what the bot is after:
+// midway between the good and the outer ring for Perfect, between the inner and the good ring for
+// Good, full size (past the outer ring) for Normal.
+void AutoplayBot::PlayCircle(World& world) {
+    SceneObject* shape = world.Find("CircleShape");
+    SceneObject* inner = world.Find("CircleMinRing");
+    SceneObject* good = world.Find("CircleGoodRing");
+    SceneObject* outer = world.Find("CirclePerfectRing");
+    InputSurface* catcher = ReadyCatcher(world, "CircleClickCatcher");
+    if (!catcher || !shape || !inner || !good || !outer) {
+        if (circleFingerDown_) {
+            world.GetInput().Queue(PointerAction::Release, circleFingerAt_);
+            circleFingerDown_ = false;
+        }
+        circleGoal_.reset();
+        return;
+    }
+    if (!circleFingerDown_) {
+        circleGoal_ = ChooseAim();
+        circleFingerAt_ = catcher->ScreenCenter();
+        world.GetInput().Queue(PointerAction::Press, circleFingerAt_);
+        circleFingerDown_ = true;
+        return;
+    }
+    const float size = DrawnSize(*shape);
+    const float innerSize = DrawnSize(*inner);
+    const float goodSize = DrawnSize(*good);
+    const float outerSize = DrawnSize(*outer);
+    bool now = false;
+    switch (*circleGoal_) {
+    case Aim::Perfect:
+        now = size >= 0.5f * (goodSize + outerSize);
+        break;
+    case Aim::Good:
+        now = size >= 0.5f * (innerSize + goodSize);
+        break;
+    case Aim::Normal:
+        now = size >= 1.0f;
+        break;
+    }
+    if (now) {
+        world.GetInput().Queue(PointerAction::Release, circleFingerAt_);
+        circleFingerDown_ = false;
+        circleGoal_.reset();
+    }
+}
+
+// Taps the left-to-right click catcher when the stick is where the bot wants it: inside the
+// perfect zone's picture, inside the good one but outside the perfect one, or outside both.
+void AutoplayBot::PlayLeftToRight(World& world) {
+    SceneObject* stick = world.Find("LeftToRightStick");
+    SceneObject* perfect = world.Find("LeftToRightPerfectZone");
+    SceneObject* good = world.Find("LeftToRightGoodZone");
+    InputSurface* catcher = ReadyCatcher(world, "LeftToRightClickCatcher");
+    if (!catcher || !stick || !perfect || !good || world.Time() < leftRightReadyAt_) {
+        return;
+    }
+    if (!leftRightGoal_) {
+        leftRightGoal_ = ChooseAim();
+    }
+    const float x = stick->GetTransform().LocalPosition.x;
+    const Span perfectSpan = SpanOf(*perfect);
+    const Span goodSpan = SpanOf(*good);
+    bool now = false;
+    switch (*leftRightGoal_) {
+    case Aim::Perfect:
+        now = perfectSpan.Inside(x, kZoneEdgeMargin);
+        break;
+    case Aim::Good:
+        now = goodSpan.Inside(x, kZoneEdgeMargin) && perfectSpan.Outside(x, kZoneEdgeMargin);
+        break;
+    case Aim::Normal:
+        now = goodSpan.Outside(x, kZoneEdgeMargin) && perfectSpan.Outside(x, kZoneEdgeMargin);
+        break;
+    }
+    if (now) {
+        Tap(world, *catcher);
+        leftRightGoal_.reset();
+        leftRightReadyAt_ = world.Time() + kAimTapGapSeconds;
     }
 }
 

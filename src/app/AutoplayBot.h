@@ -43,6 +43,8 @@ private:
     void PlayTapToPlay(World& world);
     void PlayAim(World& world);
     Aim ChooseAim();
+    void PlayCircle(World& world);
+    void PlayLeftToRight(World& world);
     void PlaySwipe(World& world);
     Dodge ChooseDodge();
     void LiftSwipeFinger(World& world);
@@ -54,6 +56,14 @@ private:
     double promptSeenAt_ = -1.0; // game time the tap-to-play prompt appeared
     std::optional<Aim> aimGoal_; // grade wanted from the aim attempt on screen
     double aimReadyAt_ = 0.0;    // a finger needs a moment between two taps
+
+    // The circle hold on screen: one press and one release per attempt.
+    std::optional<Aim> circleGoal_;
+    bool circleFingerDown_ = false;
+    Vector2 circleFingerAt_; // screen pixels
+    // The left-to-right sweep on screen: one tap per attempt.
+    std::optional<Aim> leftRightGoal_;
+    double leftRightReadyAt_ = 0.0;
 
     // The swipe dodge on screen: one gesture per attempt, a press, moves and a release.
     double swipeSeenAt_ = -1.0;      // game time the dodge overlay appeared; -1 when not on screen

@@ -121,6 +121,16 @@ std::string FightSceneTuning::Load(const std::string& path, FightSceneTuning& ou
         !error.empty()) {
         return error;
     }
+    if (std::string error =
+            LoadCircleMiniGameDifficulties("minigames/circle_difficulty.json", t.CircleDifficulties);
+        !error.empty()) {
+        return error;
+    }
+    if (std::string error = LoadLeftToRightMiniGameDifficulties("minigames/leftright_difficulty.json",
+                                                                t.LeftToRightDifficulties);
+        !error.empty()) {
+        return error;
+    }
     if (std::string error = ModelAsset::Load("fighters/fighter_model.json", t.FighterModel); !error.empty()) {
         return error;
     }

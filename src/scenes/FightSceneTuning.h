@@ -3,6 +3,8 @@
 #include "core/GameEnums.h"
 #include "fighters/FighterConstitutionConfig.h"
 #include "minigames/AimMiniGame_difficulty.h"
+#include "minigames/CircleMiniGame_difficulty.h"
+#include "minigames/LeftToRightMiniGame_difficulty.h"
 #include "minigames/SwipeMiniGame_difficulty.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/ModelAsset.h"
@@ -64,6 +66,10 @@ struct FightSceneTuning {
     std::vector<AimMiniGame_difficulty> AimDifficulties;
     // Swipe dodge: one record per difficulty level, from assets/minigames/swipe_difficulty.json.
     std::vector<SwipeMiniGame_difficulty> SwipeDifficulties;
+    // Circle hold: one record per difficulty level, from assets/minigames/circle_difficulty.json.
+    std::vector<CircleMiniGame_difficulty> CircleDifficulties;
+    // Left-to-right: one record per difficulty level, from assets/minigames/leftright_difficulty.json.
+    std::vector<LeftToRightMiniGame_difficulty> LeftToRightDifficulties;
     // The fighters' model, from assets/fighters/fighter_model.json.
     ModelAsset FighterModel;
     // The enemies' body shapes and materials, from assets/fighters/constitution.json; shared, since

@@ -18,11 +18,11 @@
 #include "scenes/AimMiniGameBuilder.h"
 #include "scenes/AimPundulumMiniGameBuilder.h"
 #include "scenes/AutomatBuilder.h"
-#include "scenes/DiagnosticsBuilder.h"
+#include "scenes/CircleMiniGameBuilder.h"
 #include "scenes/FighterModelBuilder.h"
 #include "scenes/FirstSceneStarter.h"
+#include "scenes/LeftToRightMiniGameBuilder.h"
 #include "scenes/ProgressionBuilder.h"
-#include "scenes/SettingsBuilder.h"
 #include "scenes/SwipeMiniGameBuilder.h"
 
 #include <memory>
@@ -255,7 +255,6 @@ void BuildFirstScene(World& world) {
     auto* sound = world.CreateObject("SoundController")->AddComponent<SoundController>();
     sound->CurrentPlayListController = &AudioManager::Current().Playlists();
     world.CreateObject("SceneStarter")->AddComponent<FirstSceneStarter>();
-    BuildDiagnostics(world);
 }
 
 void BuildFightScene(World& world, const FightSceneTuning& t) {
@@ -350,6 +349,8 @@ void BuildFightScene(World& world, const FightSceneTuning& t) {
 
     // Attack mini-games, in the order of the selection grid; every entry needs a flag.
     gc->AllAttackMiniGames.push_back(BuildAimMiniGame(world, t));
+    gc->AllAttackMiniGames.push_back(BuildCircleMiniGame(world, t));
+    gc->AllAttackMiniGames.push_back(BuildLeftToRightMiniGame(world, t));
     if (gc->WhichAttackMiniGameUse.size() < gc->AllAttackMiniGames.size()) {
         gc->WhichAttackMiniGameUse.resize(gc->AllAttackMiniGames.size(), false);
     }
@@ -376,8 +377,6 @@ void BuildFightScene(World& world, const FightSceneTuning& t) {
     BuildProgression(world, *gc, *fightUi, *before);
     BuildAimPundulumMiniGame(world);
     SelectionGrid(world, before, gc, t);
-    BuildSettings(world, *fightCanvas, *beforeCanvas, *before);
-    BuildDiagnosticsOverlays(world);
 }
 
 void RegisterScenes(World& world, const FightSceneTuning& tuning) {

@@ -1,3 +1,5 @@
+#include "minigames/CircleMiniGame.h"
+#include "minigames/LeftToRightMiniGame.h"
 #include "support/AimFight.h"
 
 #include <gtest/gtest.h>
@@ -19,10 +21,13 @@ std::vector<bool> Shown(const std::vector<SceneObject*>& objects) {
 TEST(MiniGameSelection, FightSceneStartsWithTheAimSelectedAndItsBorderShown) {
     FightWorld fight;
     GameController& gc = fight.Controller();
-    ASSERT_EQ(gc.AllAttackMiniGames.size(), 1u);
+    // The aim, then the circle hold and the left-to-right sweep, which the grid can switch to.
+    ASSERT_EQ(gc.AllAttackMiniGames.size(), 3u);
     EXPECT_EQ(gc.AllAttackMiniGames[0], &AimOf(fight));
-    EXPECT_GE(gc.WhichAttackMiniGameUse.size(), gc.AllAttackMiniGames.size());
-    EXPECT_EQ(Shown(gc.SelectedAttackMiniGamesBorders), (std::vector<bool>{true}));
+    EXPECT_NE(dynamic_cast<CircleMiniGame*>(gc.AllAttackMiniGames[1]), nullptr);
+    EXPECT_NE(dynamic_cast<LeftToRightMiniGame*>(gc.AllAttackMiniGames[2]), nullptr);
+    EXPECT_EQ(gc.WhichAttackMiniGameUse, (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(Shown(gc.SelectedAttackMiniGamesBorders), (std::vector<bool>{true, false, false}));
     EXPECT_EQ(Shown(gc.SelectedDifficulties), (std::vector<bool>{false, false, true, false, false, false}));
     ASSERT_TRUE(ReachAiming(fight));
     EXPECT_EQ(fight.Count("StartAction"), 1);
@@ -38,14 +43,14 @@ TEST(MiniGameSelection, SwitchLeavesExactlyOneFlagAndBorderAndIgnoresIndicesOuts
     EXPECT_EQ(Shown(gc.SelectedDodgeMiniGamesBorders), dodge);
     EXPECT_EQ(fight.Count("SwitchToDodgeMiniGameNUM: 2"), 1);
 
-    for (const int outside : {1, 7, -1}) {
+    for (const int outside : {3, 7, -1}) {
         gc.SwitchToAttackMiniGameNUM(outside);
     }
     for (const int outside : {7, -1}) {
         gc.SwitchToDodgeMiniGameNUM(outside);
     }
-    EXPECT_EQ(gc.WhichAttackMiniGameUse, (std::vector<bool>{true}));
-    EXPECT_EQ(Shown(gc.SelectedAttackMiniGamesBorders), (std::vector<bool>{true}));
+    EXPECT_EQ(gc.WhichAttackMiniGameUse, (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(Shown(gc.SelectedAttackMiniGamesBorders), (std::vector<bool>{true, false, false}));
     EXPECT_EQ(gc.WhichDodgeMiniGameUse, dodge);
     EXPECT_EQ(Shown(gc.SelectedDodgeMiniGamesBorders), dodge);
     EXPECT_EQ(fight.Count("SwitchToAttackMiniGameNUM: no mini-game entry 7"), 1);

@@ -1,7 +1,6 @@
 #include "platform/engine/World.h"
 
 #include "platform/engine/Animator.h"
-#include "platform/engine/ImmediateGui.h"
 #include "platform/engine/Log.h"
 
 #include <algorithm>
@@ -59,8 +58,6 @@ void World::Tick(double realSeconds) {
     }
     if (presenter_) {
         presenter_->Present(*this);
-    } else {
-        ImmediateLayer::DrawHeadless(); // no window: queues are still drained
     }
 }
 
