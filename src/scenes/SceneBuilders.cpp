@@ -19,10 +19,12 @@
 #include "scenes/AimPundulumMiniGameBuilder.h"
 #include "scenes/AutomatBuilder.h"
 #include "scenes/CircleMiniGameBuilder.h"
+#include "scenes/DiagnosticsBuilder.h"
 #include "scenes/FighterModelBuilder.h"
 #include "scenes/FirstSceneStarter.h"
 #include "scenes/LeftToRightMiniGameBuilder.h"
 #include "scenes/ProgressionBuilder.h"
+#include "scenes/SettingsBuilder.h"
 #include "scenes/SwipeMiniGameBuilder.h"
 
 #include <memory>
@@ -255,6 +257,7 @@ void BuildFirstScene(World& world) {
     auto* sound = world.CreateObject("SoundController")->AddComponent<SoundController>();
     sound->CurrentPlayListController = &AudioManager::Current().Playlists();
     world.CreateObject("SceneStarter")->AddComponent<FirstSceneStarter>();
+    BuildDiagnostics(world);
 }
 
 void BuildFightScene(World& world, const FightSceneTuning& t) {
@@ -377,6 +380,8 @@ void BuildFightScene(World& world, const FightSceneTuning& t) {
     BuildProgression(world, *gc, *fightUi, *before);
     BuildAimPundulumMiniGame(world);
     SelectionGrid(world, before, gc, t);
+    BuildSettings(world, *fightCanvas, *beforeCanvas, *before);
+    BuildDiagnosticsOverlays(world);
 }
 
 void RegisterScenes(World& world, const FightSceneTuning& tuning) {

@@ -3,6 +3,7 @@
 #include "platform/desktop/FrameStats.h"
 #include "platform/desktop/GlApi.h"
 #include "platform/engine/Canvas.h"
+#include "platform/engine/ImmediateGui.h"
 #include "platform/engine/Log.h"
 
 #include <SDL.h>
@@ -27,6 +28,76 @@ namespace ringside {
 namespace {
 
 constexpr double kFixedStep = 1.0 / 60.0;
+
+// --- Immediate-mode pass (log console) drawn with Dear ImGui. Rectangles arrive in drawable pixels,
+// y down; ImGui works in window points.
+class ImGuiImmediate : public ImmediateGui {
+public:
+    explicit ImGuiImmediate(float pointsPerPixel) : k_(pointsPerPixel > 0.0f ? pointsPerPixel : 1.0f) {}
+
+    float LabelHeight(const std::string& text, float width) override {
+        return ImGui::CalcTextSize(text.c_str(), nullptr, false, width * k_).y / k_;
+    }
+    bool Button(const GuiRect& rect, const std::string& caption) override {
+        Place(rect);
+        ImGui::Begin("##console-button", nullptr, kFixed | ImGuiWindowFlags_NoBackground);
+        const bool clicked = ImGui::Button(caption.c_str(), ImVec2(rect.Width * k_, rect.Height * k_));
+        ImGui::End();
+        return clicked;
+    }
+    void Box(const GuiRect& rect) override {
+        ImGui::GetBackgroundDrawList()->AddRectFilled(
+            ImVec2(rect.X * k_, rect.Y * k_), ImVec2((rect.X + rect.Width) * k_, (rect.Y + rect.Height) * k_),
+            IM_COL32(20, 20, 24, 200));
+    }
+    Vector2 BeginScrollView(const GuiRect& area, Vector2 scroll, const GuiRect& content) override {
+        Place(area);
+        ImGui::SetNextWindowContentSize(ImVec2(content.Width * k_, content.Height * k_));
+        ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+        ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0, 0));
+        ImGui::Begin("##console-panel", nullptr, kFixed | ImGuiWindowFlags_NoBackground);
+        // The console moved the view itself (a new line at the bottom, a drag): follow it; otherwise
+        // keep what the wheel or the scroll bar did.
+        if (!(scroll == lastScroll_)) {
+            ImGui::SetScrollX(scroll.x * k_);
+            ImGui::SetScrollY(scroll.y * k_);
+            lastScroll_ = scroll;
+        } else {
+            lastScroll_ = {ImGui::GetScrollX() / k_, ImGui::GetScrollY() / k_};
+        }
+        return lastScroll_;
+    }
+    void Label(const GuiRect& rect, const std::string& text, Color background, Color textColor) override {
+        ImGui::SetCursorPos(ImVec2(rect.X * k_, rect.Y * k_));
+        const ImVec2 min = ImGui::GetCursorScreenPos();
+        ImGui::GetWindowDrawList()->AddRectFilled(
+            min, ImVec2(min.x + rect.Width * k_, min.y + rect.Height * k_),
+            ImGui::ColorConvertFloat4ToU32(ImVec4(background.r, background.g, background.b, background.a)));
+        ImGui::PushTextWrapPos(rect.X * k_ + rect.Width * k_);
+        ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(Clamp01(textColor.r), Clamp01(textColor.g),
+                                                    Clamp01(textColor.b), Clamp01(textColor.a)));
+        ImGui::TextUnformatted(text.c_str(), text.c_str() + text.size());
+        ImGui::PopStyleColor();
+        ImGui::PopTextWrapPos();
+    }
+    void EndScrollView() override {
+        ImGui::End();
+        ImGui::PopStyleVar(2);
+    }
+
+    static inline Vector2 lastScroll_{-1.0f, -1.0f}; // the scroll the panel had after the last pass
+
+private:
+    static constexpr ImGuiWindowFlags kFixed = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                                               ImGuiWindowFlags_NoSavedSettings |
+                                               ImGuiWindowFlags_NoFocusOnAppearing;
+    void Place(const GuiRect& rect) const {
+        ImGui::SetNextWindowPos(ImVec2(rect.X * k_, rect.Y * k_));
+        ImGui::SetNextWindowSize(ImVec2(rect.Width * k_, rect.Height * k_));
+    }
+    float k_;
+};
+// --- end of the immediate-mode pass
 
 bool EnvSet(const char* name) {
     const char* value = std::getenv(name);
@@ -247,6 +318,8 @@ void DesktopApp::HandleEvents(World& world) {
             if (event.key.keysym.sym == SDLK_F1 && event.key.repeat == 0) {
                 if (ToggleConsole) {
                     ToggleConsole();
+                } else {
+                    ImmediateLayer::ConsoleKey.Raise(); // the log console's own toggle
                 }
                 continue;
             }
@@ -297,6 +370,8 @@ void DesktopApp::Present(World& world) {
     if (ImmediatePass) {
         ImmediatePass();
     }
+    ImGuiImmediate immediate(pixelsPerUnit > 0.0f ? 1.0f / pixelsPerUnit : 1.0f); // the log console
+    ImmediateLayer::Draw(immediate);
     ImGui::Render();
     glViewport(0, 0, metrics_.PixelsWidth, metrics_.PixelsHeight);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

@@ -1,6 +1,7 @@
 #include "platform/engine/World.h"
 
 #include "platform/engine/Animator.h"
+#include "platform/engine/ImmediateGui.h"
 #include "platform/engine/Log.h"
 
 #include <algorithm>
@@ -58,6 +59,8 @@ void World::Tick(double realSeconds) {
     }
     if (presenter_) {
         presenter_->Present(*this);
+    } else {
+        ImmediateLayer::DrawHeadless(); // no window: queues are still drained
     }
 }
 

@@ -16,4 +16,8 @@ std::tm Device::LocalTime() const {
     return local;
 }
 
+Rect Device::SafeArea(int screenWidth, int screenHeight) const {
+    return Rect{{0.0f, 0.0f}, {static_cast<float>(screenWidth), static_cast<float>(screenHeight)}};
+}
+
 } // namespace ringside

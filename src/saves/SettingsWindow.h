@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/TweenHandle.h"
+
+#include <vector>
+
+namespace ringside {
+
+class Canvas;
+class CanvasGroup;
+
+// The settings panel that fades in and out over the game (0.5 s each way). It is hidden at
+// creation; its canvas is enabled only while it may be visible. Opening while it is still closing
+// fades it back in from where it stands, and the interrupted close never disables the canvas.
+class SettingsWindow : public Component {
+public:
+    CanvasGroup* WindowUIGroup = nullptr;
+    Canvas* WindowCanvas = nullptr;
+    std::vector<TweenHandle> AllTweens; // the running fade
+
+    void OpenWindow();
+    void CloseWindow();
+
+protected:
+    void OnCreate() override;
+
+private:
+    // Stops the fades without their completion actions.
+    void KillTweens();
+};
+
+} // namespace ringside

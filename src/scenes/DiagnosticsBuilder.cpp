@@ -1,0 +1,60 @@
+#include "scenes/DiagnosticsBuilder.h"
+
+#include "diagnostics/DeviceTimeBatteryChecker.h"
+#include "diagnostics/FPSMeterNative.h"
+#include "diagnostics/LogOutputInitializer.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/TextLabel.h"
+#include "platform/engine/World.h"
+
+namespace ringside {
+namespace {
+
+SceneObject* Box(World& world, const char* name, SceneObject* parent, Vector2 anchor, Vector2 center,
+                 Vector2 size) {
+    SceneObject* o = world.CreateObject(name, parent);
+    o->AddComponent<RectTransform>()->SetCentered(anchor, center, size);
+    return o;
+}
+
+TextLabel* SmallText(SceneObject* o, TextAlignment alignment) {
+    auto* label = o->AddComponent<TextLabel>();
+    label->Size = 30.0f;
+    label->TextColor = {0.85f, 0.85f, 0.9f, 0.8f};
+    label->Alignment = alignment;
+    label->Bold = false;
+    return label;
+}
+
+} // namespace
+
+void BuildDiagnostics(World& world) {
+    world.CreateObject("LogOutputInitializer")->AddComponent<LogOutputInitializer>();
+}
+
+void BuildDiagnosticsOverlays(World& world) {
+    BuildDiagnostics(world);
+    // Small and in the bottom corners, clear of the console's button in the middle.
+    SceneObject* canvas = world.CreateObject("DiagnosticsCanvas");
+    canvas->AddComponent<RectTransform>()->SetStretched();
+    canvas->AddComponent<Canvas>()->SortOrder = 100;
+
+    SceneObject* fps = Box(world, "FPSMeter", canvas, {0.0f, 0.0f}, {80.0f, 30.0f}, {140.0f, 40.0f});
+    fps->AddComponent<FPSMeterNative>()->text = SmallText(fps, TextAlignment::Left);
+
+    SceneObject* device =
+        Box(world, "DeviceTimeBattery", canvas, {1.0f, 0.0f}, {-110.0f, 30.0f}, {200.0f, 40.0f});
+    auto* checker = device->AddComponent<DeviceTimeBatteryChecker>();
+    checker->TimeText = SmallText(
+        Box(world, "DeviceTime", device, {0.0f, 0.5f}, {45.0f, 0.0f}, {90.0f, 40.0f}), TextAlignment::Left);
+    SceneObject* gauge = Box(world, "Battery", device, {1.0f, 0.5f}, {-45.0f, 0.0f}, {80.0f, 26.0f});
+    gauge->AddComponent<Image>()->Tint = {0.2f, 0.2f, 0.22f, 0.7f};
+    // The fill's horizontal scale is the battery level (it shrinks about its centre).
+    SceneObject* fill = Box(world, "BatteryFill", gauge, {0.5f, 0.5f}, {0.0f, 0.0f}, {76.0f, 20.0f});
+    fill->AddComponent<Image>()->Tint = {0.75f, 0.8f, 0.75f, 0.8f};
+    checker->BatteryFilling = &fill->GetTransform();
+}
+
+} // namespace ringside

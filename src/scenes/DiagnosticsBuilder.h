@@ -1,0 +1,12 @@
+#pragma once
+
+namespace ringside {
+
+class World;
+
+// The log relay and the log console (kept across scene loads; creating them twice is harmless).
+void BuildDiagnostics(World& world);
+// The console set-up plus the frame-rate and device overlays on their own canvas, on top of the rest.
+void BuildDiagnosticsOverlays(World& world);
+
+} // namespace ringside

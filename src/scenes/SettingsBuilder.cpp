@@ -1,0 +1,180 @@
+#include "scenes/SettingsBuilder.h"
+
+#include "platform/engine/Canvas.h"
+#include "platform/engine/CanvasGroup.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/InputSurface.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/TextLabel.h"
+#include "platform/engine/World.h"
+#include "platform/services/Device.h"
+#include "saves/SafeAreaSizer.h"
+#include "saves/SettingsWindow.h"
+#include "saves/SoundsSwitchButton.h"
+#include "saves/VibrationSwitchButton.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+
+namespace ringside {
+namespace {
+
+// Reference-layout units (1080 x 1920, y up). The window lies above every other canvas.
+constexpr int kWindowSortOrder = 3;
+// The settings button mirrors the selection-grid toggle in the other bottom corner, clear of the
+// tap-to-play prompt (which starts 210 units up) and of the upgrade buttons above it.
+constexpr Vector2 kOpenButtonCenter{110.0f, 110.0f};
+constexpr Vector2 kOpenButtonSize{160.0f, 160.0f};
+constexpr Vector2 kCardSize{860.0f, 820.0f};
+constexpr Vector2 kSwitchSize{240.0f, 110.0f};
+constexpr Vector2 kPrimaryButton{640.0f, 150.0f};
+// Status bar and notch of a 9:19.5 phone when the device reports no inset of its own.
+constexpr float kNotchInset = 110.0f;
+
+const Color kCard{0.12f, 0.13f, 0.2f, 0.97f};
+const Color kCardShadow{0.0f, 0.0f, 0.0f, 0.45f};
+const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+const Color kGrey{0.55f, 0.55f, 0.6f, 1.0f};
+const Color kOnFace{0.2f, 0.75f, 0.3f, 1.0f};
+const Color kOffFace{0.3f, 0.31f, 0.38f, 1.0f};
+const Color kPrimaryFace{0.18f, 0.45f, 0.95f, 1.0f};
+const Color kPrimaryShadow{0.08f, 0.22f, 0.55f, 1.0f};
+
+SceneObject* Box(World& world, const std::string& name, SceneObject* parent, Vector2 anchor, Vector2 center,
+                 Vector2 size) {
+    SceneObject* o = world.CreateObject(name, parent);
+    o->AddComponent<RectTransform>()->SetCentered(anchor, center, size);
+    return o;
+}
+
+SceneObject* Full(World& world, const std::string& name, SceneObject* parent) {
+    SceneObject* o = world.CreateObject(name, parent);
+    o->AddComponent<RectTransform>()->SetStretched();
+    return o;
+}
+
+void Paint(SceneObject* o, Color color, const std::string& sprite = "") {
+    auto* image = o->AddComponent<Image>();
+    image->Tint = color;
+    image->Sprite = sprite;
+}
+
+void Text(SceneObject* o, const std::string& text, float size, Color color = kWhite,
+          TextAlignment alignment = TextAlignment::Center) {
+    auto* label = o->AddComponent<TextLabel>();
+    label->Text = text;
+    label->Size = size;
+    label->TextColor = color;
+    label->Alignment = alignment;
+}
+
+InputSurface* Clickable(SceneObject* o) {
+    auto* surface = o->AddComponent<InputSurface>();
+    surface->IsButton = true;
+    return surface;
+}
+
+// The settings button: a dark tile with a sliders icon.
+void OpenButton(World& world, SceneObject& beforeFightUi, SettingsWindow* window) {
+    SceneObject* button =
+        Box(world, "SettingsButton", &beforeFightUi, {0.0f, 0.0f}, kOpenButtonCenter, kOpenButtonSize);
+    Paint(button, {0.1f, 0.1f, 0.15f, 0.8f});
+    for (int i = 0; i < 3; ++i) {
+        const float y = 36.0f - 36.0f * static_cast<float>(i);
+        const std::string n = std::to_string(i);
+        Paint(Box(world, "SettingsIconBar" + n, button, {0.5f, 0.5f}, {0.0f, y}, {96.0f, 10.0f}), kWhite);
+        const float knob = i == 1 ? 22.0f : -22.0f;
+        Paint(Box(world, "SettingsIconKnob" + n, button, {0.5f, 0.5f}, {knob, y}, {26.0f, 26.0f}), kWhite,
+              "Circle");
+    }
+    Clickable(button)->Tapped.Add([window] { window->OpenWindow(); }, window);
+}
+
+// One look of a switch: a coloured plate with its knob on the side of the word it shows.
+SceneObject* SwitchLook(World& world, SceneObject* button, const std::string& name, bool on) {
+    SceneObject* look = Full(world, name, button);
+    Paint(look, on ? kOnFace : kOffFace);
+    const float knobX = on ? 65.0f : -65.0f;
+    Paint(Box(world, name + "Knob", look, {0.5f, 0.5f}, {knobX, 0.0f}, {84.0f, 84.0f}), kWhite, "Circle");
+    Text(Box(world, name + "Text", look, {0.5f, 0.5f}, {-knobX * 0.75f, 0.0f}, {130.0f, 90.0f}),
+         on ? "ON" : "OFF", 48.0f, on ? kWhite : kGrey);
+    return look;
+}
+
+// A row of the card: the setting's name and its switch.
+template <typename Switch>
+Switch* SwitchRow(World& world, SceneObject* card, const std::string& name, const std::string& title, float y,
+                  void (Switch::*onClick)()) {
+    Text(Box(world, name + "Title", card, {0.5f, 0.5f}, {-150.0f, y}, {440.0f, 100.0f}), title, 64.0f, kWhite,
+         TextAlignment::Left);
+    SceneObject* button = Box(world, name + "Switch", card, {0.5f, 0.5f}, {230.0f, y}, kSwitchSize);
+    auto* toggle = button->AddComponent<Switch>();
+    toggle->ObjectEnable = SwitchLook(world, button, name + "On", true);
+    toggle->ObjectDisable = SwitchLook(world, button, name + "Off", false);
+    Clickable(button)->Tapped.Add([toggle, onClick] { (toggle->*onClick)(); }, toggle);
+    return toggle;
+}
+
+// The inset that keeps the top edge clear of the notch, in interface units: the device's own when
+// it reports a larger one.
+std::int32_t NotchInset(const World& world) {
+    const Rect safe = Device::Current().SafeArea(world.ScreenWidth(), world.ScreenHeight());
+    const float pixels = static_cast<float>(world.ScreenHeight()) - safe.Max.y;
+    return static_cast<std::int32_t>(
+        std::ceil(std::max(kNotchInset, pixels / Canvas::InterfaceScale(world))));
+}
+
+void FitTop(SceneObject& panel, std::int32_t notchInset) {
+    auto* sizer = panel.AddComponent<SafeAreaSizer>();
+    sizer->TargetToFix = panel.GetComponent<RectTransform>();
+    sizer->TopValueNormal = 0;
+    sizer->TopValueFixed = notchInset;
+}
+
+} // namespace
+
+SettingsWindow* BuildSettings(World& world, SceneObject& fightCanvas, SceneObject& beforeFightCanvas,
+                              SceneObject& beforeFightUi) {
+    // Whole canvases, so that the top bar and the aiming timer below it move together.
+    const std::int32_t notch = NotchInset(world);
+    FitTop(fightCanvas, notch);
+    FitTop(beforeFightCanvas, notch);
+
+    SceneObject* root = Full(world, "SettingsWindow", nullptr);
+    auto* window = root->AddComponent<SettingsWindow>();
+    window->WindowCanvas = root->AddComponent<Canvas>();
+    window->WindowCanvas->SortOrder = kWindowSortOrder;
+    window->WindowUIGroup = root->AddComponent<CanvasGroup>();
+    OpenButton(world, beforeFightUi, window);
+
+    // The dimmed backdrop takes every touch that misses the card, so none reaches the game below.
+    SceneObject* dim = Full(world, "SettingsDim", root);
+    Paint(dim, {0.0f, 0.0f, 0.0f, 0.55f});
+    Clickable(dim);
+    SceneObject* shadow = Box(world, "SettingsCardShadow", root, {0.5f, 0.5f}, {0.0f, -16.0f}, kCardSize);
+    Paint(shadow, kCardShadow);
+    SceneObject* card = Box(world, "SettingsCard", root, {0.5f, 0.5f}, {0.0f, 0.0f}, kCardSize);
+    Paint(card, kCard);
+    Text(Box(world, "SettingsTitle", card, {0.5f, 1.0f}, {0.0f, -110.0f}, {760.0f, 130.0f}), "SETTINGS",
+         96.0f);
+
+    SwitchRow<SoundsSwitchButton>(world, card, "Sounds", "SOUNDS", 120.0f, &SoundsSwitchButton::SwitchSounds);
+    SwitchRow<VibrationSwitchButton>(world, card, "Vibration", "VIBRATION", -90.0f,
+                                     &VibrationSwitchButton::SwitchVibration);
+
+    // The one primary button.
+    SceneObject* close =
+        Box(world, "SettingsCloseButton", card, {0.5f, 0.0f}, {0.0f, 130.0f}, kPrimaryButton);
+    SceneObject* closeShadow = world.CreateObject("SettingsCloseButtonShadow", close);
+    closeShadow->AddComponent<RectTransform>()->SetStretched(0.0f, -12.0f, 0.0f, 12.0f);
+    Paint(closeShadow, kPrimaryShadow);
+    SceneObject* face = Full(world, "SettingsCloseButtonFace", close);
+    Paint(face, kPrimaryFace);
+    Text(Full(world, "SettingsCloseButtonText", face), "CLOSE", 64.0f);
+    Clickable(close)->Tapped.Add([window] { window->CloseWindow(); }, window);
+    return window;
+}
+
+} // namespace ringside

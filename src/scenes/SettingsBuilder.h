@@ -1,0 +1,15 @@
+#pragma once
+
+namespace ringside {
+
+class SceneObject;
+class SettingsWindow;
+class World;
+
+// Builds the settings of the fight scene: the button on the pre-fight interface that opens the
+// window, the window itself (a card with the sounds and vibration switches and a close button),
+// and the fitting of the fight and pre-fight canvases' top edge below the notch of tall screens.
+SettingsWindow* BuildSettings(World& world, SceneObject& fightCanvas, SceneObject& beforeFightCanvas,
+                              SceneObject& beforeFightUi);
+
+} // namespace ringside
