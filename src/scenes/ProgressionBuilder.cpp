@@ -28,7 +28,7 @@ constexpr Vector2 kCardSize{900.0f, 1180.0f};
 constexpr Vector2 kPrimaryButton{640.0f, 150.0f};
 constexpr Vector2 kSecondaryButton{420.0f, 100.0f};
 constexpr Vector2 kUpgradeButton{440.0f, 210.0f};
-constexpr float kUpgradeRowY = 1040.0f; // above the tap-to-play prompt
+constexpr float kUpgradeRowY = 330.0f; // below the tap-to-play prompt, clear of the fighters
 
 const Color kCard{0.12f, 0.13f, 0.2f, 0.97f};
 const Color kCardShadow{0.0f, 0.0f, 0.0f, 0.45f};
@@ -165,6 +165,9 @@ UpgradeButtons Upgrade(World& world, SceneObject* panel, const std::string& name
     bridge->NormalAdBtnImages.push_back(
         RoundedButton(world, out.Ad, Term(LocalizationKeys::WatchAD_desc), kAdFace, kAdShadow, &adShadow));
     bridge->ShadowAdBtnImages.push_back(adShadow);
+    // The video offer names the upgrade it pays for, as the coin button does.
+    Text(Box(world, name + "AdUpgradeName", out.Ad, {0.5f, 1.0f}, {0.0f, -42.0f}, {400.0f, 60.0f}),
+         Term(name == "Health" ? LocalizationKeys::Health_upgrade : LocalizationKeys::Power_upgrade), 40.0f);
     Clickable(out.Ad, std::move(onAd), bridge);
     out.Ad->SetShown(false);
     return out;

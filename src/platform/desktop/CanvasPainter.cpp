@@ -226,9 +226,11 @@ void CanvasPainter::PaintTree(const SceneObject& object, ImDrawList& dl, bool ro
                 const ImU32 color = ToU32(image->Tint, alpha);
                 const std::string sprite = Lower(image->Sprite);
                 const bool ring = sprite.find("ring") != std::string::npos;
-                const bool round = ring || sprite.find("circle") != std::string::npos ||
-                                   sprite.find("round") != std::string::npos ||
-                                   sprite.find("dot") != std::string::npos;
+                const bool round =
+                    ring || sprite.find("circle") != std::string::npos ||
+                    // "round" alone is a disc; a rounded rectangle is a card
+                    (sprite.find("round") != std::string::npos && sprite.find("rect") == std::string::npos) ||
+                    sprite.find("dot") != std::string::npos;
                 const ImVec2 c((mn.x + mx.x) * 0.5f, (mn.y + mx.y) * 0.5f);
                 const ImVec2 half(w * 0.5f, h * 0.5f);
                 const float fill = image->FillAmount();
