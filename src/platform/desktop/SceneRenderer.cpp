@@ -3,6 +3,7 @@
 #include "platform/desktop/GlApi.h"
 #include "platform/desktop/MeshBuilder.h"
 #include "platform/engine/Material.h"
+#include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Renderer.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
@@ -153,6 +154,9 @@ void BuildRing(MeshBuilder& m) {
 // kCrowdSegments stretches of seats along it.
 constexpr int kCrowdTiers = 5;
 constexpr int kCrowdSegments = 4;
+// The scene seats its own animated crowd in the front rows of the far stand (+z, the one the
+// default camera faces); the built-in figures leave those seats free.
+constexpr int kSceneCrowdTiers = 3;
 struct CrowdParts {
     MeshBuilder Steps[kCrowdTiers][4];
     MeshBuilder Seats[kCrowdTiers][4][kCrowdSegments];
@@ -183,6 +187,9 @@ void BuildCrowd(CrowdParts& parts) {
         const int perSide = static_cast<int>(half * 2 / 0.62f);
         for (int side = 0; side < 4; ++side) {
             for (int k = 0; k < perSide; ++k) {
+                if (side == 0 && tier < kSceneCrowdTiers) {
+                    continue;
+                }
                 if (unit(random) < 0.08f) {
                     continue; // an empty seat
                 }
@@ -230,14 +237,36 @@ void BuildCrowd(CrowdParts& parts) {
     }
 }
 
-void BuildRays(MeshBuilder& m) {
-    // Coloured beams from the lighting rig above, two of each colour of the pair.
-    const glm::vec3 pair[2] = {{0.95f, 0.25f, 0.75f}, {0.2f, 0.75f, 1.0f}};
-    const glm::vec3 sources[4] = {
-        {-4.5f, 9.0f, 3.5f}, {4.5f, 9.0f, 3.5f}, {4.5f, 9.0f, -3.5f}, {-4.5f, 9.0f, -3.5f}};
-    for (int i = 0; i < 4; ++i) {
-        const glm::vec3 target{sources[i].x * 0.15f, 0.0f, sources[i].z * 0.15f};
-        const glm::vec3 axis = target - sources[i];
+// The scene's light rays: the particle systems under its "LightRays" object, where they hang and
+// their start colour; without them, four beams of a fixed pair.
+std::vector<RayBeam> SceneRays(World& world) {
+    std::vector<RayBeam> beams;
+    if (const SceneObject* rays = world.Find("LightRays")) {
+        for (const SceneObject* ray : rays->Children()) {
+            const auto* particles = ray->GetComponent<ParticleSystem>();
+            if (particles && ray->IsVisibleInScene()) {
+                const Color c = particles->StartColor;
+                beams.push_back({glm::vec3(SceneRenderer::WorldMatrix(*ray)[3]), {c.r, c.g, c.b, c.a}});
+            }
+        }
+    }
+    if (beams.empty()) {
+        const glm::vec4 pair[2] = {{0.95f, 0.25f, 0.75f, 1.0f}, {0.2f, 0.75f, 1.0f, 1.0f}};
+        const glm::vec3 sources[4] = {
+            {-4.5f, 9.0f, 3.5f}, {4.5f, 9.0f, 3.5f}, {4.5f, 9.0f, -3.5f}, {-4.5f, 9.0f, -3.5f}};
+        for (int i = 0; i < 4; ++i) {
+            beams.push_back({sources[i], pair[i % 2]});
+        }
+    }
+    return beams;
+}
+
+void BuildRays(MeshBuilder& m, const std::vector<RayBeam>& beams) {
+    // Coloured beams from the lighting rig above, each aimed near the ring's centre.
+    for (const RayBeam& beam : beams) {
+        const glm::vec3 source = beam.Source;
+        const glm::vec3 target{source.x * 0.15f, 0.0f, source.z * 0.15f};
+        const glm::vec3 axis = target - source;
         const float length = glm::length(axis);
         const glm::vec3 down = -axis / length;
         // Cone tip at the source, opening along -y of its frame, which must point to the target.
@@ -248,8 +277,8 @@ void BuildRays(MeshBuilder& m) {
         frame[0] = glm::vec4(x * 2.4f, 0);
         frame[1] = glm::vec4(y * length, 0);
         frame[2] = glm::vec4(z * 2.4f, 0);
-        frame[3] = glm::vec4(sources[i], 1);
-        m.AddFadingCone(frame, pair[i % 2], 0.22f);
+        frame[3] = glm::vec4(source, 1);
+        m.AddFadingCone(frame, glm::vec3(beam.Color), 0.22f * beam.Color.a);
     }
 }
 
@@ -265,6 +294,9 @@ PrimitiveShape ShapeForMesh(std::string_view meshName) {
                    [](unsigned char c) { return std::tolower(c); });
     if (lower == "fighterbody") {
         return PrimitiveShape::FighterBody;
+    }
+    if (lower == "crowdfigure") {
+        return PrimitiveShape::CrowdFigure;
     }
     if (Contains(lower, "capsule")) {
         return PrimitiveShape::Capsule;
@@ -422,9 +454,7 @@ std::string SceneRenderer::Init(bool gles) {
     chunkShown_.assign(chunks_.size(), true);
     arena_ = Upload(arena, true);
 
-    MeshBuilder rays;
-    BuildRays(rays);
-    rays_ = Upload(rays, false);
+    rays_ = Upload(MeshBuilder{}, true); // built at the first frame, from the scene's rays
     models_ = Upload(MeshBuilder{}, false);
 
     const glm::mat4 unit(1.0f);
@@ -602,6 +632,38 @@ void SceneRenderer::PlaceShape(PrimitiveShape shape, const glm::mat4& parent, co
         }
         break;
     }
+    case PrimitiveShape::CrowdFigure: {
+        // A seated spectator facing +z, in the colours of its three material slots (skin, shirt,
+        // trousers); an arm hangs from each child bone.
+        const Renderer* renderer = object.GetComponent<Renderer>();
+        auto slot = [&](std::size_t i) {
+            if (renderer && i < renderer->SharedMaterials.size() && renderer->SharedMaterials[i]) {
+                const Color c = renderer->SharedMaterials[i]->GetColor("_Color");
+                return glm::vec4(c.r, c.g, c.b, c.a);
+            }
+            return color;
+        };
+        const glm::vec4 skin = slot(0), shirt = slot(1), trousers = slot(2);
+        const glm::mat4 body = frame * glm::scale(glm::mat4(1.0f), s);
+        frame_.AppendPlaced(box_, body * Place({0, 0.15f, 0.06f}, {0.4f, 0.3f, 0.38f}), trousers);
+        const glm::mat4 torso = body * Place({0, 0.55f, 0}, {0.42f, 0.5f, 0.28f});
+        frame_.AppendPlaced(cylinder_[DetailFor(torso)], torso, shirt);
+        const glm::mat4 head = body * Place({0, 0.97f, 0.01f}, {0.26f, 0.3f, 0.26f});
+        frame_.AppendPlaced(sphere_[DetailFor(head)], head, skin);
+        for (const SceneObject* bone : object.Children()) {
+            const Transform& b = bone->GetTransform();
+            const glm::quat br(b.LocalRotation.w, b.LocalRotation.x, b.LocalRotation.y, b.LocalRotation.z);
+            const glm::mat4 arm =
+                body *
+                glm::translate(glm::mat4(1.0f), {b.LocalPosition.x, b.LocalPosition.y, b.LocalPosition.z}) *
+                glm::mat4_cast(br);
+            const glm::mat4 sleeve = arm * Place({0, -0.2f, 0}, {0.1f, 0.4f, 0.1f});
+            frame_.AppendPlaced(cylinder_[DetailFor(sleeve)], sleeve, shirt);
+            const glm::mat4 hand = arm * Place({0, -0.43f, 0}, glm::vec3(0.11f));
+            frame_.AppendPlaced(sphere_[DetailFor(hand)], hand, skin);
+        }
+        break;
+    }
     }
 }
 
@@ -644,7 +706,7 @@ void SceneRenderer::Draw(World& world, int pixelWidth, int pixelHeight) {
         glm::vec4 Color;
         float Depth;
     };
-    std::vector<Item> opaque, translucent;
+    std::vector<Item> opaque, translucent, glowing;
     struct Shadow {
         glm::vec3 Position;
         float Radius;
@@ -656,6 +718,14 @@ void SceneRenderer::Draw(World& world, int pixelWidth, int pixelHeight) {
         if (!r->IsEnabled() || !object.IsVisibleInScene()) {
             continue;
         }
+        const glm::mat4 parent = object.Parent() ? WorldMatrix(*object.Parent()) : glm::mat4(1.0f);
+        // Glowing surfaces (an additive material's "_TintColor") are drawn with the rays, unshadowed.
+        if (!r->SharedMaterials.empty() && r->SharedMaterials.front() &&
+            r->SharedMaterials.front()->HasColor("_TintColor")) {
+            const Color c = r->SharedMaterials.front()->GetColor("_TintColor");
+            glowing.push_back({r, ShapeForMesh(r->Mesh), parent, {c.r, c.g, c.b, c.a}, 0.0f});
+            continue;
+        }
         glm::vec4 color(1.0f);
         if (!r->SharedMaterials.empty() && r->SharedMaterials.front() &&
             r->SharedMaterials.front()->HasColor("_Color")) {
@@ -665,7 +735,6 @@ void SceneRenderer::Draw(World& world, int pixelWidth, int pixelHeight) {
         if (color.a <= 0.004f) {
             continue;
         }
-        const glm::mat4 parent = object.Parent() ? WorldMatrix(*object.Parent()) : glm::mat4(1.0f);
         const glm::vec3 centre(parent * glm::vec4(object.GetTransform().LocalPosition.x,
                                                   object.GetTransform().LocalPosition.y,
                                                   object.GetTransform().LocalPosition.z, 1.0f));
@@ -713,6 +782,10 @@ void SceneRenderer::Draw(World& world, int pixelWidth, int pixelHeight) {
         PlaceShape(item.Shape, item.Parent, item.Source->Object(), item.Color);
     }
     const auto translucentEnd = static_cast<std::uint32_t>(frame_.Indices.size());
+    for (const Item& item : glowing) {
+        PlaceShape(item.Shape, item.Parent, item.Source->Object(), item.Color);
+    }
+    const auto glowEnd = static_cast<std::uint32_t>(frame_.Indices.size());
     Stream(models_, frame_);
 
     DrawRange(models_, 0, opaqueEnd);
@@ -737,7 +810,14 @@ void SceneRenderer::Draw(World& world, int pixelWidth, int pixelHeight) {
     glDisable(GL_CULL_FACE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     Use(flat_, viewProj, eye, light);
+    if (std::vector<RayBeam> beams = SceneRays(world); beams != rayBeams_) {
+        MeshBuilder rays;
+        BuildRays(rays, beams);
+        Stream(rays_, rays);
+        rayBeams_ = std::move(beams);
+    }
     DrawRange(rays_, 0, static_cast<std::uint32_t>(rays_.Count));
+    DrawRange(models_, translucentEnd, glowEnd - translucentEnd);
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -12,9 +12,16 @@ namespace ringside {
 class World;
 class SceneObject;
 
+// A light-ray beam: where it hangs (world metres) and its colour.
+struct RayBeam {
+    glm::vec3 Source{0.0f};
+    glm::vec4 Color{1.0f};
+    bool operator==(const RayBeam& other) const { return Source == other.Source && Color == other.Color; }
+};
+
 // The shapes a renderer's mesh name can stand for. Every shape fills the unit cube around its object
 // (scale it to size); a capsule keeps round ends however it is stretched.
-enum class PrimitiveShape { Box, Sphere, Cylinder, Capsule, FighterBody };
+enum class PrimitiveShape { Box, Sphere, Cylinder, Capsule, FighterBody, CrowdFigure };
 // By keyword in the name, case-insensitive ("LeftGloveSphere" is a sphere); unknown names are boxes.
 PrimitiveShape ShapeForMesh(std::string_view meshName);
 
@@ -81,7 +88,8 @@ private:
         capBottom_[kDetailLevels];
     glm::vec3 detailEye_{0.0f};
     float detailFocalPixels_ = 1.0f;
-    MeshBuilder frame_; // this frame's models and shadows, placed
+    MeshBuilder frame_;             // this frame's models and shadows, placed
+    std::vector<RayBeam> rayBeams_; // what rays_ holds now
     bool ready_ = false;
 };
 
