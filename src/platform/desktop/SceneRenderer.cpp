@@ -657,10 +657,9 @@ void SceneRenderer::PlaceShape(PrimitiveShape shape, const glm::mat4& parent, co
                 body *
                 glm::translate(glm::mat4(1.0f), {b.LocalPosition.x, b.LocalPosition.y, b.LocalPosition.z}) *
                 glm::mat4_cast(br);
-            const glm::mat4 sleeve = arm * Place({0, -0.2f, 0}, {0.1f, 0.4f, 0.1f});
-            frame_.AppendPlaced(cylinder_[DetailFor(sleeve)], sleeve, shirt);
-            const glm::mat4 hand = arm * Place({0, -0.43f, 0}, glm::vec3(0.11f));
-            frame_.AppendPlaced(sphere_[DetailFor(hand)], hand, skin);
+            // Boxes: at a stand's distance an arm is a few pixels wide, and dozens are placed per frame.
+            frame_.AppendPlaced(box_, arm * Place({0, -0.2f, 0}, {0.1f, 0.4f, 0.1f}), shirt);
+            frame_.AppendPlaced(box_, arm * Place({0, -0.43f, 0}, glm::vec3(0.1f)), skin);
         }
         break;
     }
