@@ -16,18 +16,29 @@ std::string Summary(const std::string& output) {
     return m[0];
 }
 
-// Thirty fights of a weak player who watches every video: a defeat revived by the extra punch along
-// the way, nothing crashes, and a second run on the same data folder reads back where it ended.
+// A player who never lands a Perfect loses the first fight; with videos watched the extra punch
+// revives it, and the fights go on.
+TEST(LongRun, DefeatIsRevivedByTheExtraPunchVideo) {
+    const GameRun run =
+        RunGame("--headless --autoplay normal --ads finish --fights 3 --seconds 3000 --log --summary "
+                "--data-dir " +
+                TempFolder("revived"));
+    ASSERT_EQ(run.Status, 0) << run.Output.substr(run.Output.size() > 2000 ? run.Output.size() - 2000 : 0);
+    const auto defeat = run.Output.find("] state: Defeat\n");
+    ASSERT_NE(defeat, std::string::npos);
+    EXPECT_NE(run.Output.find("] RevivePlayer\n", defeat), std::string::npos);
+    EXPECT_NE(run.Output.find("\"fights\": 3"), std::string::npos);
+}
+
+// Thirty fights with every video watched: nothing crashes, and a second run on the same data folder
+// reads back where it ended.
 TEST(LongRun, ThirtyFightsWithVideosThenTheNextRunContinuesFromTheStore) {
     const std::string data = TempFolder("long-run");
-    const GameRun run =
-        RunGame("--headless --autoplay 0.3 --ads finish --seed 6 --fights 30 --seconds 5000 --log "
-                "--summary --data-dir " +
-                data);
+    const GameRun run = RunGame("--headless --autoplay 0.3 --ads finish --seed 6 --fights 30 --seconds 5000 "
+                                "--summary --data-dir " +
+                                data);
     ASSERT_EQ(run.Status, 0) << run.Output.substr(run.Output.size() > 2000 ? run.Output.size() - 2000 : 0);
     EXPECT_NE(run.Output.find("\"fights\": 30"), std::string::npos);
-    EXPECT_NE(run.Output.find("] state: Defeat\n"), std::string::npos);
-    EXPECT_NE(run.Output.find("] RevivePlayer\n"), std::string::npos);
     const std::string ended = Summary(run.Output);
     ASSERT_FALSE(ended.empty());
 
