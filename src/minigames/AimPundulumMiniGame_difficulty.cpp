@@ -7,14 +7,7 @@ namespace ringside {
 namespace {
 
 void ReadPundulumFields(AssetFile& f, const std::string& key, AimPundulumMiniGame_difficulty& record) {
-    const std::string ease = f.Text(key + ".easeOption");
-    if (!f.Ok()) {
-        return;
-    }
-    if (auto parsed = EaseFromName(ease)) {
-        record.EaseOption = *parsed;
-    } else {
-        f.Fail(key + ".easeOption", "an easing curve name such as InOutSine, found \"" + ease + "\"");
+    if (!ReadEaseOption(f, key, "InOutSine", record.EaseOption)) {
         return;
     }
     record.StickMaxSpeed = f.Vec2(key + ".stickMaxSpeed");
@@ -23,12 +16,11 @@ void ReadPundulumFields(AssetFile& f, const std::string& key, AimPundulumMiniGam
     if (!f.Ok()) {
         return;
     }
-    auto isRange = [](Vector2 v, float low, float high) { return v.x >= low && v.x <= v.y && v.y <= high; };
-    if (!isRange(record.StickMaxSpeed, 0.05f, 60.0f)) {
+    if (!IsRecordRange(record.StickMaxSpeed, 0.05f, 60.0f)) {
         f.Fail(key + ".stickMaxSpeed", "[min, max] seconds with 0.05 <= min <= max <= 60");
-    } else if (!isRange(record.PerfectZoneMaxFill, 0.0f, 0.25f)) {
+    } else if (!IsRecordRange(record.PerfectZoneMaxFill, 0.0f, 0.25f)) {
         f.Fail(key + ".perfectZoneMaxFill", "[min, max] fill with 0 <= min <= max <= 0.25");
-    } else if (!isRange(record.GoodZoneMaxFill, 0.0f, 0.25f)) {
+    } else if (!IsRecordRange(record.GoodZoneMaxFill, 0.0f, 0.25f)) {
         f.Fail(key + ".goodZoneMaxFill", "[min, max] fill with 0 <= min <= max <= 0.25");
     }
 }

@@ -6,10 +6,6 @@ namespace ringside {
 
 namespace {
 
-bool IsRange(Vector2 v, float low, float high) {
-    return v.x >= low && v.x <= v.y && v.y <= high;
-}
-
 void ReadCircleFields(AssetFile& f, const std::string& key, CircleMiniGame_difficulty& record) {
     record.SpeedZone = f.Vec2(key + ".speedZone");
     record.BadMinVec = f.Vec2(key + ".badMinVec");
@@ -18,13 +14,13 @@ void ReadCircleFields(AssetFile& f, const std::string& key, CircleMiniGame_diffi
     if (!f.Ok()) {
         return;
     }
-    if (!IsRange(record.SpeedZone, 0.05f, 60.0f)) {
+    if (!IsRecordRange(record.SpeedZone, 0.05f, 60.0f)) {
         f.Fail(key + ".speedZone", "[min, max] seconds with 0.05 <= min <= max <= 60");
-    } else if (!IsRange(record.BadMinVec, 0.0f, 1.0f)) {
+    } else if (!IsRecordRange(record.BadMinVec, 0.0f, 1.0f)) {
         f.Fail(key + ".badMinVec", "[min, max] size with 0 <= min <= max <= 1");
-    } else if (!IsRange(record.GoodMinVec, 0.0f, 1.0f)) {
+    } else if (!IsRecordRange(record.GoodMinVec, 0.0f, 1.0f)) {
         f.Fail(key + ".goodMinVec", "[min, max] size with 0 <= min <= max <= 1");
-    } else if (!IsRange(record.PerfectMinVec, 0.0f, 1.0f)) {
+    } else if (!IsRecordRange(record.PerfectMinVec, 0.0f, 1.0f)) {
         f.Fail(key + ".perfectMinVec", "[min, max] size with 0 <= min <= max <= 1");
     } else if (!(record.BadMinVec.y < record.GoodMinVec.x && record.GoodMinVec.y < record.PerfectMinVec.x)) {
         // Overlapping ranges could draw a good ring inside the inner one and leave no Good or

@@ -39,4 +39,17 @@ std::string ReadDifficultyRecords(
     return f.Ok() ? std::string() : f.Error();
 }
 
+bool ReadEaseOption(AssetFile& f, const std::string& key, const char* examples, Ease& out) {
+    const std::string ease = f.Text(key + ".easeOption");
+    if (!f.Ok()) {
+        return false;
+    }
+    if (auto parsed = EaseFromName(ease)) {
+        out = *parsed;
+        return true;
+    }
+    f.Fail(key + ".easeOption", fmt::format("an easing curve name such as {}, found \"{}\"", examples, ease));
+    return false;
+}
+
 } // namespace ringside

@@ -2,6 +2,8 @@
 
 #include "core/GameEnums.h"
 #include "platform/engine/AssetFile.h"
+#include "platform/engine/Easing.h"
+#include "platform/engine/Math.h"
 
 #include <functional>
 #include <string>
@@ -20,6 +22,15 @@ enum class RepeatedLevels { Rejected, Allowed };
 std::string ReadDifficultyRecords(
     const std::string& path, RepeatedLevels repeats,
     const std::function<void(AssetFile& f, const std::string& key, DifficultyLevels level)>& readRecord);
+
+// A range vector [min, max] with low <= min <= max <= high.
+inline bool IsRecordRange(Vector2 v, float low, float high) {
+    return v.x >= low && v.x <= v.y && v.y <= high;
+}
+
+// Reads the easing curve named under key + ".easeOption" into `out`; a name that is no curve fails
+// with "an easing curve name such as <examples>". Returns whether it was read.
+bool ReadEaseOption(AssetFile& f, const std::string& key, const char* examples, Ease& out);
 
 // Loads records of type Record (with a member Difficulty); readFields(f, key, record) reads the
 // fields of one record after its level and reports its own problems through f.Fail. `out` is

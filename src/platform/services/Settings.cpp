@@ -18,7 +18,7 @@ namespace {
 constexpr std::string_view EnvironmentPrefix = "RINGSIDE_";
 
 std::string DefaultDataFolder(std::string& error) {
-    // The base directory specification says relative values are to be ignored.
+    // A relative XDG_DATA_HOME is invalid by the XDG rules and is ignored.
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg != nullptr && xdg[0] == '/') {
         return (std::filesystem::path(xdg) / "ringside").string();
