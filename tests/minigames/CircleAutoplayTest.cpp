@@ -8,25 +8,6 @@
 namespace ringside::testing {
 namespace {
 
-// Picks the attack entry through the selection grid's button, as a player would, and closes the grid.
-void ChooseAttackInTheGrid(FightWorld& fight, int entry) {
-    fight.Controller().OnOffMinigamesGrid();
-    fight.TapObject("AttackButton" + std::to_string(entry));
-    fight.Step();
-    fight.Controller().OnOffMinigamesGrid();
-}
-
-std::vector<MiniGameResults> HitGrades(FightWorld& fight) {
-    std::vector<MiniGameResults> grades;
-    const GameController& gc = fight.Controller();
-    for (const float hit : gc.AimedHits) {
-        grades.push_back(hit >= gc.PerfectBot
-                             ? MiniGameResults::Perfect
-                             : (hit >= gc.GoodBot ? MiniGameResults::Good : MiniGameResults::Normal));
-    }
-    return grades;
-}
-
 TEST(CircleAutoplay, ChosenInTheGridTheCircleAloneIsPlayedForTheThreeHitsOfAimingAtTheBotsSkill) {
     struct Case {
         const char* Skill;

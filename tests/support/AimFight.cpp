@@ -18,4 +18,22 @@ bool ReachAiming(FightWorld& fight) {
     return fight.StepUntil([&] { return fight.Controller().CurrentGameState == GameState::Aiming; }, 600);
 }
 
+void ChooseAttackInTheGrid(FightWorld& fight, int entry) {
+    fight.Controller().OnOffMinigamesGrid();
+    fight.TapObject("AttackButton" + std::to_string(entry));
+    fight.Step();
+    fight.Controller().OnOffMinigamesGrid();
+}
+
+std::vector<MiniGameResults> HitGrades(FightWorld& fight) {
+    std::vector<MiniGameResults> grades;
+    const GameController& gc = fight.Controller();
+    for (const float hit : gc.AimedHits) {
+        grades.push_back(hit >= gc.PerfectBot
+                             ? MiniGameResults::Perfect
+                             : (hit >= gc.GoodBot ? MiniGameResults::Good : MiniGameResults::Normal));
+    }
+    return grades;
+}
+
 } // namespace ringside::testing

@@ -4,6 +4,8 @@
 #include "minigames/AimMiniGame.h"
 #include "support/FightWorld.h"
 
+#include <vector>
+
 namespace ringside::testing {
 
 // The fight scene's aim mini-game.
@@ -11,6 +13,12 @@ AimMiniGame& AimOf(FightWorld& fight);
 
 // Taps the tap-to-play prompt and steps until the round is in Aiming; false if it never gets there.
 bool ReachAiming(FightWorld& fight);
+
+// Picks the attack entry through the selection grid's button, as a player would, and closes the grid.
+void ChooseAttackInTheGrid(FightWorld& fight, int entry);
+
+// The grades of the hits earned so far this round, read back from their stored values.
+std::vector<MiniGameResults> HitGrades(FightWorld& fight);
 
 // Lets the autoplay bot play frame by frame until `done` holds or the budget runs out.
 template <typename Predicate>
