@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/AutoplayBot.h"
+#include "app/FlagValues.h"
 #include "app/WindowBot.h"
 #include "core/GameController.h"
 #include "platform/engine/AssetFile.h"
@@ -28,6 +29,7 @@
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fmt/format.h>
 #include <memory>
 #include <optional>
@@ -38,6 +40,7 @@ namespace {
 constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
 // A headless run with no limit of its own stops after this much game time instead of running forever.
 constexpr double kDefaultHeadlessSeconds = 600.0;
+constexpr const char* kAutoplayExpected = "perfect, good, normal, random or a number from 0 to 1";
 
 struct Options {
     bool Headless = false;
@@ -92,33 +95,31 @@ int RunApp(int argc, char** argv) {
                  "the campaign."};
     cli.add_flag("--headless", options.Headless,
                  "run without a window: fixed 1/60 s frames, as fast as the machine runs");
-    cli.add_option("--data-dir", options.DataDir, "folder of the stored progress and settings");
-    cli.add_option("--seed", options.Seed, "seed of the game's random source");
+    AddText(cli, "--data-dir", options.DataDir, "a folder", "folder of the stored progress and settings");
+    AddSeed(cli, "--seed", options.Seed, "seed of the game's random source");
     cli.add_flag("--log", options.LogLines, "print every log line, stamped with the game clock");
-    cli.add_option("--seconds", options.Seconds, "stop after this many seconds of game time")
-        ->check(CLI::PositiveNumber);
-    cli.add_option("--fights", options.Fights, "stop after this many decided fights")
-        ->check(CLI::PositiveNumber);
-    cli.add_option("--autoplay", options.Autoplay,
-                   "let a bot play: perfect, good, normal, random, or a Perfect chance 0..1");
+    AddPositiveNumber(cli, "--seconds", options.Seconds, "seconds",
+                      "stop after this many seconds of game time");
+    AddPositiveCount(cli, "--fights", options.Fights, "fights", "stop after this many decided fights");
+    AddText(cli, "--autoplay", options.Autoplay, kAutoplayExpected,
+            "let a bot play: perfect, good, normal, random, or a Perfect chance 0..1");
     cli.add_flag("--summary", options.Summary, "print one JSON line about the run at exit");
-    cli.add_option(
-           "--ads", options.Ads,
-           "scripted rewarded videos: finish, skip, fail, or none (never ready; the headless default)")
-        ->check(CLI::IsMember({"finish", "skip", "fail", "none"}));
-    cli.add_option("--assets-dir", options.AssetsDir,
-                   "folder of the game's data files (default: the built-in assets)")
-        ->check(CLI::ExistingDirectory);
+    AddText(cli, "--ads", options.Ads, "finish, skip, fail or none",
+            "scripted rewarded videos: finish, skip, fail, or none (never ready; the headless default)",
+            [](const std::string& v) { return v == "finish" || v == "skip" || v == "fail" || v == "none"; });
+    AddText(cli, "--assets-dir", options.AssetsDir, "an existing folder",
+            "folder of the game's data files (default: the built-in assets)", [](const std::string& v) {
+                std::error_code error;
+                return std::filesystem::is_directory(v, error);
+            });
     // Window flags; the window opens when a display exists and --headless is not given.
-    cli.add_option("--width", options.Width, "window width in points (default 540)")
-        ->check(CLI::PositiveNumber);
-    cli.add_option("--height", options.Height, "window height in points (default 960)")
-        ->check(CLI::PositiveNumber);
-    cli.add_option("--screenshot", options.Screenshot, "write a PNG of frame --frames (default 1) and stop");
-    cli.add_option("--frames", options.Frames, "stop after this many frames")->check(CLI::PositiveNumber);
-    cli.add_option("--bench-frames", options.BenchFrames,
-                   "time this many frames and as many empty ones, print median and p99, stop")
-        ->check(CLI::PositiveNumber);
+    AddPositiveCount(cli, "--width", options.Width, "points", "window width in points (default 540)");
+    AddPositiveCount(cli, "--height", options.Height, "points", "window height in points (default 960)");
+    AddText(cli, "--screenshot", options.Screenshot, "a file name",
+            "write a PNG of frame --frames (default 1) and stop");
+    AddPositiveCount(cli, "--frames", options.Frames, "frames", "stop after this many frames");
+    AddPositiveCount(cli, "--bench-frames", options.BenchFrames, "frames",
+                     "time this many frames and as many empty ones, print median and p99, stop");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -153,9 +154,15 @@ int RunApp(int argc, char** argv) {
     if (!options.Autoplay.empty()) {
         skill = BotSkill::Parse(options.Autoplay);
         if (!skill) {
-            return Fail("--autoplay: expected perfect, good, normal, random or a number from 0 to 1, got \"" +
-                        options.Autoplay + "\"");
+            return Fail("--autoplay: expected " + std::string(kAutoplayExpected) + ", got " +
+                        QuoteValue(options.Autoplay));
         }
+    }
+    // Without a window only a bot can decide a fight; a run that waits for fights nobody plays would
+    // end at the default stop with nothing decided.
+    const bool fightsHaveAPlayer = windowed || skill.has_value();
+    if (options.Fights > 0 && !fightsHaveAPlayer) {
+        return Fail("--fights: a run without a window needs --autoplay to decide the fights");
     }
 
     if (!options.AssetsDir.empty()) {

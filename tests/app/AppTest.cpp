@@ -53,6 +53,49 @@ TEST(App, BadCommandLinesGiveOneLineAndStatusTwo) {
     }
 }
 
+// Values the parser's own conversions would bend (NaN passing a positive check, -1 wrapping, clamping,
+// empty read as zero or as "not given") are refused with the flag, what it expects and what it got.
+TEST(App, NumbersAndEmptyValuesThatWouldBeBentAreRefused) {
+    const std::string seedRange = "expected a whole number from 0 to 18446744073709551615";
+    const std::string autoplay = "--autoplay: expected perfect, good, normal, random or a number from 0 to 1";
+    struct Case {
+        std::string args, message;
+    };
+    const std::vector<Case> cases = {
+        {"--seconds nan", "--seconds: expected a positive number of seconds, got 'nan'"},
+        {"--seconds inf", "got 'inf'"},
+        {"--seconds 1e400", "got '1e400'"},
+        {"--seconds -0.5", "got '-0.5'"},
+        {"--seconds ''", "--seconds: expected a positive number of seconds, got ''"},
+        {"--seed -1", "--seed: " + seedRange + ", got '-1'"},
+        {"--seed 18446744073709551616", "got '18446744073709551616'"},
+        {"--seed ''", "--seed: " + seedRange + ", got ''"},
+        {"--autoplay ''", autoplay + ", got ''"},
+        {"--autoplay nan", autoplay + ", got 'nan'"},
+        {"--fights abc", "--fights: expected a whole number of fights from 1 to 2147483647, got 'abc'"},
+        {"--fights 2147483648", "got '2147483648'"},
+        {"--fights 1", "--fights: a run without a window needs --autoplay to decide the fights"},
+        {"--ads ''", "--ads: expected finish, skip, fail or none, got ''"},
+        {"--data-dir ''", "--data-dir: expected a folder, got ''"},
+        {"--assets-dir ''", "--assets-dir: expected an existing folder, got ''"},
+        {"--seconds " + std::string(400, '9'), "got '" + std::string(32, '9') + "...'"},
+    };
+    for (const Case& c : cases) {
+        const GameRun run = RunGame("--headless " + c.args);
+        EXPECT_EQ(run.Status, 2) << c.args << ": " << run.Output;
+        EXPECT_EQ(run.Output.rfind("ringside: ", 0), 0u) << c.args << ": " << run.Output;
+        EXPECT_NE(run.Output.find(c.message), std::string::npos) << c.args << ": " << run.Output;
+        EXPECT_EQ(std::count(run.Output.begin(), run.Output.end(), '\n'), 1) << c.args << ": " << run.Output;
+        EXPECT_LT(run.Output.size(), 120u) << c.args << ": " << run.Output;
+    }
+}
+
+TEST(App, LargestSeedIsAccepted) {
+    const GameRun run = RunGame("--headless --seconds 0.5 --seed 18446744073709551615 --data-dir " +
+                                TempFolder("largest-seed"));
+    EXPECT_EQ(run.Status, 0) << run.Output;
+}
+
 TEST(App, BrokenAssetStopsStartUpNamingFileAndKey) {
     const std::filesystem::path assets = TempFolder("assets");
     std::filesystem::copy(ringside::AssetFile::AssetsFolder(), assets,
