@@ -67,6 +67,9 @@ TEST(PlainPreferences, BrokenFileIsMovedAsideAndPreferencesStartEmpty) {
         {"a null", "{\"Volume\": null}", "found null"},
         {"an integer too large", "{\"Level\": 2147483648}", "outside the 32-bit range"},
         {"a float too large", "{\"Volume\": 1e300}", "outside the float range"},
+        {"a number beyond any double", "{\"Volume\": 1e400}", "number overflow parsing '1e400'"},
+        {"nested without end", "{\"Volume\": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}",
+         "nested deeper than"},
     };
     for (const auto& f : files) {
         SCOPED_TRACE(f.name);

@@ -69,6 +69,7 @@ TEST(Settings, BrokenInputIsAnErrorNamingThePathAndTheProblem) {
         {"not JSON", "{\"store_key\": ", "not valid JSON"},
         {"not an object", "[\"a\"]", "one object of named texts, found array"},
         {"a value that is no text", "{\"store_key\": 5}", "\"store_key\" must be a text, found number"},
+        {"a number beyond any double", "{\"store_key\": 1e400}", "number overflow parsing '1e400'"},
     };
     for (const auto& f : files) {
         SCOPED_TRACE(f.name);

@@ -1,21 +1,35 @@
 #include "platform/engine/AssetFile.h"
 
+#include "platform/engine/FileReader.h"
+#include "platform/engine/JsonReader.h"
+
+#include <cmath>
+#include <cstdint>
 #include <fmt/format.h>
-#include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace ringside {
 namespace {
+// The largest data file is a few tens of kilobytes; anything far larger is not one of them.
+constexpr std::size_t MaxFileBytes = 4 * 1024 * 1024;
+
 std::string& Folder() {
     static std::string folder = RINGSIDE_ASSETS_DIR;
     return folder;
 }
 
+// Numbers are read as float and integers as int: a value beyond those is refused rather than
+// turned into infinity or wrapped.
 bool IsNumber(const nlohmann::json& j) {
-    return j.is_number();
+    return j.is_number() && std::fabs(j.get<double>()) <= std::numeric_limits<float>::max();
 }
 bool IsInteger(const nlohmann::json& j) {
-    return j.is_number_integer();
+    if (j.is_number_unsigned()) {
+        return j.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max());
+    }
+    return j.is_number_integer() && j.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+           j.get<std::int64_t>() <= std::numeric_limits<int>::max();
 }
 bool IsFlag(const nlohmann::json& j) {
     return j.is_boolean();
@@ -34,7 +48,7 @@ bool IsNumbers(const nlohmann::json& j, std::size_t min, std::size_t max) {
         return false;
     }
     for (const auto& v : j) {
-        if (!v.is_number()) {
+        if (!IsNumber(v)) {
             return false;
         }
     }
@@ -66,15 +80,21 @@ void AssetFile::SetAssetsFolder(std::string folder) {
 AssetFile AssetFile::Load(const std::string& path) {
     AssetFile file;
     file.path_ = (!path.empty() && path.front() == '/') ? path : Folder() + "/" + path;
-    std::ifstream in(file.path_);
-    if (!in) {
-        file.error_ = fmt::format("{}: cannot be read", file.path_);
+    std::string text;
+    std::string error;
+    switch (FileReader::Read(file.path_, MaxFileBytes, text, error)) {
+    case FileReader::Status::Missing:
+        file.error_ = fmt::format("{}: cannot be read: it does not exist", file.path_);
         return file;
+    case FileReader::Status::Failed:
+        file.error_ = error;
+        return file;
+    case FileReader::Status::Ok:
+        break;
     }
-    try {
-        *file.root_ = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::exception& e) {
-        file.error_ = fmt::format("{}: not valid JSON ({})", file.path_, e.what());
+    if (const std::string reason = JsonReader::Parse(text, *file.root_); !reason.empty()) {
+        *file.root_ = nlohmann::json();
+        file.error_ = fmt::format("{}: not valid JSON ({})", file.path_, reason);
     }
     return file;
 }
@@ -121,7 +141,7 @@ const nlohmann::json* AssetFile::Expect(std::string_view key, std::string_view e
         return nullptr;
     }
     if (!check(*node)) {
-        Fail(key, fmt::format("{}, found {}", expected, node->dump()));
+        Fail(key, fmt::format("{}, found {}", expected, JsonReader::Excerpt(*node)));
         return nullptr;
     }
     return node;

@@ -1,12 +1,17 @@
 #include "platform/services/Localization.h"
 
+#include "platform/engine/FileReader.h"
+#include "platform/engine/JsonReader.h"
 #include "platform/engine/Log.h"
 
 #include <fmt/format.h>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 namespace ringside {
+namespace {
+// The table holds a few hundred short texts per language.
+constexpr std::size_t MaxTableBytes = 4 * 1024 * 1024;
+} // namespace
 
 Localization& Localization::Instance() {
     static Localization instance;
@@ -14,15 +19,19 @@ Localization& Localization::Instance() {
 }
 
 std::string Localization::LoadTable(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        return fmt::format("{}: cannot be read", path);
+    std::string contents;
+    std::string error;
+    switch (FileReader::Read(path, MaxTableBytes, contents, error)) {
+    case FileReader::Status::Missing:
+        return fmt::format("{}: cannot be read: it does not exist", path);
+    case FileReader::Status::Failed:
+        return error;
+    case FileReader::Status::Ok:
+        break;
     }
     nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        return fmt::format("{}: not valid JSON ({})", path, e.what());
+    if (const std::string reason = JsonReader::Parse(contents, json); !reason.empty()) {
+        return fmt::format("{}: not valid JSON ({})", path, reason);
     }
     if (!json.is_object()) {
         return fmt::format("{}: expected an object of languages", path);
@@ -30,12 +39,14 @@ std::string Localization::LoadTable(const std::string& path) {
     decltype(tables_) tables;
     for (const auto& [language, terms] : json.items()) {
         if (!terms.is_object()) {
-            return fmt::format("{}: key \"{}\": expected an object of terms", path, language);
+            return fmt::format("{}: language {}: expected an object of terms, found {}", path,
+                               JsonReader::QuoteText(language), JsonReader::Excerpt(terms));
         }
         auto& table = tables[language];
         for (const auto& [term, text] : terms.items()) {
             if (!text.is_string()) {
-                return fmt::format("{}: key \"{}.{}\": expected a text", path, language, term);
+                return fmt::format("{}: term {} of {}: expected a text, found {}", path, JsonReader::QuoteText(term),
+                                   JsonReader::QuoteText(language), JsonReader::Excerpt(text));
             }
             table[term] = text.get<std::string>();
         }

@@ -1,5 +1,6 @@
 #include "platform/services/PlainPreferences.h"
 
+#include "platform/engine/JsonReader.h"
 #include "platform/engine/Log.h"
 #include "platform/services/DurableFile.h"
 
@@ -47,14 +48,8 @@ std::string PlainPreferences::Open(const std::string& dataFolder) {
 
 std::string PlainPreferences::Parse(const std::string& text) {
     nlohmann::json document;
-    try {
-        document = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        std::string_view what = e.what();
-        if (const auto end = what.find("] "); end != std::string_view::npos) {
-            what.remove_prefix(end + 2);
-        }
-        return fmt::format("not valid JSON: {}", what);
+    if (const std::string reason = JsonReader::Parse(text, document); !reason.empty()) {
+        return fmt::format("not valid JSON: {}", reason);
     }
     if (!document.is_object()) {
         return fmt::format("expected one object of keys, found {}", document.type_name());
@@ -65,19 +60,19 @@ std::string PlainPreferences::Parse(const std::string& text) {
                                   ? value.get<std::uint64_t>() <= std::numeric_limits<std::int32_t>::max()
                                   : value.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min();
             if (!fits) {
-                return fmt::format("\"{}\" is an integer outside the 32-bit range", key);
+                return fmt::format("{} is an integer outside the 32-bit range", JsonReader::QuoteText(key));
             }
             values_.emplace(key, static_cast<std::int32_t>(value.get<std::int64_t>()));
         } else if (value.is_number_float()) {
             const double number = value.get<double>();
             if (!(std::fabs(number) <= std::numeric_limits<float>::max())) {
-                return fmt::format("\"{}\" is a number outside the float range", key);
+                return fmt::format("{} is a number outside the float range", JsonReader::QuoteText(key));
             }
             values_.emplace(key, static_cast<float>(number));
         } else if (value.is_string()) {
             values_.emplace(key, value.get<std::string>());
         } else {
-            return fmt::format("\"{}\" must be a number or a text, found {}", key, value.type_name());
+            return fmt::format("{} must be a number or a text, found {}", JsonReader::QuoteText(key), value.type_name());
         }
     }
     return {};

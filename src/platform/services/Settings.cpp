@@ -1,5 +1,6 @@
 #include "platform/services/Settings.h"
 
+#include "platform/engine/JsonReader.h"
 #include "platform/services/DurableFile.h"
 
 #include <cctype>
@@ -109,14 +110,8 @@ std::string Settings::ReadFile(const std::string& path) {
         return fmt::format("settings file: {}", error);
     }
     nlohmann::json document;
-    try {
-        document = nlohmann::json::parse(contents);
-    } catch (const nlohmann::json::parse_error& e) {
-        std::string_view what = e.what();
-        if (const auto end = what.find("] "); end != std::string_view::npos) {
-            what.remove_prefix(end + 2);
-        }
-        return fmt::format("settings file {} is not valid JSON: {}", path, what);
+    if (const std::string reason = JsonReader::Parse(contents, document); !reason.empty()) {
+        return fmt::format("settings file {} is not valid JSON: {}", path, reason);
     }
     if (!document.is_object()) {
         return fmt::format("settings file {} must hold one object of named texts, found {}", path,
@@ -124,8 +119,8 @@ std::string Settings::ReadFile(const std::string& path) {
     }
     for (const auto& [name, value] : document.items()) {
         if (!value.is_string()) {
-            return fmt::format("settings file {}: setting \"{}\" must be a text, found {}", path, name,
-                               value.type_name());
+            return fmt::format("settings file {}: setting {} must be a text, found {}", path,
+                               JsonReader::QuoteText(name), value.type_name());
         }
         fileValues_.emplace(name, value.get<std::string>());
     }

@@ -1,0 +1,118 @@
+#include "platform/engine/AssetFile.h"
+#include "platform/engine/FileReader.h"
+#include "services/ServiceTestSupport.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace ringside {
+namespace {
+
+using servicetest::TempFolder;
+using servicetest::WriteBytes;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+std::string Nested(int depth) {
+    return "{\"speed\": " + std::string(static_cast<std::size_t>(depth), '[') +
+           std::string(static_cast<std::size_t>(depth), ']') + "}";
+}
+
+std::string Repeated(const std::string& part, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) {
+        out += part;
+    }
+    return out;
+}
+
+// Every way a data file can be wrong ends in one short line naming the file and the problem; none
+// crashes, overflows the stack or prints the whole wrong value.
+TEST(AssetFile, BrokenFilesGiveOneShortLineNamingTheFileAndTheProblem) {
+    const struct {
+        const char* name;
+        std::string contents;
+        const char* problem;
+    } files[] = {
+        {"empty", "", "not valid JSON"},
+        {"cut short", "{\"speed\": ", "not valid JSON"},
+        {"a number beyond any double", "{\"speed\": 1e400}", "number overflow parsing '1e400'"},
+        {"a number beyond float", "{\"speed\": 1e300}", "expected a number, found 1e+300"},
+        {"nesting far past the limit", Nested(200000), "nested deeper than 64 levels at line 1"},
+        {"a deep wrong value", Nested(60), "expected a number, found a list of 1 entries"},
+        {"a huge wrong value", "{\"speed\": \"" + std::string(100000, 'x') + "\"}", "found \"xxxx"},
+        {"a huge wrong list", "{\"speed\": [1" + Repeated(",1", 20000) + "]}", "found a list of 20001 entries"},
+        {"a huge number", "{\"speed\": " + std::string(20000, '9') + "}", "number overflow parsing '9999"},
+        {"brackets inside texts do not count", "{\"speed\": \"" + std::string(100, '[') + "\", \"x\": 1}",
+         "expected a number, found \"[[[["},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        TempFolder folder;
+        const std::string path = folder.File("tuning.json");
+        WriteBytes(path, f.contents);
+        AssetFile file = AssetFile::Load(path);
+        file.Number("speed");
+        EXPECT_FALSE(file.Ok());
+        EXPECT_THAT(file.Error(), HasSubstr(path));
+        EXPECT_THAT(file.Error(), HasSubstr(f.problem));
+        EXPECT_LT(file.Error().size(), path.size() + 200);
+    }
+}
+
+TEST(AssetFile, NumbersOutsideWhatTheGameReadsAreRefused) {
+    TempFolder folder;
+    const std::string path = folder.File("tuning.json");
+    WriteBytes(path, R"({"count": 4294967296, "negative": -2147483649, "ok": -2147483648, "far": [1, 1e39]})");
+    AssetFile file = AssetFile::Load(path);
+    EXPECT_EQ(file.Integer("ok"), -2147483648);
+    EXPECT_TRUE(file.Ok());
+    for (const char* key : {"count", "negative"}) {
+        AssetFile again = AssetFile::Load(path);
+        again.Integer(key);
+        EXPECT_THAT(again.Error(), HasSubstr(std::string("\"") + key + "\": expected an integer"));
+    }
+    AssetFile far = AssetFile::Load(path);
+    far.Vec2("far");
+    EXPECT_THAT(far.Error(), HasSubstr("expected [x, y], found a list of 2 entries"));
+}
+
+// Whatever sits at a data file's path is read without hanging or exhausting memory.
+TEST(FileReader, OnlyRegularFilesWithinTheCapAreRead) {
+    TempFolder folder;
+    WriteBytes(folder.File("small"), "12345");
+    WriteBytes(folder.File("large"), std::string(2000, 'x'));
+    ASSERT_EQ(::mkfifo(folder.File("pipe").c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        FileReader::Status status;
+        const char* problem;
+    } cases[] = {
+        {folder.File("small"), FileReader::Status::Ok, ""},
+        {folder.File("absent"), FileReader::Status::Missing, ""},
+        {folder.File("large"), FileReader::Status::Failed, "more than 1000 bytes"},
+        {folder.File("pipe"), FileReader::Status::Failed, "not a regular file"},
+        {"/dev/zero", FileReader::Status::Failed, "not a regular file"},
+        {folder.Path(), FileReader::Status::Failed, "not a regular file"},
+        {folder.File("small/below"), FileReader::Status::Failed, "Not a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string contents = "stale";
+        std::string error;
+        EXPECT_EQ(FileReader::Read(c.path, 1000, contents, error), c.status);
+        EXPECT_THAT(error, HasSubstr(c.problem));
+        if (c.status == FileReader::Status::Ok) {
+            EXPECT_EQ(contents, "12345");
+        } else {
+            EXPECT_EQ(contents, "");
+        }
+        if (c.status == FileReader::Status::Failed) {
+            EXPECT_THAT(error, HasSubstr(c.path));
+        }
+    }
+}
+
+} // namespace
+} // namespace ringside
