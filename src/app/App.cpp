@@ -2,6 +2,7 @@
 
 #include "app/AutoplayBot.h"
 #include "app/FlagValues.h"
+#include "app/RecordingSession.h"
 #include "app/WindowBot.h"
 #include "core/GameController.h"
 #include "platform/engine/AssetFile.h"
@@ -27,6 +28,7 @@
 #endif
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -59,6 +61,8 @@ struct Options {
     std::string Screenshot;
     int Frames = 0;
     int BenchFrames = 0;
+    std::string Record;
+    std::string Replay;
 };
 
 int Fail(const std::string& message) {
@@ -120,6 +124,13 @@ int RunApp(int argc, char** argv) {
     AddPositiveCount(cli, "--frames", options.Frames, "frames", "stop after this many frames");
     AddPositiveCount(cli, "--bench-frames", options.BenchFrames, "frames",
                      "time this many frames and as many empty ones, print median and p99, stop");
+    AddText(cli, "--record", options.Record, "a file name",
+            "write what this run takes in (seed, screen, start, time steps, pointer, videos) and its "
+            "final state hash to FILE");
+    auto* replayFlag = AddText(cli, "--replay", options.Replay, "a recording file",
+                               "play FILE back exactly, in the window or headless, and check its final "
+                               "state hash (exit 1 when it differs)");
+    replayFlag->excludes("--record")->excludes("--autoplay")->excludes("--seed")->excludes("--ads");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -160,9 +171,22 @@ int RunApp(int argc, char** argv) {
     }
     // Without a window only a bot can decide a fight; a run that waits for fights nobody plays would
     // end at the default stop with nothing decided.
-    const bool fightsHaveAPlayer = windowed || skill.has_value();
+    const bool fightsHaveAPlayer = windowed || skill.has_value() || !options.Replay.empty();
     if (options.Fights > 0 && !fightsHaveAPlayer) {
         return Fail("--fights: a run without a window needs --autoplay to decide the fights");
+    }
+
+    std::unique_ptr<RecordingSession> session;
+    if (!options.Replay.empty()) {
+        std::string error;
+        if (session = RecordingSession::ToReplay(options.Replay, error); !session) {
+            return Fail(error);
+        }
+        options.Seed = session->GetRecording().Seed;
+        options.Width = session->GetRecording().ScreenWidth;
+        options.Height = session->GetRecording().ScreenHeight;
+    } else if (!options.Record.empty()) {
+        session = RecordingSession::ToRecord(options.Record, options.Seed);
     }
 
     if (!options.AssetsDir.empty()) {
@@ -193,8 +217,18 @@ int RunApp(int argc, char** argv) {
     SocialNetwork social;
     PlainPreferences preferences;
     TamperStore store;
+    if (session && session->IsReplay()) {
+        std::string folder;
+        if (std::string error = session->PrepareReplayFolder(dataDir, folder); !error.empty()) {
+            return Fail(error);
+        }
+        dataDir = folder; // the replay never touches the player's own data folder
+    }
     if (std::string error = settings.Load(dataDir); !error.empty()) {
         return Fail(error);
+    }
+    if (session) {
+        session->OnSettingsLoaded(settings);
     }
     if (std::string error = social.Configure(settings); !error.empty()) {
         return Fail(error);
@@ -208,16 +242,27 @@ int RunApp(int argc, char** argv) {
     if (std::string error = RewardedVideos::CheckConfiguredGameId(settings); !error.empty()) {
         return Fail(error);
     }
+    if (session) {
+        if (std::string error = session->OnStoresOpen(settings, store, preferences); !error.empty()) {
+            return Fail(error);
+        }
+    }
     GameServices services{&settings, &store, &preferences, &social};
     const GameServices::Scope servicesScope(services);
     // Rewarded videos: the local countdown video in a window, else the scripted service.
-    ScriptedRewardedVideos scriptedAds(!options.Ads.empty() && options.Ads != "none");
-    scriptedAds.DefaultOutcome = options.Ads == "skip"   ? ShowResult::Skipped
-                                 : options.Ads == "fail" ? ShowResult::Failed
-                                                         : ShowResult::Finished;
+    bool adsReady = !options.Ads.empty() && options.Ads != "none";
+    ShowResult adsOutcome = options.Ads == "skip"   ? ShowResult::Skipped
+                            : options.Ads == "fail" ? ShowResult::Failed
+                                                    : ShowResult::Finished;
+    bool localVideos = windowed && options.Ads.empty();
+    if (session) {
+        session->ScriptedAds(adsReady, adsOutcome);
+        localVideos = session->UsesLocalAds(localVideos);
+    }
+    ScriptedRewardedVideos scriptedAds(adsReady);
+    scriptedAds.DefaultOutcome = adsOutcome;
     LocalRewardedVideos localAds(options.Seed);
-    RewardedVideos& ads =
-        windowed && options.Ads.empty() ? static_cast<RewardedVideos&>(localAds) : scriptedAds;
+    RewardedVideos& ads = localVideos ? static_cast<RewardedVideos&>(localAds) : scriptedAds;
     const RewardedVideos::Scope adsScope(ads);
 
     Random::SetSeed(options.Seed);
@@ -246,11 +291,15 @@ int RunApp(int argc, char** argv) {
         windowBot.emplace(options.Ads == "finish");
     }
     double limit = options.Seconds;
-    if (limit <= 0.0 && options.Fights <= 0 && options.Frames <= 0 && !windowed) {
+    if (limit <= 0.0 && options.Fights <= 0 && options.Frames <= 0 && !windowed &&
+        !(session && session->IsReplay())) {
         limit = kDefaultHeadlessSeconds;
     }
     // Before each frame: the run's limits, then the bot. False ends the run.
     auto beforeFrame = [&](World& w) {
+        if (session && session->IsOver(w)) {
+            return false;
+        }
         if (limit > 0.0 && w.Time() >= limit - kTimeEpsilon) {
             return false;
         }
@@ -293,6 +342,11 @@ int RunApp(int argc, char** argv) {
     }
 #endif
     sounds.Register(AudioManager::Current()); // audio: the headless manager records the same groups
+    if (session) {
+        if (std::string error = session->Attach(world, ads); !error.empty()) {
+            return Fail(error);
+        }
+    }
     world.LoadFirstScene(std::string(ToName(SceneNames::FirstScene)));
 #ifdef RINGSIDE_HAS_DESKTOP
     if (desktop) {
@@ -304,6 +358,9 @@ int RunApp(int argc, char** argv) {
            beforeFrame(world)) {
         world.Tick(kHeadlessFrameSeconds);
         ++frames;
+    }
+    if (session) {
+        status = std::max(status, session->Finish(world, &store, &preferences));
     }
     const double wallMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();

@@ -1,6 +1,7 @@
 #include "platform/engine/Input.h"
 
 #include "platform/engine/Canvas.h"
+#include "platform/engine/FrameTap.h"
 #include "platform/engine/InputSurface.h"
 #include "platform/engine/World.h"
 
@@ -56,6 +57,9 @@ void Input::Queue(PointerAction action, Vector2 screenPosition) {
 void Input::Deliver(World& world) {
     pressedThisFrame_ = false;
     releasedThisFrame_ = false;
+    if (FrameTap* tap = world.Tap()) {
+        tap->OnPointerEvents(world, queue_);
+    }
     delivering_.swap(queue_);
     queue_.clear();
     std::weak_ptr<const int>& pressedAlive = pressedAlive_;

@@ -16,6 +16,8 @@ public:
     static float Range(float a, float b);
     // Float in [0, 1].
     static float Value();
+    // Where the stream stands (for state hashes of recorded runs).
+    static std::uint64_t State() { return state_; }
 
 private:
     static std::uint64_t Next();

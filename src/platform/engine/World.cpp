@@ -1,6 +1,7 @@
 #include "platform/engine/World.h"
 
 #include "platform/engine/Animator.h"
+#include "platform/engine/FrameTap.h"
 #include "platform/engine/ImmediateGui.h"
 #include "platform/engine/Log.h"
 
@@ -40,6 +41,9 @@ void World::SetScreenSize(int width, int height) {
 void World::Tick(double realSeconds) {
     // 1. Frame time.
     clock_.Frame += 1;
+    if (tap_) {
+        realSeconds = tap_->OnFrameStep(*this, realSeconds);
+    }
     clock_.UnscaledDelta = std::clamp(realSeconds, 0.0, kMaxFrameSeconds);
     clock_.Delta = clock_.UnscaledDelta * static_cast<double>(timeScale_);
     clock_.Time += clock_.Delta;

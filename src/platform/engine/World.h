@@ -17,6 +17,7 @@
 namespace ringside {
 
 class Animator;
+class FrameTap;
 
 // Draws a finished frame (the desktop renderer) or does nothing (headless).
 class FramePresenter {
@@ -108,6 +109,9 @@ public:
 
     void AddPhysicsStepper(PhysicsStepper stepper) { physicsSteppers_.push_back(std::move(stepper)); }
     void SetPresenter(FramePresenter* presenter) { presenter_ = presenter; }
+    // Recording and replay of a run (null: none).
+    void SetTap(FrameTap* tap) { tap_ = tap; }
+    FrameTap* Tap() const { return tap_; }
 
     // Animators register themselves; they advance at step 7 in creation order.
     void RegisterAnimator(Animator* animator);
@@ -170,6 +174,7 @@ private:
     std::vector<Animator*> animators_;
     std::vector<PhysicsStepper> physicsSteppers_;
     FramePresenter* presenter_ = nullptr;
+    FrameTap* tap_ = nullptr;
 };
 
 } // namespace ringside

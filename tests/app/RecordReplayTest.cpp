@@ -1,0 +1,152 @@
+#include "platform/engine/AssetFile.h"
+#include "support/GameRun.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using ringside::testing::GameRun;
+using ringside::testing::RunGame;
+using ringside::testing::TempFolder;
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteText(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// The replay's own verdict is its last line; everything before it is the game's log.
+std::string WithoutLastLine(const std::string& output) {
+    const auto end = output.rfind('\n', output.size() - 2);
+    return end == std::string::npos ? std::string() : output.substr(0, end + 1);
+}
+
+TEST(RecordReplay, ReplayRepeatsTheRecordedLogAndEndsOnTheRecordedHash) {
+    struct Case {
+        std::string bot;
+        int seed;
+        std::string ads;
+    };
+    for (const Case& c : {Case{"random", 3, "none"}, Case{"0.5", 11, "finish"}}) {
+        const fs::path folder = TempFolder("record-" + std::to_string(c.seed));
+        const std::string file = (folder / "run.json").string();
+        const GameRun recorded =
+            RunGame(fmt::format("--headless --log --fights 2 --autoplay {} --seed {} --ads {} --data-dir {} --record {}",
+                                c.bot, c.seed, c.ads, (folder / "data").string(), file));
+        ASSERT_EQ(recorded.Status, 0) << recorded.Output;
+        const GameRun replayed =
+            RunGame("--headless --log --replay " + file + " --data-dir " + (folder / "replay").string());
+        ASSERT_EQ(replayed.Status, 0) << replayed.Output;
+        EXPECT_NE(replayed.Output.find("replay: final state hash matches the recording"), std::string::npos)
+            << replayed.Output;
+        EXPECT_EQ(WithoutLastLine(replayed.Output), recorded.Output) << c.bot << " seed " << c.seed;
+        // The replay plays in a folder of its own and leaves the one it was given empty.
+        EXPECT_FALSE(fs::exists(folder / "replay" / "progress.store"));
+    }
+}
+
+TEST(RecordReplay, RunFromStoredProgressCarriesItEncryptedAndReplaysWithThePlayersKey) {
+    const fs::path folder = TempFolder("record-progress");
+    const std::string data = (folder / "data").string();
+    ASSERT_EQ(RunGame("--headless --fights 2 --autoplay perfect --data-dir " + data).Status, 0);
+    const std::string storeBefore = ReadText(fs::path(data) / "progress.store");
+    const std::string file = (folder / "run.json").string();
+    const GameRun recorded =
+        RunGame("--headless --fights 1 --autoplay perfect --summary --data-dir " + data + " --record " + file);
+    ASSERT_EQ(recorded.Status, 0) << recorded.Output;
+    const nlohmann::json doc = nlohmann::json::parse(ReadText(file));
+    ASSERT_TRUE(doc["progress_store"].is_string());
+    // Coins and levels never appear as plain values in the file.
+    EXPECT_EQ(ReadText(file).find("Coins"), std::string::npos);
+    const std::string storeAfter = ReadText(fs::path(data) / "progress.store");
+
+    const GameRun replayed = RunGame("--headless --replay " + file + " --data-dir " + data);
+    EXPECT_EQ(replayed.Status, 0) << replayed.Output;
+    EXPECT_NE(replayed.Output.find("matches the recording"), std::string::npos) << replayed.Output;
+    EXPECT_EQ(ReadText(fs::path(data) / "progress.store"), storeAfter) << "the replay wrote the player's store";
+    EXPECT_NE(storeBefore, storeAfter);
+
+    // Without the player's store key the progress cannot be opened, and the replay says so.
+    const GameRun stranger = RunGame("--headless --replay " + file + " --data-dir " + (folder / "other").string());
+    EXPECT_EQ(stranger.Status, 2) << stranger.Output;
+    EXPECT_NE(stranger.Output.find("store key"), std::string::npos) << stranger.Output;
+}
+
+TEST(RecordReplay, RecordingThatCannotBeReplayedGivesOneLineAndStatusTwo) {
+    const fs::path folder = TempFolder("record-bad");
+    const fs::path good = folder / "good.json";
+    ASSERT_EQ(RunGame("--headless --fights 1 --autoplay perfect --data-dir " + (folder / "data").string() +
+                      " --record " + good.string())
+                  .Status,
+              0);
+    const std::string text = ReadText(good);
+    nlohmann::json doc = nlohmann::json::parse(text);
+
+    const fs::path assets = folder / "assets";
+    fs::copy(ringside::AssetFile::AssetsFolder(), assets, fs::copy_options::recursive);
+    WriteText(assets / "extra.txt", "one more file");
+
+    struct Case {
+        std::string name, contents, extraArgs, expected;
+    };
+    auto with = [&](const char* key, nlohmann::json value) {
+        nlohmann::json d = doc;
+        d[key] = std::move(value);
+        return d.dump();
+    };
+    const std::vector<Case> cases = {
+        {"truncated", text.substr(0, text.size() / 2), "", "truncated or corrupt"},
+        {"empty", "", "", "truncated or corrupt"},
+        {"other-format", R"({"format": "spreadsheet"})", "", "not a Ringside recording"},
+        {"newer", with("version", 99), "", "format version 99"},
+        {"short-steps", with("frames", doc["frames"].get<int>() + 5), "", "\"steps\""},
+        {"pointer-outside", with("pointer", nlohmann::json::array({{999999, 0, 1.0, 1.0}})), "", "\"pointer\""},
+        {"no-seed", [&] { nlohmann::json d = doc; d.erase("seed"); return d.dump(); }(), "", "\"seed\" is missing"},
+        {"other-assets", text, " --assets-dir " + assets.string(), "other assets"},
+        {"missing", "", "", "no such file"},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = folder / (c.name + ".json");
+        if (c.name != "missing") {
+            WriteText(file, c.contents);
+        }
+        const GameRun run = RunGame("--headless --replay " + file.string() + c.extraArgs +
+                                    " --data-dir " + (folder / ("d-" + c.name)).string());
+        EXPECT_EQ(run.Status, 2) << c.name << ": " << run.Output;
+        EXPECT_EQ(std::count(run.Output.begin(), run.Output.end(), '\n'), 1) << c.name << ": " << run.Output;
+        EXPECT_NE(run.Output.find(file.string()), std::string::npos) << c.name << ": " << run.Output;
+        EXPECT_NE(run.Output.find(c.expected), std::string::npos) << c.name << ": " << run.Output;
+    }
+}
+
+TEST(RecordReplay, ReplayThatDriftsFromTheRecordingSaysSoAndFails) {
+    const fs::path folder = TempFolder("record-drift");
+    const fs::path good = folder / "good.json";
+    ASSERT_EQ(RunGame("--headless --fights 1 --autoplay perfect --data-dir " + (folder / "data").string() +
+                      " --record " + good.string())
+                  .Status,
+              0);
+    nlohmann::json doc = nlohmann::json::parse(ReadText(good));
+    ASSERT_FALSE(doc["pointer"].empty());
+    // Drop the first tap: the game waits at the start instead of fighting.
+    doc["pointer"].erase(0);
+    doc["pointer"].erase(0);
+    const fs::path drifted = folder / "drifted.json";
+    WriteText(drifted, doc.dump());
+    const GameRun run = RunGame("--headless --replay " + drifted.string() + " --data-dir " +
+                                (folder / "replay").string());
+    EXPECT_EQ(run.Status, 1) << run.Output;
+    EXPECT_NE(run.Output.find("final state hash differs from the recording"), std::string::npos) << run.Output;
+}
+
+} // namespace
