@@ -98,7 +98,7 @@ bool SequenceAwaiter::await_ready() const noexcept {
     return wait_.WaitKind == SequenceWait::Kind::Tween && wait_.Tween.IsCompleted();
 }
 
-void SequenceAwaiter::await_suspend(std::coroutine_handle<>) noexcept {
+void SequenceAwaiter::await_suspend(coro::coroutine_handle<>) noexcept {
     promise_.scheduler_->BeginWait(promise_.slot_, wait_);
 }
 

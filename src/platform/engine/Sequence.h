@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/engine/Portability.h"
 #include "platform/engine/TweenHandle.h"
 
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 
@@ -39,9 +39,9 @@ public:
 
 private:
     friend class SequenceScheduler;
-    explicit Sequence(std::coroutine_handle<promise_type> coroutine) : coroutine_(coroutine) {}
+    explicit Sequence(coro::coroutine_handle<promise_type> coroutine) : coroutine_(coroutine) {}
 
-    std::coroutine_handle<promise_type> coroutine_;
+    coro::coroutine_handle<promise_type> coroutine_;
 };
 
 // What a suspended body waits for; recorded by the scheduler when the body suspends.
@@ -58,7 +58,7 @@ public:
         : promise_(promise), wait_(wait) {}
     // An already-completed tween lets the body go on at once; everything else suspends.
     bool await_ready() const noexcept;
-    void await_suspend(std::coroutine_handle<>) noexcept;
+    void await_suspend(coro::coroutine_handle<>) noexcept;
     void await_resume() const noexcept {}
 
 private:
@@ -69,12 +69,12 @@ private:
 class Sequence::promise_type {
 public:
     Sequence get_return_object() noexcept {
-        return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+        return Sequence(coro::coroutine_handle<promise_type>::from_promise(*this));
     }
     // The scheduler runs the body; Start resumes it for the first time.
-    std::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
     // The scheduler destroys the frame after the body returns, outside the body.
-    std::suspend_always final_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     // The game uses no exceptions; one escaping a body is a bug.
     [[noreturn]] void unhandled_exception() noexcept;

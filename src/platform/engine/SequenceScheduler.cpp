@@ -44,7 +44,7 @@ SequenceHandle SequenceScheduler::Start(const Component* owner, Sequence sequenc
 
 void SequenceScheduler::Resume(std::uint32_t index) {
     slots_[index].state = State::Running;
-    const auto coroutine = slots_[index].coroutine;
+    auto coroutine = slots_[index].coroutine; // not const: the TS handle's resume is non-const
     coroutine.resume();
     // The body may have started sequences, so slots_ may have moved: index again.
     Slot& slot = slots_[index];
@@ -147,7 +147,7 @@ void SequenceScheduler::End(std::uint32_t index, bool killTween) {
         --waitingCount_;
     }
     const TweenHandle tween = std::exchange(slot.tween, {});
-    const auto coroutine = std::exchange(slot.coroutine, {});
+    auto coroutine = std::exchange(slot.coroutine, {});
     const bool awaitedTween = slot.waitKind == SequenceWait::Kind::Tween;
     // Ended before the frame goes, so a destructor that stops this sequence finds nothing to do.
     slot.state = State::Ended;

@@ -4,7 +4,6 @@
 #include "platform/engine/Sequence.h"
 #include "platform/engine/TweenHandle.h"
 
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -56,7 +55,7 @@ private:
         double waitStart = 0.0;      // clock time at which the wait began, scaled seconds
         double waitDuration = 0.0;   // scaled seconds
         TweenHandle tween;
-        std::coroutine_handle<Sequence::promise_type> coroutine;
+        coro::coroutine_handle<Sequence::promise_type> coroutine;
         const Component* owner = nullptr;
         std::uint32_t nextFree = 0;
     };

@@ -2,9 +2,9 @@
 
 #include "platform/engine/JsonReader.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Portability.h"
 #include "platform/services/DurableFile.h"
 
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -88,9 +88,7 @@ bool PlainPreferences::Save() {
         if (const auto* number = std::get_if<float>(&value)) {
             // The shortest decimal that reads back as the same float, so 0.1f is written as 0.1.
             const std::string shortest = fmt::format("{}", *number);
-            double widened = 0.0;
-            std::from_chars(shortest.data(), shortest.data() + shortest.size(), widened);
-            document[key] = widened;
+            document[key] = ParseDouble(shortest).value_or(static_cast<double>(*number));
         } else {
             std::visit([&document, &key = key](const auto& v) { document[key] = v; }, value);
         }
