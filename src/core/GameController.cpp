@@ -412,19 +412,28 @@ void GameController::RefreshViewSelectedDodge() {
     ShowSelected(SelectedDodgeMiniGamesBorders, WhichDodgeMiniGameUse);
 }
 
+// Subscribes once per blow and unsubscribes once when the blow is settled, whichever way it is
+// settled: a blow that no list game reports must not leave a subscription for a later report.
 void GameController::ListenToDodgeStage(bool _listen) {
+    if (_listen == ListenedToDodgeMiniGame) {
+        return;
+    }
     for (MiniGameBase* game : AllDodgeMiniGames) {
+        if (!game) {
+            continue; // an entry with no game behind it
+        }
         if (_listen) {
             game->OnFinished.Add(this, &GameController::DodgeMiniGameResult);
         } else {
             game->OnFinished.Remove(this, &GameController::DodgeMiniGameResult);
         }
     }
+    ListenedToDodgeMiniGame = _listen;
 }
 
 void GameController::StartCurrentDodgeMiniGame() {
     for (std::size_t i = 0; i < AllDodgeMiniGames.size(); ++i) {
-        if (i < WhichDodgeMiniGameUse.size() && WhichDodgeMiniGameUse[i]) {
+        if (AllDodgeMiniGames[i] && i < WhichDodgeMiniGameUse.size() && WhichDodgeMiniGameUse[i]) {
             AllDodgeMiniGames[i]->StartAction();
         }
     }
@@ -433,10 +442,24 @@ void GameController::StartCurrentDodgeMiniGame() {
 void GameController::CloseCurrentDodgeMiniGame() {
     Log::Info("CloseCurrentDodgeMiniGame");
     for (std::size_t i = 0; i < AllDodgeMiniGames.size(); ++i) {
-        if (i < WhichDodgeMiniGameUse.size() && WhichDodgeMiniGameUse[i]) {
+        if (AllDodgeMiniGames[i] && i < WhichDodgeMiniGameUse.size() && WhichDodgeMiniGameUse[i]) {
             AllDodgeMiniGames[i]->Close();
         }
     }
+}
+
+bool GameController::DodgeFlagHasGame(std::size_t i) const {
+    return (i < AllDodgeMiniGames.size() && AllDodgeMiniGames[i]) ||
+           (i < DodgeFlagsStartedByScene.size() && DodgeFlagsStartedByScene[i]);
+}
+
+bool GameController::AnySelectedDodgeGame() const {
+    for (std::size_t i = 0; i < WhichDodgeMiniGameUse.size(); ++i) {
+        if (WhichDodgeMiniGameUse[i] && DodgeFlagHasGame(i)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace ringside
@@ -623,6 +646,13 @@ void GameController::FightersSlowMo() {
     }
     ListenToDodgeStage(true);
     StartCurrentDodgeMiniGame();
+    if (!AnySelectedDodgeGame()) {
+        // Nothing would ever report: the blow goes on at full speed instead of freezing the fight.
+        Log::Warning("FightersSlowMo: no dodge mini-game behind the selected flags; the blow is not dodged");
+        ListenToDodgeStage(false);
+        PlayerFighter->ReturnNormalSpeed();
+        EnemyFighter->ReturnNormalSpeed();
+    }
 }
 
 void GameController::DodgeMiniGameResult(MiniGameResults _result) {
@@ -639,6 +669,7 @@ void GameController::DodgeMiniGameResult(MiniGameResults _result) {
 }
 
 void GameController::ContinueAfterSlow(bool _Dodged) {
+    ListenToDodgeStage(false); // this blow is settled: the list games' subscriptions go with it
     if (_Dodged) {
         PlayerFighter->DodgeNextAttack = true;
         PlayerFighter->StartDodge();
@@ -669,6 +700,11 @@ void GameController::EnemyAttacked(int _DamageDirection) {
     if (PlayerHP->IsDead()) {
         EnemyFighter->FinishAttack();
         PlayerFighter->Death(_DamageDirection);
+        // The fall is seen, and the defeat after it, even when the dodge view had faded the fighter.
+        if (SwipeMiniGame::Instance) {
+            SwipeMiniGame::Instance->CancelFadeOut();
+        }
+        PlayerFighter->WindAlphaToOne();
         StartDelay(1.0f, [this] {
             PlayPhrase(DefeatPhraseAnimator);
             OneDead();

@@ -85,11 +85,15 @@ public:
     std::vector<bool> WhichAttackMiniGameUse;
     std::vector<MiniGameBase*> AllDodgeMiniGames;
     std::vector<bool> WhichDodgeMiniGameUse;
+    // Dodge flags whose game the scene starts itself at the enemy's slow-motion mark (the
+    // slow-motion overlay, which answers through ContinueAfterSlow) instead of a list entry.
+    std::vector<bool> DodgeFlagsStartedByScene;
     std::vector<SceneObject*> SelectedAttackMiniGamesBorders;
     std::vector<SceneObject*> SelectedDodgeMiniGamesBorders;
     std::vector<SceneObject*> SelectedDifficulties;
     SceneObject* GridMiniGamesParent = nullptr;
     DifficultyLevels CurrentMiniGamesDifficulty = DifficultyLevels::Normal;
+    bool ListenedToDodgeMiniGame = false;
 
     void CreateCharacters();
     void TapToPlayClick();
@@ -105,6 +109,8 @@ public:
     void ChangeDifficultyLevel(int _value);
     void SwitchToAttackMiniGameNUM(int _val);
     void SwitchToDodgeMiniGameNUM(int _val);
+    // True when dodge flag i has a game behind it: a list entry or a game the scene starts.
+    bool DodgeFlagHasGame(std::size_t i) const;
 
     // Attack exchange: called back by the fighters' animation marks and by the dodge mini-games.
     void PlayerAttacked(int _DamageDirection) { PlayerPerformedHIT(_DamageDirection); }
@@ -154,6 +160,7 @@ private:
     void ListenToDodgeStage(bool _listen);
     void StartCurrentDodgeMiniGame();
     void CloseCurrentDodgeMiniGame();
+    bool AnySelectedDodgeGame() const;
 };
 
 } // namespace ringside

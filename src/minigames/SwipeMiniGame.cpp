@@ -141,8 +141,12 @@ void SwipeMiniGame::Swiped(bool toLeft) {
     if (!LastHit) {
         // Not kept in AllTweens: it must outlive the Close that the report triggers.
         FighterController* fighter = PlayerFighter;
-        StartDelay(kFadeBackDelaySeconds, [fighter] { fighter->WindAlphaToZero(); });
+        FadeOutDelay = StartDelay(kFadeBackDelaySeconds, [fighter] { fighter->WindAlphaToZero(); });
     }
+}
+
+void SwipeMiniGame::CancelFadeOut() {
+    FadeOutDelay.Kill();
 }
 
 void SwipeMiniGame::PlayerClicked() {

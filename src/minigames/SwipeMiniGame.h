@@ -38,6 +38,7 @@ public:
     FighterController* PlayerFighter = nullptr;
     FighterController* EnemyFighter = nullptr; // not read
     AttackDirections CurAttackDirection = AttackDirections::LeftToRight;
+    TweenHandle FadeOutDelay; // fades the fighter out again 0.6 s after a swipe, for the next blow
 
     void StartAction() override;
     void Close() override;
@@ -48,6 +49,8 @@ public:
     void OnPress();
     void OnUnPress();
     void PlayerClicked();
+    // No next blow is coming (the player's fighter fell): the fighter stays visible.
+    void CancelFadeOut();
 
 protected:
     void OnCreate() override;

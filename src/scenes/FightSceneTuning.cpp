@@ -108,6 +108,13 @@ std::string FightSceneTuning::Load(const std::string& path, FightSceneTuning& ou
     if (f.Ok() && t.GridColumns.empty()) {
         f.Fail("layout.gridButton.columns", "at least one column position");
     }
+    for (auto [key, terms] : {std::pair{"layout.gridButton.attackTerms", &t.AttackTerms},
+                              std::pair{"layout.gridButton.dodgeTerms", &t.DodgeTerms}}) {
+        const std::size_t n = f.Count(key);
+        for (std::size_t i = 0; i < n; ++i) {
+            terms->push_back(f.Text(std::string(key) + "." + std::to_string(i)));
+        }
+    }
     if (!f.Ok()) {
         return f.Error();
     }
@@ -130,6 +137,16 @@ std::string FightSceneTuning::Load(const std::string& path, FightSceneTuning& ou
                                                                 t.LeftToRightDifficulties);
         !error.empty()) {
         return error;
+    }
+    if (std::string error = SlowMoDodgeTuning::Load("minigames/slowmo_dodge.json", t.SlowMoDodge);
+        !error.empty()) {
+        return error;
+    }
+    if (static_cast<std::size_t>(t.SlowMoDodge.DodgeFlag) >= t.DodgeFlags.size() ||
+        t.SlowMoDodge.DodgeFlag == 6) {
+        // The seventh flag turns the camera away and fades the fighter out: a swipe's place.
+        return AssetFile::AssetsFolder() + "/minigames/slowmo_dodge.json: key \"dodgeFlag\": expected one of the " +
+               std::to_string(t.DodgeFlags.size()) + " dodge flags of scenes/fight.json other than 6";
     }
     if (std::string error = ModelAsset::Load("fighters/fighter_model.json", t.FighterModel); !error.empty()) {
         return error;

@@ -8,6 +8,7 @@
 #include "minigames/SwipeMiniGame_difficulty.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/ModelAsset.h"
+#include "scenes/SlowMoDodgeTuning.h"
 
 #include <memory>
 #include <string>
@@ -61,6 +62,8 @@ struct FightSceneTuning {
     float GloveStep = 120.0f;
     int GloveCount = 3;
     std::vector<float> GridColumns;
+    // Localisation term of each grid button's label, by attack and by dodge entry.
+    std::vector<std::string> AttackTerms, DodgeTerms;
 
     // Aim mini-game: one record per difficulty level, from assets/minigames/aim_difficulty.json.
     std::vector<AimMiniGame_difficulty> AimDifficulties;
@@ -70,6 +73,8 @@ struct FightSceneTuning {
     std::vector<CircleMiniGame_difficulty> CircleDifficulties;
     // Left-to-right: one record per difficulty level, from assets/minigames/leftright_difficulty.json.
     std::vector<LeftToRightMiniGame_difficulty> LeftToRightDifficulties;
+    // The slow-motion dodge overlay, from assets/minigames/slowmo_dodge.json.
+    SlowMoDodgeTuning SlowMoDodge;
     // The fighters' model, from assets/fighters/fighter_model.json.
     ModelAsset FighterModel;
     // The enemies' body shapes and materials, from assets/fighters/constitution.json; shared, since

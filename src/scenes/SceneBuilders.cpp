@@ -26,6 +26,7 @@
 #include "scenes/LeftToRightMiniGameBuilder.h"
 #include "scenes/ProgressionBuilder.h"
 #include "scenes/SettingsBuilder.h"
+#include "scenes/SlowMoDodgeUIBuilder.h"
 #include "scenes/SwipeMiniGameBuilder.h"
 
 #include <memory>
@@ -213,10 +214,10 @@ void SelectionGrid(World& world, SceneObject* parent, GameController* gc, const 
 
     const float rowHeight = t.GridButton.Size.y + 40.0f;
     const std::size_t columns = t.GridColumns.size();
-    auto place = [&](const std::string& name, std::size_t index, float top, const std::string& text,
+    auto place = [&](const std::string& name, std::size_t slot, float top, const std::string& text,
                      std::function<void()> onClick) {
-        const float x = t.GridColumns[index % columns];
-        const float y = top - static_cast<float>(index / columns) * rowHeight;
+        const float x = t.GridColumns[slot % columns];
+        const float y = top - static_cast<float>(slot / columns) * rowHeight;
         SceneObject* button = Ui(world, name, grid, {{0.5f, 1.0f}, {x, y}, t.GridButton.Size});
         Fill(button, {0.2f, 0.22f, 0.3f, 1.0f}, FillMethod::None, FillOrigin::Left);
         Label(button, text, t.GridButton.Size.y * 0.35f);
@@ -226,22 +227,34 @@ void SelectionGrid(World& world, SceneObject* parent, GameController* gc, const 
         border->SetShown(false);
         return border;
     };
+    auto label = [](const std::vector<std::string>& terms, std::size_t i) {
+        return Localization::Instance().Translate(i < terms.size() ? terms[i] : std::string());
+    };
+    auto rows = [&](std::size_t buttons) {
+        return static_cast<float>((buttons + columns - 1) / columns) * rowHeight + 40.0f;
+    };
     float top = -120.0f;
     for (std::size_t i = 0; i < gc->WhichAttackMiniGameUse.size(); ++i) {
         const int index = static_cast<int>(i);
         gc->SelectedAttackMiniGamesBorders.push_back(
-            place("AttackButton" + std::to_string(i), i, top, "ATTACK " + std::to_string(i + 1),
+            place("AttackButton" + std::to_string(i), i, top, label(t.AttackTerms, i),
                   [gc, index] { gc->SwitchToAttackMiniGameNUM(index); }));
     }
-    top -=
-        static_cast<float>((gc->WhichAttackMiniGameUse.size() + columns - 1) / columns) * rowHeight + 40.0f;
+    top -= rows(gc->WhichAttackMiniGameUse.size());
+    // Only flags with a game behind them get a button, packed in flag order; the others keep an
+    // empty border entry.
+    std::size_t slot = 0;
     for (std::size_t i = 0; i < gc->WhichDodgeMiniGameUse.size(); ++i) {
+        if (!gc->DodgeFlagHasGame(i)) {
+            gc->SelectedDodgeMiniGamesBorders.push_back(nullptr);
+            continue;
+        }
         const int index = static_cast<int>(i);
         gc->SelectedDodgeMiniGamesBorders.push_back(
-            place("DodgeButton" + std::to_string(i), i, top, "DODGE " + std::to_string(i + 1),
+            place("DodgeButton" + std::to_string(i), slot++, top, label(t.DodgeTerms, i),
                   [gc, index] { gc->SwitchToDodgeMiniGameNUM(index); }));
     }
-    top -= static_cast<float>((gc->WhichDodgeMiniGameUse.size() + columns - 1) / columns) * rowHeight + 40.0f;
+    top -= rows(slot);
     for (int level = 0; level <= static_cast<int>(DifficultyLevels::Impossible); ++level) {
         const std::string name(ToName(static_cast<DifficultyLevels>(level)));
         gc->SelectedDifficulties.push_back(place("Difficulty" + name, static_cast<std::size_t>(level), top,
@@ -359,11 +372,16 @@ void BuildFightScene(World& world, const FightSceneTuning& t) {
     if (gc->WhichAttackMiniGameUse.size() < gc->AllAttackMiniGames.size()) {
         gc->WhichAttackMiniGameUse.resize(gc->AllAttackMiniGames.size(), false);
     }
-    // Dodge mini-games: the swipe dodge is entry 0. The tuning keeps at least 7 flags.
-    gc->AllDodgeMiniGames.push_back(BuildSwipeMiniGame(world, t, player, enemy));
+    // Dodge mini-games: the swipe is entry 6, whose flag turns the camera to the dodge view and fades
+    // the player's fighter out when the enemy's turn starts; the swipe fades it back in. Entries 0-5
+    // are empty; the slow-motion overlay stands behind flag 0 (the tuning keeps at least 7 flags).
+    constexpr std::size_t kSwipeEntry = 6;
+    gc->AllDodgeMiniGames.assign(kSwipeEntry + 1, nullptr);
+    gc->AllDodgeMiniGames[kSwipeEntry] = BuildSwipeMiniGame(world, t, player, enemy);
     if (gc->WhichDodgeMiniGameUse.size() < gc->AllDodgeMiniGames.size()) {
         gc->WhichDodgeMiniGameUse.resize(gc->AllDodgeMiniGames.size(), false);
     }
+    BuildSlowMoDodgeUI(world, t, *gc, *enemy->FighterAnimator);
 
     // Before the fight: the tap-to-play prompt and the mini-game selection grid.
     SceneObject* beforeCanvas = Stretched(world, "BeforeFightCanvas", nullptr);

@@ -13,7 +13,7 @@ namespace {
 std::vector<bool> Shown(const std::vector<SceneObject*>& objects) {
     std::vector<bool> shown;
     for (const SceneObject* o : objects) {
-        shown.push_back(o->IsShown());
+        shown.push_back(o && o->IsShown()); // a flag with no game behind it has no border
     }
     return shown;
 }
@@ -37,11 +37,14 @@ TEST(MiniGameSelection, FightSceneStartsWithTheAimSelectedAndItsBorderShown) {
 TEST(MiniGameSelection, SwitchLeavesExactlyOneFlagAndBorderAndIgnoresIndicesOutsideTheList) {
     FightWorld fight;
     GameController& gc = fight.Controller();
-    gc.SwitchToDodgeMiniGameNUM(2);
-    const std::vector<bool> dodge = {false, false, true, false, false, false, false};
+    // The scene starts with the swipe (entry 6); flag 0 is the slow-motion overlay.
+    EXPECT_EQ(Shown(gc.SelectedDodgeMiniGamesBorders),
+              (std::vector<bool>{false, false, false, false, false, false, true}));
+    gc.SwitchToDodgeMiniGameNUM(0);
+    const std::vector<bool> dodge = {true, false, false, false, false, false, false};
     EXPECT_EQ(gc.WhichDodgeMiniGameUse, dodge);
     EXPECT_EQ(Shown(gc.SelectedDodgeMiniGamesBorders), dodge);
-    EXPECT_EQ(fight.Count("SwitchToDodgeMiniGameNUM: 2"), 1);
+    EXPECT_EQ(fight.Count("SwitchToDodgeMiniGameNUM: 0"), 1);
 
     for (const int outside : {3, 7, -1}) {
         gc.SwitchToAttackMiniGameNUM(outside);
