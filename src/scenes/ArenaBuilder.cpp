@@ -5,13 +5,12 @@
 #include "platform/engine/Animator.h"
 #include "platform/engine/Renderer.h"
 #include "platform/engine/World.h"
+#include "scenes/FightSceneTuning.h"
 
 #include <string>
 
 namespace ringside {
 namespace {
-
-constexpr const char* kCrowdController = "animators/crowd.json";
 
 // The colours before the first Calm reaches the colourizer, then the pairs it draws from.
 constexpr ArenaColor kSceneColors{{0.95f, 0.25f, 0.75f, 1.0f}, {0.2f, 0.75f, 1.0f, 1.0f}};

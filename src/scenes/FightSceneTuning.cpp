@@ -1,5 +1,6 @@
 #include "scenes/FightSceneTuning.h"
 
+#include "fighters/FighterClipCheck.h"
 #include "platform/engine/AnimatorController.h"
 #include "platform/engine/AssetFile.h"
 
@@ -157,10 +158,16 @@ std::string FightSceneTuning::Load(const std::string& path, FightSceneTuning& ou
         return error;
     }
     // Animator controllers are loaded once here (and cached), so a broken one stops start-up.
-    for (const char* controller : {kFighterController, kPhraseController, kGloveController, kCameraShakeController}) {
+    for (const char* controller :
+         {kFighterController, kPhraseController, kGloveController, kCameraShakeController, kCrowdController}) {
         std::shared_ptr<const AnimatorController> loaded;
         if (std::string error = AnimatorController::Load(controller, loaded); !error.empty()) {
             return error;
+        }
+        if (controller == kFighterController) {
+            if (std::string error = CheckFighterClips(*loaded); !error.empty()) {
+                return error;
+            }
         }
     }
     out = std::move(t);

@@ -42,6 +42,7 @@ inline constexpr const char* kFighterController = "animators/fighter.json";
 inline constexpr const char* kPhraseController = "animators/phrase.json";
 inline constexpr const char* kGloveController = "animators/glove.json";
 inline constexpr const char* kCameraShakeController = "animators/camera_shake.json";
+inline constexpr const char* kCrowdController = "animators/crowd.json";
 
 // Every tuning value of the fight scene, read from assets/scenes/fight.json.
 struct FightSceneTuning {

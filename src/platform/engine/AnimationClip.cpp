@@ -199,6 +199,7 @@ std::string AnimationClip::Load(const std::string& path, std::shared_ptr<const A
         return error;
     }
     clip->Name = file.Has("name") ? file.Text("name") : path;
+    clip->Path = file.Path();
     if (!file.Ok()) {
         return file.Error();
     }

@@ -51,6 +51,7 @@ struct ClipEvent {
 class AnimationClip {
 public:
     std::string Name;
+    std::string Path;    // the file it was read from (its controller's file when written inline)
     double Length = 0.0; // seconds
     bool Loop = false;
     std::vector<ClipEvent> Events; // sorted by time; equal times keep file order

@@ -197,6 +197,7 @@ std::string AnimatorController::Read(AssetFile& file, AnimatorController& c) {
                 return error;
             }
             inlineClip->Name = name;
+            inlineClip->Path = c.Path;
             clip = std::move(inlineClip);
         } else {
             const std::string path = file.Text(at);

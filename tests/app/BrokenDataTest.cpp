@@ -1,0 +1,135 @@
+#include "platform/engine/AssetFile.h"
+#include "support/GameRun.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+namespace {
+
+using ringside::testing::GameRun;
+using ringside::testing::RunGame;
+using ringside::testing::TempFolder;
+using ::testing::HasSubstr;
+using Json = nlohmann::json;
+
+Json ReadJson(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    return Json::parse(in);
+}
+
+void WriteText(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::remove(path);
+    std::ofstream(path) << text;
+}
+
+void EditJson(const std::filesystem::path& path, const std::function<void(Json&)>& edit) {
+    Json json = ReadJson(path);
+    edit(json);
+    WriteText(path, json.dump(1));
+}
+
+// Drops every event of the clip raised by `method`.
+std::function<void(Json&)> WithoutEvent(const std::string& method) {
+    return [method](Json& clip) {
+        auto& events = clip["events"];
+        events.erase(std::remove_if(events.begin(), events.end(),
+                                    [&](const Json& e) { return e["method"] == method; }),
+                     events.end());
+    };
+}
+
+// Data the game would accept but could not finish a fight with, or could not read without crashing
+// or hanging, stops start-up: status 2, one short line naming the file and what is wrong.
+TEST(BrokenData, StartUpStopsWithOneLineNamingTheFileAndTheProblem) {
+    struct Case {
+        std::string name;
+        std::string file;
+        std::function<void(const std::filesystem::path&)> breakIt;
+        std::string expected;
+    };
+    const auto edit = [](std::function<void(Json&)> change) {
+        return [change](const std::filesystem::path& path) { EditJson(path, change); };
+    };
+    const auto text = [](std::string contents) {
+        return [contents](const std::filesystem::path& path) { WriteText(path, contents); };
+    };
+    const std::vector<Case> cases = {
+        {"an attack clip without marks", "animators/fighter/Jab.json",
+         edit([](Json& clip) { clip["events"] = Json::array(); }),
+         "animators/fighter.json: state \"Jab\" is an attack, so its clip {file} must raise \"Attack\" exactly "
+         "once at the blow; it raises it 0 times"},
+        {"an attack clip that lands twice", "animators/fighter/Uppercut.json",
+         edit([](Json& clip) { clip["events"].push_back(clip["events"].back()); }), "it raises it 2 times"},
+        {"an attack in no direction", "animators/fighter/Cross.json",
+         edit([](Json& clip) {
+             for (auto& e : clip["events"]) {
+                 if (e["method"] == "Attack") {
+                     e["argument"] = 7;
+                 }
+             }
+         }),
+         "state \"Cross\" is an attack whose clip {file} raises \"Attack\" with direction 7"},
+        {"a finishing move that never ends", "animators/fighter/FinishHook.json",
+         edit(WithoutEvent("FinishedFinishingMove")), "\"FinishHook\" is a finishing move, so its clip {file} must raise \"FinishedFinishingMove\""},
+        {"a finishing move without its blow", "animators/fighter/FinishSpinHook.json",
+         edit(WithoutEvent("FinishAttack_Head_Horizontal")), "must raise \"FinishAttack_Head\" or"},
+        {"an attack that stands still", "animators/fighter.json",
+         edit([](Json& controller) { controller["states"]["Overhand"]["speed"] = 0; }),
+         "state \"Overhand\" plays its clip {assets}/animators/fighter/Overhand.json at speed 0"},
+        {"a broken crowd animator", "animators/crowd.json",
+         edit([](Json& controller) { controller["defaultState"] = "Nowhere"; }), "Nowhere"},
+        {"a number beyond any double", "localization.json", text(R"({"English": {"Level": 1e400}})"),
+         "number overflow parsing '1e400'"},
+        {"nesting without end", "fighters/constitution.json",
+         text(std::string(100000, '[') + std::string(100000, ']')), "nested deeper than 64 levels"},
+        {"a huge wrong value", "scenes/fight.json",
+         edit([](Json& fight) { fight["controller"]["hitsCount"] = std::string(20000, 'x'); }),
+         "found \"xxxxxxxx"},
+        {"a named pipe instead of a file", "fighters/fighter_model.json",
+         [](const std::filesystem::path& path) {
+             std::filesystem::remove(path);
+             ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+         },
+         "it is not a regular file"},
+        {"a folder instead of a file", "animators/phrase.json",
+         [](const std::filesystem::path& path) {
+             std::filesystem::remove(path);
+             std::filesystem::create_directory(path);
+         },
+         "it is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path assets = TempFolder("broken-assets");
+        std::filesystem::copy(ringside::AssetFile::AssetsFolder(), assets,
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
+        const std::filesystem::path file = assets / c.file;
+        c.breakIt(file);
+        const std::string data = TempFolder("broken-assets-data");
+        const GameRun run = RunGame("--headless --autoplay perfect --fights 1 --assets-dir " + assets.string() +
+                                    " --data-dir " + data);
+        EXPECT_EQ(run.Status, 2) << run.Output;
+        EXPECT_THAT(run.Output, HasSubstr(file.string())) << run.Output;
+        std::string expected = c.expected;
+        for (const auto& [name, value] : {std::pair{"{file}", file.string()}, {"{assets}", assets.string()}}) {
+            if (const auto at = expected.find(name); at != std::string::npos) {
+                expected.replace(at, std::string_view(name).size(), value);
+            }
+        }
+        EXPECT_THAT(run.Output, HasSubstr(expected)) << run.Output;
+        EXPECT_EQ(std::count(run.Output.begin(), run.Output.end(), '\n'), 1) << run.Output;
+        EXPECT_LT(run.Output.size(), file.string().size() + 300) << run.Output;
+        EXPECT_TRUE(std::filesystem::is_empty(data)) << "start-up stopped before touching the data folder";
+    }
+}
+
+} // namespace
