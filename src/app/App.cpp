@@ -11,10 +11,12 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/World.h"
 #include "platform/services/AudioManager.h"
+#include "platform/services/DataFolderLock.h"
 #include "platform/services/Localization.h"
 #include "platform/services/PlainPreferences.h"
 #include "platform/services/RewardedVideosLocal.h"
 #include "platform/services/RewardedVideosScripted.h"
+#include "platform/services/SaveAlerts.h"
 #include "platform/services/Settings.h"
 #include "platform/services/SocialNetwork.h"
 #include "platform/services/SoundRecipes.h"
@@ -31,6 +33,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fmt/format.h>
 #include <memory>
@@ -217,6 +220,10 @@ int RunApp(int argc, char** argv) {
     SocialNetwork social;
     PlainPreferences preferences;
     TamperStore store;
+    DataFolderLock lock;
+    // What happens to the player's files always reaches stderr, --log or not.
+    SaveAlerts::SetListener(
+        [](const SaveAlert& alert) { std::fprintf(stderr, "ringside: %s\n", alert.Message.c_str()); });
     if (session && session->IsReplay()) {
         std::string folder;
         if (std::string error = session->PrepareReplayFolder(dataDir, folder); !error.empty()) {
@@ -225,6 +232,9 @@ int RunApp(int argc, char** argv) {
         dataDir = folder; // the replay never touches the player's own data folder
     }
     if (std::string error = settings.Load(dataDir); !error.empty()) {
+        return Fail(error);
+    }
+    if (std::string error = lock.Acquire(settings.DataFolder()); !error.empty()) {
         return Fail(error);
     }
     if (session) {
@@ -270,11 +280,12 @@ int RunApp(int argc, char** argv) {
     PhysicsWorld physics(world); // ragdolls and the punching machine's bag
     RegisterScenes(world, tuning);
 
+    Log::SetClock([&world] { return world.Time(); });
     int sink = 0;
     if (options.LogLines) {
-        sink = Log::AddSink([&world](const std::string& message, LogType) {
-            std::printf("[%8.3f] %s\n", world.Time(), message.c_str());
-        });
+        // Lines logged before the printer existed come first, with the stamps they were written at.
+        sink = Log::AddSink(
+            [](const LogLine& line) { std::printf("[%8.3f] %s\n", line.GameTime, line.Message.c_str()); });
     }
     FightTracker tracker;
     const int stateToken = GameController::OnGameStateChanged.Add([&](GameState state) {
@@ -372,17 +383,26 @@ int RunApp(int argc, char** argv) {
         std::printf(
             "%s\n",
             fmt::format("{{\"frames\": {}, \"game_seconds\": {:.3f}, \"wall_ms\": {:.1f}, \"state\": \"{}\", "
-                        "\"level\": {}, \"coins\": {}, \"fights\": {}, \"victories\": {}}}",
+                        "\"level\": {}, \"coins\": {}, \"fights\": {}, \"victories\": {}, \"saves_failed\": {}}}",
                         frames, world.Time(), wallMs, ToName(state), info ? info->CompanyLevel.Get() : 0,
-                        info ? info->Coins.Get() : 0, tracker.Fights, tracker.Victories)
+                        info ? info->Coins.Get() : 0, tracker.Fights, tracker.Victories,
+                        SaveAlerts::FailedSaves())
                 .c_str());
     }
     GameController::OnGameStateChanged.Remove(stateToken);
     world.Clear();
+    Log::SetClock(nullptr);
     if (sink) {
         Log::RemoveSink(sink);
     }
     std::fflush(stdout);
+    // Progress that never reached the disk is a failed run, however the game ended.
+    for (const SaveAlert& unsaved : SaveAlerts::Unsaved()) {
+        std::fprintf(stderr, "ringside: progress of this run could not be saved to %s (%d failed saves): %s\n",
+                     unsaved.File.c_str(), SaveAlerts::FailedSaves(), std::strerror(unsaved.Errno));
+        status = 1;
+    }
+    SaveAlerts::SetListener(nullptr);
     return status;
 }
 

@@ -104,6 +104,10 @@ void LogOutput::OnCreate() {
 }
 
 void LogOutput::OnEnable() {
+    // What was logged before any receiver existed (the stores' start-up reports) comes first.
+    for (const LogLine& line : ringside::Log::Backlog()) {
+        Enqueue(line.Message, std::string(), line.Type, line.WallTime);
+    }
     subscription_ =
         DebugHandler::MessageReceived.Add([this](const std::string& message, const std::string& stackTrace,
                                                  LogType type) { HandleLog(message, stackTrace, type); },
@@ -116,10 +120,14 @@ void LogOutput::OnDisable() {
 }
 
 void LogOutput::HandleLog(const std::string& message, const std::string& stackTrace, LogType type) {
+    Enqueue(message, stackTrace, type, std::chrono::system_clock::now());
+}
+
+void LogOutput::Enqueue(const std::string& message, const std::string& stackTrace, LogType type,
+                        std::chrono::system_clock::time_point now) {
     if (skip) {
         return;
     }
-    const auto now = std::chrono::system_clock::now();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
     LogItem item;
     localtime_r(&seconds, &item.Time);

@@ -6,6 +6,7 @@
 #include "platform/engine/Math.h"
 
 #include <atomic>
+#include <chrono>
 #include <ctime>
 #include <mutex>
 #include <string>
@@ -72,6 +73,8 @@ protected:
     void OnFrame() override;
 
 private:
+    void Enqueue(const std::string& message, const std::string& stackTrace, LogType type,
+                 std::chrono::system_clock::time_point time);
     void AddToList(ImmediateGui& gui, const LogItem& item);
     bool IsLineVisible(std::size_t index) const;
 

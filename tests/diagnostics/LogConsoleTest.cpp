@@ -100,7 +100,7 @@ TEST_F(LogConsole, LayoutOnCreationFollowsTheScreen) {
 
 TEST_F(LogConsole, LinesFromOtherThreadsArriveInOrderAfterTheNextFrame) {
     int printed = 0; // the app's --log printer is a sink: the console must not silence it
-    const int sink = Log::AddSink([&printed](const std::string&, LogType) { ++printed; });
+    const int sink = Log::AddSink([&printed](const LogLine&) { ++printed; });
     constexpr int kThreads = 4, kEach = 100;
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {

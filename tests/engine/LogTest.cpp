@@ -12,7 +12,7 @@ TEST(Log, CallbackSlotBelongsToLastRegistrantAndSinksStayIndependent) {
         Log::SetCallback([&](const std::string& m, const std::string&, LogType) { first.push_back(m); });
     const int b =
         Log::SetCallback([&](const std::string& m, const std::string&, LogType) { second.push_back(m); });
-    const int s = Log::AddSink([&](const std::string& m, LogType) { sink.push_back(m); });
+    const int s = Log::AddSink([&](const LogLine& line) { sink.push_back(line.Message); });
     Log::Info("one");
     Log::ClearCallback(a); // no longer the owner: the slot stays with b
     Log::Warning("two");

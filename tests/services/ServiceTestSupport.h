@@ -84,9 +84,7 @@ private:
 class LogCapture {
 public:
     LogCapture() {
-        token_ = Log::AddSink([this](const std::string& message, LogType type) {
-            Lines.push_back({type, message});
-        });
+        token_ = Log::AddSink([this](const LogLine& line) { Lines.push_back({line.Type, line.Message}); });
     }
     ~LogCapture() { Log::RemoveSink(token_); }
     LogCapture(const LogCapture&) = delete;

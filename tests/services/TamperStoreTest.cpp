@@ -159,8 +159,9 @@ TEST_F(TamperStoreTest, FileAndLogShowNoKeyNamesValuesOrKey) {
 
 TEST_F(TamperStoreTest, KeyFromSettingsOrEnvironmentIsUsedAndCheckedWithoutShowingIt) {
     const std::string keyA(64, 'a');
-    const std::string keyB = "0123456789ABCDEF0123456789abcdef0123456789ABCDEF0123456789abcdef";
-    WriteBytes(folder.File(Settings::FileName), "{\"store_key\": \"" + keyA + "\"}");
+    const std::string settingsPath = folder.File(Settings::FileName);
+    WriteBytes(settingsPath, "{\"store_key\": \"" + keyA + "\"}");
+    ASSERT_EQ(::chmod(settingsPath.c_str(), 0600), 0);
     ASSERT_EQ(settings.Load(folder.Path()), "");
     {
         TamperStore store;
@@ -169,20 +170,20 @@ TEST_F(TamperStoreTest, KeyFromSettingsOrEnvironmentIsUsedAndCheckedWithoutShowi
     }
     EXPECT_FALSE(std::filesystem::exists(folder.File(TamperStore::KeyFileName)));
     {
-        EnvironmentGuard env("RINGSIDE_STORE_KEY", keyB);
-        ASSERT_EQ(settings.Load(folder.Path()), "");
         TamperStore store;
         ASSERT_EQ(store.Open(settings), "");
-        EXPECT_EQ(store.GetInt("Coins"), 0) << "another key must not read the store";
-        ASSERT_EQ(log.Errors().size(), 1u);
-        store.SetInt("Coins", 12);
+        EXPECT_EQ(store.GetInt("Coins"), 11);
     }
     {
-        EnvironmentGuard env("RINGSIDE_STORE_KEY", keyB);
-        ASSERT_EQ(settings.Load(folder.Path()), "");
+        // A settings file that carries the key is as secret as the key file.
+        ASSERT_EQ(::chmod(settingsPath.c_str(), 0640), 0);
         TamperStore store;
-        ASSERT_EQ(store.Open(settings), "");
-        EXPECT_EQ(store.GetInt("Coins"), 12);
+        const std::string error = store.Open(settings);
+        EXPECT_THAT(error, HasSubstr(settingsPath));
+        EXPECT_THAT(error, HasSubstr("chmod 600"));
+        EXPECT_EQ(error.find(keyA), std::string::npos);
+        EXPECT_FALSE(store.IsOpen());
+        ASSERT_EQ(::chmod(settingsPath.c_str(), 0600), 0);
     }
 
     const struct {
@@ -206,12 +207,12 @@ TEST_F(TamperStoreTest, KeyFromSettingsOrEnvironmentIsUsedAndCheckedWithoutShowi
     }
 }
 
-// Every kind of damage is caught on load: logged with both files named, the damaged file kept
-// aside byte for byte, and the store starts empty and usable.
-TEST_F(TamperStoreTest, DamagedOrForeignFileIsMovedAsideAndStoreStartsEmpty) {
+// A store that the key at hand did not write is the player's progress under another key, not
+// damage: start-up stops with both files and the fix named, and nothing in the folder changes.
+TEST_F(TamperStoreTest, StoreOfAnotherKeyOrWithoutItsKeyFileStopsStartUpAndIsLeftAlone) {
     const std::string good = MakeSampleStore();
-    ASSERT_EQ(good.size(), 1024u);
-
+    const std::string keyPath = folder.File(TamperStore::KeyFileName);
+    const std::string key = ReadBytes(keyPath);
     TempFolder otherInstall;
     Settings otherSettings;
     ASSERT_EQ(otherSettings.Load(otherInstall.Path()), "");
@@ -220,47 +221,140 @@ TEST_F(TamperStoreTest, DamagedOrForeignFileIsMovedAsideAndStoreStartsEmpty) {
         ASSERT_EQ(other.Open(otherSettings), "");
         other.SetInt("Coins", 250);
     }
+    const std::string foreign = ReadBytes(otherInstall.File(TamperStore::FileName));
 
-    std::vector<std::pair<std::string, std::string>> cases;
+    const struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        std::string keyNamed; // the key's source the message names
+        std::string store;    // the store file expected afterwards
+    } cases[] = {
+        {"store of another installation", [&] { WriteBytes(StorePath(), foreign); }, keyPath, foreign},
+        {"key file deleted",
+         [&] {
+             WriteBytes(StorePath(), good);
+             std::filesystem::remove(keyPath);
+         },
+         keyPath, good},
+        {"another key in the environment",
+         [&] {
+             WriteBytes(keyPath, key);
+             ::chmod(keyPath.c_str(), 0600);
+             ::setenv("RINGSIDE_STORE_KEY", std::string(64, 'b').c_str(), 1);
+         },
+         "RINGSIDE_STORE_KEY", good},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        ASSERT_EQ(settings.Load(folder.Path()), "");
+        TamperStore store;
+        const std::string error = store.Open(settings);
+        EXPECT_THAT(error, HasSubstr(StorePath()));
+        EXPECT_THAT(error, HasSubstr(c.keyNamed));
+        EXPECT_THAT(error, HasSubstr("move " + StorePath() + " away"));
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+        EXPECT_FALSE(store.IsOpen());
+        EXPECT_EQ(ReadBytes(StorePath()), c.store);
+        EXPECT_TRUE(folder.Named(std::string(TamperStore::FileName) + ".").empty());
+    }
+    ::unsetenv("RINGSIDE_STORE_KEY");
+    EXPECT_TRUE(std::filesystem::exists(keyPath));
+    EXPECT_EQ(ReadBytes(keyPath), key);
+}
+
+// Damage to one copy (a torn write, a stray edit) falls back to the other copy, is reported and
+// repaired by the next save; damage that leaves no valid copy moves the file aside, byte for byte,
+// and the store starts empty and usable.
+TEST_F(TamperStoreTest, DamagedCopyFallsBackToTheOtherAndAWreckedFileIsMovedAside) {
+    // Slot 1 holds the last save (all three values), slot 0 the one before it (no MusicOn).
+    const std::string good = MakeSampleStore();
+    ASSERT_EQ(good.size(), 1024u);
+
+    struct Case {
+        std::string name;
+        std::string file;
+        bool recovered;
+        bool musicOn; // when recovered: the copy used is the last save
+    };
+    std::vector<Case> cases;
     for (std::size_t i = 0; i < good.size(); ++i) {
         std::string flipped = good;
         flipped[i] = static_cast<char>(flipped[i] ^ 0xFF);
-        cases.emplace_back("byte " + std::to_string(i) + " flipped", flipped);
+        cases.push_back({"byte " + std::to_string(i) + " flipped", flipped, true, i < 512});
     }
     for (std::size_t length :
          {std::size_t{1}, std::size_t{16}, std::size_t{512}, std::size_t{1000}, std::size_t{1023}}) {
-        cases.emplace_back("truncated to " + std::to_string(length), good.substr(0, length));
+        cases.push_back({"truncated to " + std::to_string(length), good.substr(0, length), false, false});
     }
-    cases.emplace_back("empty", "");
-    cases.emplace_back("doubled", good + good);
-    cases.emplace_back("slots swapped", good.substr(512) + good.substr(0, 512));
-    cases.emplace_back("another installation", ReadBytes(otherInstall.File(TamperStore::FileName)));
+    std::string both = good;
+    both[100] ^= 0x01;
+    both[600] ^= 0x01;
+    cases.push_back({"both copies changed", both, false, false});
+    cases.push_back({"empty", "", false, false});
+    cases.push_back({"doubled", good + good, false, false});
+    cases.push_back({"slots swapped", good.substr(512) + good.substr(0, 512), false, false});
+    cases.push_back({"one slot copied over the other", good.substr(0, 512) + good.substr(0, 512), true, false});
 
-    for (const auto& [name, damaged] : cases) {
-        SCOPED_TRACE(name);
-        WriteBytes(StorePath(), damaged);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(StorePath(), c.file);
         log.Lines.clear();
         TamperStore store;
         ASSERT_EQ(store.Open(settings), "");
-        EXPECT_EQ(store.GetInt("Coins"), 0);
-        EXPECT_EQ(store.GetText("UserName"), "");
-        EXPECT_FALSE(store.GetFlag("MusicOn"));
-
         const auto aside = folder.Named(std::string(TamperStore::FileName) + ".corrupt-");
-        ASSERT_EQ(aside.size(), 1u);
-        EXPECT_THAT(aside[0], ::testing::MatchesRegex(".*\\.corrupt-[0-9]{8}T[0-9]{6}Z"));
-        EXPECT_EQ(ReadBytes(folder.File(aside[0])), damaged);
         const auto errors = log.Errors();
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_THAT(errors[0], HasSubstr(StorePath() + " "));
-        EXPECT_THAT(errors[0], HasSubstr(folder.File(aside[0])));
+        if (c.recovered) {
+            EXPECT_EQ(store.GetInt("Coins"), 250);
+            EXPECT_EQ(store.GetText("UserName"), "Player");
+            EXPECT_EQ(store.GetFlag("MusicOn"), c.musicOn);
+            EXPECT_TRUE(aside.empty());
+        } else {
+            EXPECT_EQ(store.GetInt("Coins"), 0);
+            EXPECT_EQ(store.GetText("UserName"), "");
+            EXPECT_FALSE(store.GetFlag("MusicOn"));
+            ASSERT_EQ(aside.size(), 1u);
+            EXPECT_THAT(aside[0], ::testing::MatchesRegex(".*\\.corrupt-[0-9]{8}T[0-9]{6}Z"));
+            EXPECT_EQ(ReadBytes(folder.File(aside[0])), c.file);
+            EXPECT_THAT(errors[0], HasSubstr(folder.File(aside[0])));
+        }
 
         ASSERT_TRUE(store.SetInt("Coins", 1));
         store.Close();
         ASSERT_EQ(store.Open(settings), "");
         EXPECT_EQ(store.GetInt("Coins"), 1);
-        EXPECT_EQ(log.Errors().size(), 1u) << "the fresh store must load cleanly";
-        std::filesystem::remove(folder.File(aside[0]));
+        EXPECT_EQ(log.Errors().size(), 1u) << "the saved store must load cleanly";
+        for (const auto& name : aside) {
+            std::filesystem::remove(folder.File(name));
+        }
+    }
+}
+
+TEST_F(TamperStoreTest, StoreOfTheFirstFileFormatOpensAndIsRewrittenInTheCurrentOne) {
+    EnvironmentGuard key("RINGSIDE_STORE_KEY", "000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f");
+    ASSERT_EQ(settings.Load(folder.Path()), "");
+    for (const char* name : {"one-sector.store", "multi-sector.store"}) {
+        SCOPED_TRACE(name);
+        const std::string old = ReadBytes(std::string(RINGSIDE_TEST_DATA) + "/store-format-1/" + name);
+        ASSERT_FALSE(old.empty());
+        WriteBytes(StorePath(), old);
+        for (int pass = 0; pass < 2; ++pass) {
+            TamperStore store;
+            ASSERT_EQ(store.Open(settings), "");
+            EXPECT_EQ(store.GetInt("Coins"), 250);
+            EXPECT_EQ(store.GetText("UserName"), "Player");
+            EXPECT_TRUE(store.GetFlag("MusicOn"));
+            EXPECT_EQ(store.GetInt("CompanyLevel"), 7);
+            EXPECT_EQ(store.GetText("Long"), name == std::string("multi-sector.store") ? std::string(600, 'n') : "");
+        }
+        const std::string now = ReadBytes(StorePath());
+        EXPECT_NE(now, old);
+        EXPECT_EQ(now.size(), old.size());
+        EXPECT_EQ(now[8], 2) << "rewritten in the current format";
+        EXPECT_EQ(now[now.size() / 2 + 8], 2);
+        EXPECT_TRUE(log.Errors().empty());
     }
 }
 
@@ -284,7 +378,7 @@ TEST_F(TamperStoreTest, UnusableKeyOrFolderIsAFatalErrorThatLeavesTheStoreUntouc
         std::function<bool()> breakIt; // false: cannot be arranged on this machine
         std::function<void()> repair;
         std::string namedPath;
-        const char* problem;
+        std::string problem;
     } cases[] = {
         {"key file is a folder",
          [&] {
@@ -300,9 +394,40 @@ TEST_F(TamperStoreTest, UnusableKeyOrFolderIsAFatalErrorThatLeavesTheStoreUntouc
          [&] {
              std::filesystem::rename(keyPath, keyPath + ".saved");
              WriteBytes(keyPath, "abcd\n");
-             return true;
+             return ::chmod(keyPath.c_str(), 0600) == 0;
          },
          [&] { std::filesystem::rename(keyPath + ".saved", keyPath); }, keyPath, "64 hexadecimal digits"},
+        {"key file readable by others",
+         [&] { return ::chmod(keyPath.c_str(), 0644) == 0; }, [&] { ::chmod(keyPath.c_str(), 0600); }, keyPath,
+         "chmod 600 " + keyPath},
+        {"key file is a device",
+         [&] {
+             std::filesystem::rename(keyPath, keyPath + ".saved");
+             std::filesystem::create_symlink("/dev/zero", keyPath);
+             return true;
+         },
+         [&] {
+             std::filesystem::remove(keyPath);
+             std::filesystem::rename(keyPath + ".saved", keyPath);
+         },
+         keyPath, "not a regular file"},
+        {"key file is a named pipe",
+         [&] {
+             std::filesystem::rename(keyPath, keyPath + ".saved");
+             return ::mkfifo(keyPath.c_str(), 0600) == 0;
+         },
+         [&] {
+             std::filesystem::remove(keyPath);
+             std::filesystem::rename(keyPath + ".saved", keyPath);
+         },
+         keyPath, "not a regular file"},
+        {"key file far too large",
+         [&] {
+             std::filesystem::rename(keyPath, keyPath + ".saved");
+             WriteBytes(keyPath, std::string(1 << 20, 'a'));
+             return ::chmod(keyPath.c_str(), 0600) == 0;
+         },
+         [&] { std::filesystem::rename(keyPath + ".saved", keyPath); }, keyPath, "more than 256 bytes"},
         {"data folder is not writable",
          [&] {
              if (::geteuid() != 0) {

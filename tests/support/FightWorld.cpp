@@ -54,8 +54,8 @@ FightWorld::FightWorld(std::uint64_t seed, std::optional<std::string> dataFolder
     if (std::string error = FightSceneTuning::Load("scenes/fight.json", tuning_); !error.empty()) {
         throw std::runtime_error(error);
     }
-    sink_ = Log::AddSink([this](const std::string& message, LogType) {
-        lines_.push_back({world_.Clock().Frame, world_.Time(), message});
+    sink_ = Log::AddSink([this](const LogLine& line) {
+        lines_.push_back({world_.Clock().Frame, world_.Time(), line.Message});
     });
     stateToken_ =
         GameController::OnGameStateChanged.Add([this](GameState state) { states_.push_back(state); });

@@ -1,5 +1,7 @@
 #include "platform/engine/Log.h"
 
+#include <deque>
+#include <string>
 #include <utility>
 
 namespace ringside {
@@ -26,6 +28,9 @@ struct Log::State {
     int callbackToken = 0;
     int nextToken = 1;
     std::vector<std::pair<int, Sink>> sinks;
+    Clock clock;
+    std::deque<LogLine> backlog;
+    std::size_t dropped = 0; // backlog lines pushed out by newer ones
 };
 
 Log::State& Log::Shared() {
@@ -37,19 +42,43 @@ void Log::Write(LogType type, std::string_view message) {
     State& s = Shared();
     Callback callback;
     std::vector<std::pair<int, Sink>> sinks;
+    Clock clock;
     {
         // Copies are taken so a receiver may write to the log or change the receivers.
         std::lock_guard lock(s.mutex);
         callback = s.callback;
         sinks = s.sinks;
+        clock = s.clock;
     }
-    const std::string text(message);
+    LogLine line{type, std::string(message), clock ? clock() : 0.0, std::chrono::system_clock::now()};
     for (auto& [token, sink] : sinks) {
-        sink(text, type);
+        sink(line);
     }
     if (callback) {
-        callback(text, std::string(), type);
+        callback(line.Message, std::string(), type);
     }
+    if (sinks.empty() && !callback) {
+        std::lock_guard lock(s.mutex);
+        s.backlog.push_back(std::move(line));
+        if (s.backlog.size() > BacklogLines) {
+            s.backlog.pop_front();
+            ++s.dropped;
+        }
+    }
+}
+
+std::vector<LogLine> Log::Backlog() {
+    State& s = Shared();
+    std::lock_guard lock(s.mutex);
+    std::vector<LogLine> lines;
+    lines.reserve(s.backlog.size() + 1);
+    if (s.dropped > 0) {
+        LogLine note{LogType::Warning, "log: " + std::to_string(s.dropped) + " earlier lines were not kept",
+                     s.backlog.front().GameTime, s.backlog.front().WallTime};
+        lines.push_back(std::move(note));
+    }
+    lines.insert(lines.end(), s.backlog.begin(), s.backlog.end());
+    return lines;
 }
 
 int Log::SetCallback(Callback callback) {
@@ -70,6 +99,10 @@ void Log::ClearCallback(int token) {
 }
 
 int Log::AddSink(Sink sink) {
+    // The backlog is delivered before the sink is listed, so its lines come first and in order.
+    for (const LogLine& line : Backlog()) {
+        sink(line);
+    }
     State& s = Shared();
     std::lock_guard lock(s.mutex);
     const int token = s.nextToken++;
@@ -83,12 +116,21 @@ void Log::RemoveSink(int token) {
     std::erase_if(s.sinks, [token](const auto& entry) { return entry.first == token; });
 }
 
+void Log::SetClock(Clock clock) {
+    State& s = Shared();
+    std::lock_guard lock(s.mutex);
+    s.clock = std::move(clock);
+}
+
 void Log::Reset() {
     State& s = Shared();
     std::lock_guard lock(s.mutex);
     s.callback = nullptr;
     s.callbackToken = 0;
     s.sinks.clear();
+    s.clock = nullptr;
+    s.backlog.clear();
+    s.dropped = 0;
 }
 
 } // namespace ringside

@@ -1,5 +1,8 @@
 #include "platform/services/DurableFile.h"
 
+#include "platform/engine/FileReader.h"
+
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -15,6 +18,13 @@ namespace {
 
 std::string ErrnoText() {
     return std::strerror(errno);
+}
+
+std::atomic<std::uint64_t> flushes{0};
+
+int CountedFsync(int fd) {
+    ++flushes;
+    return ::fsync(fd);
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -38,35 +48,17 @@ std::string DurableFile::FolderOf(const std::string& path) {
     return parent.empty() ? std::string(".") : parent.string();
 }
 
-DurableFile::ReadStatus DurableFile::Read(const std::string& path, std::string& contents,
-                                          std::string& error) {
-    contents.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) {
-            return ReadStatus::Missing;
-        }
-        error = fmt::format("cannot read {}: {}", path, ErrnoText());
-        return ReadStatus::Failed;
+DurableFile::ReadStatus DurableFile::Read(const std::string& path, std::string& contents, std::string& error,
+                                          std::size_t maxBytes) {
+    switch (FileReader::Read(path, maxBytes, contents, error)) {
+    case FileReader::Status::Ok:
+        return ReadStatus::Ok;
+    case FileReader::Status::Missing:
+        return ReadStatus::Missing;
+    case FileReader::Status::Failed:
+        break;
     }
-    char buffer[4096];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            error = fmt::format("cannot read {}: {}", path, ErrnoText());
-            ::close(fd);
-            return ReadStatus::Failed;
-        }
-        if (got == 0) {
-            break;
-        }
-        contents.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    return ReadStatus::Ok;
+    return ReadStatus::Failed;
 }
 
 std::string DurableFile::SyncFolderOf(const std::string& path) {
@@ -75,7 +67,7 @@ std::string DurableFile::SyncFolderOf(const std::string& path) {
     if (fd < 0) {
         return fmt::format("cannot open folder {} to flush it: {}", folder, ErrnoText());
     }
-    const bool ok = ::fsync(fd) == 0;
+    const bool ok = CountedFsync(fd) == 0;
     const std::string reason = ok ? std::string() : ErrnoText();
     ::close(fd);
     return ok ? std::string() : fmt::format("cannot flush folder {}: {}", folder, reason);
@@ -91,14 +83,16 @@ std::string DurableFile::Replace(const std::string& path, std::string_view bytes
     std::string error;
     if (!WriteAll(fd, bytes)) {
         error = fmt::format("cannot write {}: {}", temp, ErrnoText());
-    } else if (::fsync(fd) != 0) {
+    } else if (CountedFsync(fd) != 0) {
         error = fmt::format("cannot flush {}: {}", temp, ErrnoText());
     } else if (::rename(temp.c_str(), path.c_str()) != 0) {
         error = fmt::format("cannot rename {} to {}: {}", temp, path, ErrnoText());
     }
     if (!error.empty()) {
+        const int saved = errno; // the caller tells a full disk from a refused write by it
         ::close(fd);
         ::unlink(temp.c_str());
+        errno = saved;
         return error;
     }
     // Until the folder is flushed the rename may still be lost, so the write has not returned yet.
@@ -134,19 +128,97 @@ std::string DurableFile::MoveAside(const std::string& path, std::string& movedTo
     return SyncFolderOf(path);
 }
 
-std::string DurableFile::PrepareFolder(const std::string& path) {
+std::string DurableFile::PrepareFolder(const std::string& path, std::size_t bytes) {
     const std::string temp = TempPath(path);
-    if (::unlink(temp.c_str()) != 0 && errno != ENOENT) {
-        return fmt::format("data folder {} is not writable: cannot remove {}: {}", FolderOf(path), temp,
-                           ErrnoText());
-    }
+    ::unlink(temp.c_str()); // left by an earlier process that had this process's id
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
-        return fmt::format("data folder {} is not writable: {}", FolderOf(path), ErrnoText());
+        return fmt::format("data folder {} is not writable: cannot create {}: {}", FolderOf(path), temp,
+                           ErrnoText());
+    }
+    // An empty file needs no space; a real write of the file's size does, so a full disk shows here.
+    std::string error;
+    if (bytes > 0 && (!WriteAll(fd, std::string(bytes, '\0')) || CountedFsync(fd) != 0)) {
+        error = fmt::format("data folder {} cannot take a write of {} bytes: {}", FolderOf(path), bytes,
+                            ErrnoText());
     }
     ::close(fd);
     ::unlink(temp.c_str());
+    return error;
+}
+
+std::string DurableFile::WriteInPlace(int fd, const std::string& path, std::uint64_t offset,
+                                      std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            const int saved = errno;
+            std::string error = fmt::format("cannot write {}: {}", path, ErrnoText());
+            errno = saved;
+            return error;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+        offset += static_cast<std::uint64_t>(written);
+    }
+    ++flushes;
+    if (::fdatasync(fd) != 0) {
+        const int saved = errno;
+        std::string error = fmt::format("cannot flush {}: {}", path, ErrnoText());
+        errno = saved;
+        return error;
+    }
     return {};
+}
+
+void DurableFile::RemoveStaleTemporaries(const std::string& path) {
+    const std::filesystem::path file(path);
+    const std::string prefix = file.filename().string() + ".tmp";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(FolderOf(path), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(prefix)) {
+            continue;
+        }
+        const std::string_view rest = std::string_view(name).substr(prefix.size());
+        const bool ours = rest.empty() || (rest.size() > 1 && rest[0] == '.' &&
+                                           rest.find_first_not_of("0123456789", 1) == std::string_view::npos);
+        std::error_code typeError;
+        if (ours && entry.is_regular_file(typeError) && !entry.is_symlink(typeError)) {
+            std::filesystem::remove(entry.path(), typeError);
+        }
+    }
+}
+
+std::string DurableFile::ResolveWriteTarget(const std::string& path, std::string& target) {
+    std::filesystem::path at(path);
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (::lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            if (hops > 0 && ::access(FolderOf(at.string()).c_str(), F_OK) != 0) {
+                return fmt::format("{} is a symbolic link to {}, whose folder does not exist", path, at.string());
+            }
+            target = at.string();
+            return {};
+        }
+        std::error_code ec;
+        const std::filesystem::path next = std::filesystem::read_symlink(at, ec);
+        if (ec) {
+            return fmt::format("cannot follow the symbolic link {}: {}", at.string(), ec.message());
+        }
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    return fmt::format("{} is a symbolic link that does not end (more than 40 links in a chain)", path);
+}
+
+std::string DurableFile::TempPath(const std::string& path) {
+    return fmt::format("{}.tmp.{}", path, ::getpid());
+}
+
+std::uint64_t DurableFile::Flushes() {
+    return flushes.load();
 }
 
 } // namespace ringside

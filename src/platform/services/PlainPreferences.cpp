@@ -4,6 +4,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Portability.h"
 #include "platform/services/DurableFile.h"
+#include "platform/services/SaveAlerts.h"
 
 #include <cmath>
 #include <filesystem>
@@ -17,13 +18,17 @@ namespace ringside {
 std::string PlainPreferences::Open(const std::string& dataFolder) {
     open_ = false;
     values_.clear();
-    path_ = (std::filesystem::path(dataFolder) / FileName).string();
-    std::string error = DurableFile::PrepareFolder(path_);
+    std::string error = DurableFile::ResolveWriteTarget((std::filesystem::path(dataFolder) / FileName).string(), path_);
+    if (!error.empty()) {
+        return fmt::format("preferences file: {}", error);
+    }
+    DurableFile::RemoveStaleTemporaries(path_);
+    error = DurableFile::PrepareFolder(path_, 4096);
     if (!error.empty()) {
         return error;
     }
     std::string text;
-    const auto status = DurableFile::Read(path_, text, error);
+    const auto status = DurableFile::Read(path_, text, error, MaxFileBytes);
     if (status == DurableFile::ReadStatus::Failed) {
         return fmt::format("preferences file: {}", error);
     }
@@ -37,9 +42,10 @@ std::string PlainPreferences::Open(const std::string& dataFolder) {
                 return fmt::format("preferences file {} is broken ({}) and could not be moved aside: {}",
                                    path_, reason, error);
             }
-            Log::Error(fmt::format("preferences file {} is broken ({}); moved it aside as {} and started "
-                                   "with empty preferences",
-                                   path_, reason, movedTo));
+            SaveAlerts::Raise({SaveAlertKind::MovedAside, path_, movedTo, 0,
+                               fmt::format("preferences file {} is broken ({}); moved it aside as {} and "
+                                           "started with empty preferences",
+                                           path_, reason, movedTo)});
         }
     }
     open_ = true;
@@ -97,9 +103,12 @@ bool PlainPreferences::Save() {
     std::string text = document.dump(2) + "\n";
     const std::string error = DurableFile::Replace(path_, text, 0644);
     if (!error.empty()) {
-        Log::Error(fmt::format("preferences: write failed, the change is kept in memory only: {}", error));
+        const int failedErrno = errno;
+        SaveAlerts::Raise({SaveAlertKind::SaveFailed, path_, {}, failedErrno,
+                           fmt::format("preferences: write failed, the change is kept in memory only: {}", error)});
         return false;
     }
+    SaveAlerts::SaveSucceeded(path_);
     return true;
 }
 

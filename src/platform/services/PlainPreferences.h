@@ -15,7 +15,8 @@ class PlainPreferences {
 public:
     // Returns an empty text on success, otherwise the error naming the path (unreadable file,
     // unwritable folder). A file that does not parse is not an error: it is moved aside as
-    // preferences.json.corrupt-<UTC stamp>, logged, and the preferences start empty.
+    // preferences.json.corrupt-<UTC stamp>, reported (SaveAlerts), and the preferences start empty.
+    // A symbolic link at the file's path is followed once here, and saves update its target.
     std::string Open(const std::string& dataFolder);
     bool IsOpen() const { return open_; }
     const std::string& Path() const { return path_; }
@@ -35,6 +36,7 @@ public:
     bool DeleteAll();
 
     static constexpr const char* FileName = "preferences.json";
+    static constexpr std::size_t MaxFileBytes = 1u << 20;
 
 private:
     using Value = std::variant<std::int32_t, float, std::string>;

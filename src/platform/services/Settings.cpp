@@ -102,7 +102,7 @@ std::string Settings::Load(std::optional<std::string> dataDirOverride) {
 std::string Settings::ReadFile(const std::string& path) {
     std::string contents;
     std::string error;
-    const auto status = DurableFile::Read(path, contents, error);
+    const auto status = DurableFile::Read(path, contents, error, MaxFileBytes);
     if (status == DurableFile::ReadStatus::Missing) {
         return {};
     }
@@ -135,6 +135,10 @@ std::optional<std::string> Settings::Get(std::string_view name) const {
         return it->second;
     }
     return std::nullopt;
+}
+
+std::string Settings::FileOf(std::string_view name) const {
+    return !environment_.contains(EnvironmentName(name)) && fileValues_.contains(name) ? filePath_ : std::string();
 }
 
 std::string Settings::SourceOf(std::string_view name) const {

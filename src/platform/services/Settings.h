@@ -24,12 +24,16 @@ public:
     // Where the value of a setting comes from, for error messages that must not show the value.
     std::string SourceOf(std::string_view name) const;
 
+    // The settings file when the value of name comes from it (not the environment), else empty.
+    std::string FileOf(std::string_view name) const;
+
     // Empty until Load succeeded.
     const std::string& DataFolder() const { return dataFolder_; }
 
     static std::string EnvironmentName(std::string_view name);
 
     static constexpr const char* FileName = "settings.json";
+    static constexpr std::size_t MaxFileBytes = 64u << 10;
 
 private:
     std::string ReadFile(const std::string& path);

@@ -2,8 +2,10 @@
 
 #include "platform/engine/Log.h"
 #include "platform/services/DurableFile.h"
+#include "platform/services/SaveAlerts.h"
 #include "platform/services/Settings.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -18,7 +20,9 @@ namespace ringside {
 namespace {
 
 constexpr std::size_t Sector = 512;
-constexpr std::size_t HeaderBytes = 16;
+constexpr std::size_t HeaderBytes = 32;    // format 2: magic, version, slot, size, key identifier
+constexpr std::size_t OldHeaderBytes = 16; // format 1: no key identifier
+constexpr std::size_t KeyIdBytes = 16;
 constexpr std::size_t NonceBytes = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
 constexpr std::size_t TagBytes = crypto_aead_xchacha20poly1305_ietf_ABYTES;
 constexpr std::size_t NumberBytes = 8;
@@ -28,16 +32,24 @@ constexpr std::size_t MaxSlotBytes = 4u << 20;
 constexpr std::size_t MaxKeyBytes = 255;
 constexpr std::size_t MaxTextBytes = 65535;
 constexpr std::size_t KeyHexDigits = 64;
+constexpr std::size_t MaxKeyFileBytes = 256;
 
 // The header is the associated data of its slot: it ties the ciphertext to this kind of file, its
-// format version, its slot and the slot size, so nothing else that shares the key authenticates.
+// format version, its slot, the slot size and the key, so nothing else that shares the key
+// authenticates, and a store of another key is recognised before any decryption.
 constexpr std::array<unsigned char, 8> Magic = {'R', 'S', 'P', 'R', 'O', 'G', 'R', 'S'};
-constexpr unsigned char FormatVersion = 1;
+constexpr unsigned char FormatVersion = 2;
+constexpr unsigned char OldFormatVersion = 1;
+constexpr std::string_view KeyIdContext = "ringside progress store key identifier";
 
 enum Tag : unsigned char { IntTag = 1, TextTag = 2, FlagTag = 3 };
 
-std::size_t PlainBytes(std::size_t slotSize) {
-    return slotSize - HeaderBytes - NonceBytes - TagBytes;
+std::size_t HeaderBytesOf(unsigned char version) {
+    return version == OldFormatVersion ? OldHeaderBytes : HeaderBytes;
+}
+
+std::size_t PlainBytes(std::size_t slotSize, unsigned char version = FormatVersion) {
+    return slotSize - HeaderBytesOf(version) - NonceBytes - TagBytes;
 }
 
 void PutLe(unsigned char* out, std::uint64_t value, std::size_t bytes) {
@@ -54,13 +66,28 @@ std::uint64_t GetLe(const unsigned char* in, std::size_t bytes) {
     return value;
 }
 
-void WriteHeader(unsigned char* header, std::size_t slotSize, unsigned index) {
+void WriteHeader(unsigned char* header, std::size_t slotSize, unsigned index, unsigned char version,
+                 const std::array<unsigned char, KeyIdBytes>& keyId) {
     std::memcpy(header, Magic.data(), Magic.size());
-    header[8] = FormatVersion;
+    header[8] = version;
     header[9] = static_cast<unsigned char>(index);
     header[10] = 0;
     header[11] = 0;
     PutLe(header + 12, slotSize / Sector, 4);
+    if (version != OldFormatVersion) {
+        std::memcpy(header + OldHeaderBytes, keyId.data(), KeyIdBytes);
+    }
+}
+
+// Group or others may read the file: a key kept there is no longer the player's alone.
+std::string CheckPrivate(const std::string& path, std::string_view what) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || (info.st_mode & (S_IRGRP | S_IROTH)) == 0) {
+        return {};
+    }
+    return fmt::format("{} {} is readable by other users (mode {:04o}); the store key must be private: "
+                       "run chmod 600 {}",
+                       what, path, info.st_mode & 07777, path);
 }
 
 std::string ErrnoText() {
@@ -122,21 +149,34 @@ std::string TamperStore::Open(const Settings& settings) {
     if (folder.empty()) {
         return "the progress store cannot open before the settings have loaded";
     }
-    path_ = (std::filesystem::path(folder) / FileName).string();
+    std::string error =
+        DurableFile::ResolveWriteTarget((std::filesystem::path(folder) / FileName).string(), path_);
+    if (!error.empty()) {
+        return fmt::format("progress store: {}", error);
+    }
+    DurableFile::RemoveStaleTemporaries(path_);
+    DurableFile::RemoveStaleTemporaries((std::filesystem::path(folder) / KeyFileName).string());
 
-    // Both fatal checks come before the store file is read, so a failure leaves it untouched.
-    std::string error = DurableFile::PrepareFolder(path_);
+    // Every fatal check comes before the store file is changed, so a failure leaves it untouched.
+    struct stat info {};
+    const bool exists = ::stat(path_.c_str(), &info) == 0;
+    if (exists && !S_ISREG(info.st_mode)) {
+        Close();
+        return fmt::format("progress store {} is not a regular file: move it away", path_);
+    }
+    const std::size_t fileBytes = exists ? static_cast<std::size_t>(info.st_size) : 0;
+    error = DurableFile::PrepareFolder(path_, std::clamp<std::size_t>(fileBytes, 2 * Sector, 2 * MaxSlotBytes));
     if (error.empty()) {
-        error = LoadKey(settings);
+        error = LoadKey(settings, exists);
     }
     if (!error.empty()) {
         Close();
         return error;
     }
 
-    const int fd = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
+    const int fd = exists ? ::open(path_.c_str(), O_RDWR | O_CLOEXEC) : -1;
     if (fd < 0) {
-        if (errno != ENOENT) {
+        if (exists && errno != ENOENT) {
             error = fmt::format("cannot open progress store {}: {}", path_, ErrnoText());
             Close();
             return error;
@@ -149,7 +189,6 @@ std::string TamperStore::Open(const Settings& settings) {
     }
 
     std::string file;
-    struct stat info {};
     if (::fstat(fd, &info) != 0) {
         error = fmt::format("cannot read progress store {}: {}", path_, ErrnoText());
     } else if (static_cast<std::uint64_t>(info.st_size) <= 2 * MaxSlotBytes) {
@@ -174,13 +213,42 @@ std::string TamperStore::Open(const Settings& settings) {
         return error;
     }
 
-    const std::string reason = file.empty() && info.st_size > 0
-                                   ? fmt::format("it has {} bytes, more than a store can hold", info.st_size)
-                                   : Decode(file);
-    if (reason.empty()) {
+    Decoded decoded;
+    if (file.empty() && info.st_size > 0) {
+        decoded.Reason = fmt::format("it has {} bytes, more than a store can hold", info.st_size);
+    } else {
+        decoded = Decode(file);
+    }
+    switch (decoded.Result) {
+    case Decoded::ForeignKey:
+        ::close(fd);
+        error = fmt::format("progress store {} does not open with the store key of {}: {}. Put back the key "
+                            "it was written with, or move {} away to start with no progress",
+                            path_, keySource_, decoded.Reason, path_);
+        Close();
+        return error;
+    case Decoded::Recovered:
+        SaveAlerts::Raise({SaveAlertKind::Recovered, path_, {}, 0,
+                           fmt::format("progress store {} has one damaged copy ({}); using the other, which "
+                                       "holds the last save or the one before it; the next save repairs the file",
+                                       path_, decoded.Reason)});
+        [[fallthrough]];
+    case Decoded::Valid:
         fd_ = fd;
         slotSize_ = file.size() / 2;
+        if (decoded.OldFormat) {
+            // Rewritten whole, so both slots carry the key identifier from now on.
+            error = WriteWholeFile(slotSize_);
+            if (!error.empty()) {
+                Close();
+                return fmt::format("progress store {}: cannot rewrite it in the current format: {}", path_,
+                                   error);
+            }
+            Log::Info(fmt::format("progress store {}: rewritten in file format {}", path_, FormatVersion));
+        }
         return {};
+    case Decoded::Damaged:
+        break;
     }
 
     ::close(fd);
@@ -188,13 +256,14 @@ std::string TamperStore::Open(const Settings& settings) {
     error = DurableFile::MoveAside(path_, movedTo);
     if (!error.empty()) {
         error = fmt::format("progress store {} failed its check ({}) and could not be moved aside: {}", path_,
-                            reason, error);
+                            decoded.Reason, error);
         Close();
         return error;
     }
-    Log::Error(fmt::format("progress store {} failed its check ({}); moved it aside as {} and started "
-                           "with an empty store",
-                           path_, reason, movedTo));
+    SaveAlerts::Raise({SaveAlertKind::MovedAside, path_, movedTo, 0,
+                       fmt::format("progress store {} failed its check ({}); moved it aside as {} and started "
+                                   "with an empty store",
+                                   path_, decoded.Reason, movedTo)});
     values_.clear();
     number_ = 0;
     error = WriteWholeFile(Sector);
@@ -204,26 +273,55 @@ std::string TamperStore::Open(const Settings& settings) {
     return error;
 }
 
-std::string TamperStore::LoadKey(const Settings& settings) {
+std::string TamperStore::LoadKey(const Settings& settings, bool storeExists) {
+    std::string reason;
     if (const auto text = settings.Get(KeySetting)) {
-        const std::string reason = ParseKey(*text, key_);
-        return reason.empty() ? std::string()
-                              : fmt::format("{}: the store key {}", settings.SourceOf(KeySetting), reason);
+        keySource_ = settings.SourceOf(KeySetting);
+        if (const std::string file = settings.FileOf(KeySetting); !file.empty()) {
+            if (std::string error = CheckPrivate(file, "settings file"); !error.empty()) {
+                return error;
+            }
+        }
+        reason = ParseKey(*text, key_);
+        if (!reason.empty()) {
+            return fmt::format("{}: the store key {}", keySource_, reason);
+        }
+    } else {
+        const std::string keyPath = (std::filesystem::path(settings.DataFolder()) / KeyFileName).string();
+        keySource_ = keyPath;
+        std::string contents;
+        std::string error;
+        switch (DurableFile::Read(keyPath, contents, error, MaxKeyFileBytes)) {
+        case DurableFile::ReadStatus::Missing:
+            if (storeExists) {
+                // A new key would make the progress unreadable: the player must choose.
+                return fmt::format("progress store {} exists but its store key file {} is missing: put back the "
+                                   "key file it was written with, or move {} away to start with no progress",
+                                   path_, keyPath, path_);
+            }
+            reason = CreateKeyFile(keyPath);
+            break;
+        case DurableFile::ReadStatus::Failed:
+            return fmt::format("store key file: {}", error);
+        case DurableFile::ReadStatus::Ok:
+            if (error = CheckPrivate(keyPath, "store key file"); !error.empty()) {
+                sodium_memzero(contents.data(), contents.size());
+                return error;
+            }
+            reason = ParseKey(contents, key_);
+            sodium_memzero(contents.data(), contents.size());
+            if (!reason.empty()) {
+                reason = fmt::format("store key file {} {}", keyPath, reason);
+            }
+            break;
+        }
+        if (!reason.empty()) {
+            return reason;
+        }
     }
-    const std::string keyPath = (std::filesystem::path(settings.DataFolder()) / KeyFileName).string();
-    std::string contents;
-    std::string error;
-    switch (DurableFile::Read(keyPath, contents, error)) {
-    case DurableFile::ReadStatus::Missing:
-        return CreateKeyFile(keyPath);
-    case DurableFile::ReadStatus::Failed:
-        return fmt::format("store key file: {}", error);
-    case DurableFile::ReadStatus::Ok:
-        break;
-    }
-    const std::string reason = ParseKey(contents, key_);
-    sodium_memzero(contents.data(), contents.size());
-    return reason.empty() ? std::string() : fmt::format("store key file {} {}", keyPath, reason);
+    crypto_generichash(keyId_.data(), keyId_.size(), reinterpret_cast<const unsigned char*>(KeyIdContext.data()),
+                       KeyIdContext.size(), key_.data(), key_.size());
+    return {};
 }
 
 std::string TamperStore::CreateKeyFile(const std::string& keyPath) {
@@ -252,7 +350,7 @@ std::string TamperStore::CreateKeyFile(const std::string& keyPath) {
         if (errno == EEXIST) {
             ::unlink(temp.c_str());
             std::string contents;
-            if (DurableFile::Read(keyPath, contents, error) != DurableFile::ReadStatus::Ok) {
+            if (DurableFile::Read(keyPath, contents, error, MaxKeyFileBytes) != DurableFile::ReadStatus::Ok) {
                 return fmt::format("store key file: {}", error);
             }
             const std::string reason = ParseKey(contents, key_);
@@ -268,46 +366,92 @@ std::string TamperStore::CreateKeyFile(const std::string& keyPath) {
     return error;
 }
 
-std::string TamperStore::Decode(const std::string& file) {
+TamperStore::Decoded TamperStore::Decode(const std::string& file) {
+    Decoded result;
     if (file.empty()) {
-        return "the file is empty";
+        result.Reason = "the file is empty";
+        return result;
     }
     if (file.size() < 2 * Sector || file.size() % (2 * Sector) != 0) {
-        return fmt::format("it has {} bytes, which no complete store has (truncated?)", file.size());
+        result.Reason = fmt::format("it has {} bytes, which no complete store has (truncated?)", file.size());
+        return result;
     }
     const std::size_t slotSize = file.size() / 2;
     const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
+    // The format is the one both slot headers name (a torn or edited header leaves the other's).
+    const unsigned char version =
+        bytes[8] == OldFormatVersion || bytes[slotSize + 8] == OldFormatVersion ? OldFormatVersion : FormatVersion;
+    result.OldFormat = version == OldFormatVersion;
+    std::array<unsigned char, HeaderBytes> expected{};
     Map maps[2];
     std::uint64_t numbers[2] = {0, 0};
-    std::string reason;
+    bool valid[2] = {false, false};
+    std::string reasons[2];
+    int foreign = 0;
     for (unsigned index = 0; index < 2; ++index) {
-        if (!DecodeSlot(bytes + index * slotSize, slotSize, index, maps[index], numbers[index], reason)) {
-            return reason;
+        const unsigned char* slot = bytes + index * slotSize;
+        WriteHeader(expected.data(), slotSize, index, version, keyId_);
+        if (version == FormatVersion && std::memcmp(slot, expected.data(), OldHeaderBytes) == 0 &&
+            std::memcmp(slot + OldHeaderBytes, keyId_.data(), KeyIdBytes) != 0) {
+            ++foreign;
+            reasons[index] = fmt::format("slot {} was written with another key", index);
+            continue;
         }
+        valid[index] = DecodeSlot(slot, slotSize, index, version, maps[index], numbers[index], reasons[index]);
+    }
+    if (!valid[0] && !valid[1]) {
+        // Another key shows in the headers of the current format; a first-format store has no key
+        // identifier, and one whose headers are intact but neither slot authenticates was written with
+        // another key far more likely than damaged twice over.
+        const bool oldForeign = version == OldFormatVersion &&
+                                reasons[0].find("failed authentication") != std::string::npos &&
+                                reasons[1].find("failed authentication") != std::string::npos;
+        if (foreign > 0 || oldForeign) {
+            result.Result = Decoded::ForeignKey;
+            result.Reason = foreign > 0 ? "its key identifier names another key"
+                                        : "neither copy authenticates (written with another key?)";
+            return result;
+        }
+        result.Reason = reasons[0];
+        return result;
+    }
+    if (valid[0] != valid[1]) {
+        const unsigned good = valid[0] ? 0 : 1;
+        if (numbers[good] % 2 != good) {
+            result.Reason = fmt::format("slot {} carries a write number of the other slot", good);
+            return result;
+        }
+        result.Result = Decoded::Recovered;
+        result.Reason = reasons[1 - good];
+        values_ = std::move(maps[good]);
+        number_ = numbers[good];
+        return result;
     }
     const unsigned current = numbers[1] > numbers[0] ? 1 : 0;
     if (numbers[current] != numbers[1 - current] + 1 || numbers[current] % 2 != current) {
-        return "its two slots are not consecutive writes of one store";
+        result.Reason = "its two slots are not consecutive writes of one store";
+        return result;
     }
     values_ = std::move(maps[current]);
     number_ = numbers[current];
-    return {};
+    result.Result = Decoded::Valid;
+    return result;
 }
 
-bool TamperStore::DecodeSlot(const unsigned char* slot, std::size_t slotSize, unsigned index, Map& into,
-                             std::uint64_t& number, std::string& reason) {
+bool TamperStore::DecodeSlot(const unsigned char* slot, std::size_t slotSize, unsigned index,
+                             unsigned char version, Map& into, std::uint64_t& number, std::string& reason) {
+    const std::size_t headerBytes = HeaderBytesOf(version);
     std::array<unsigned char, HeaderBytes> expected{};
-    WriteHeader(expected.data(), slotSize, index);
-    if (std::memcmp(slot, expected.data(), HeaderBytes) != 0) {
-        reason = fmt::format("slot {} does not start like a store slot of format version {}", index,
-                             FormatVersion);
+    WriteHeader(expected.data(), slotSize, index, version, keyId_);
+    if (std::memcmp(slot, expected.data(), headerBytes) != 0) {
+        reason = fmt::format("slot {} does not start like a store slot of format version {}", index, version);
         return false;
     }
-    plain_.resize(PlainBytes(slotSize));
+    plain_.resize(PlainBytes(slotSize, version));
     unsigned long long plainLength = 0;
     if (crypto_aead_xchacha20poly1305_ietf_decrypt(
-            plain_.data(), &plainLength, nullptr, slot + HeaderBytes + NonceBytes,
-            slotSize - HeaderBytes - NonceBytes, slot, HeaderBytes, slot + HeaderBytes, key_.data()) != 0) {
+            plain_.data(), &plainLength, nullptr, slot + headerBytes + NonceBytes,
+            slotSize - headerBytes - NonceBytes, slot, headerBytes, slot + headerBytes, key_.data()) != 0) {
         reason = fmt::format("slot {} failed authentication: the file was changed, damaged or written "
                              "with another key",
                              index);
@@ -377,7 +521,7 @@ std::size_t TamperStore::PayloadSize() const {
 
 void TamperStore::EncodeSlot(unsigned char* slot, std::size_t slotSize, unsigned index,
                              std::uint64_t number) {
-    WriteHeader(slot, slotSize, index);
+    WriteHeader(slot, slotSize, index, FormatVersion, keyId_);
     // Padded to the slot's full size, so the file does not show how long the values are.
     plain_.assign(PlainBytes(slotSize), 0);
     unsigned char* at = plain_.data();
@@ -410,7 +554,7 @@ void TamperStore::EncodeSlot(unsigned char* slot, std::size_t slotSize, unsigned
     sodium_memzero(plain_.data(), plain_.size());
 }
 
-std::string TamperStore::WriteWholeFile(std::size_t slotSize) {
+std::string TamperStore::WriteWholeFile(std::size_t slotSize, int* failedErrno) {
     slot_.resize(2 * slotSize);
     const std::uint64_t first = number_ + 1;
     const std::uint64_t second = number_ + 2;
@@ -420,6 +564,9 @@ std::string TamperStore::WriteWholeFile(std::size_t slotSize) {
     const std::string error = DurableFile::Replace(
         path_, std::string_view(reinterpret_cast<const char*>(slot_.data()), slot_.size()), 0600, &fd);
     if (!error.empty()) {
+        if (failedErrno != nullptr) {
+            *failedErrno = errno;
+        }
         return error;
     }
     if (fd_ >= 0) {
@@ -435,18 +582,33 @@ bool TamperStore::Persist() {
     const std::size_t needed = SlotOverhead + PayloadSize();
     const std::size_t slotSize = (needed + Sector - 1) / Sector * Sector;
     std::string error;
+    int failedErrno = 0;
     if (slotSize > MaxSlotBytes) {
         error = fmt::format("the store would need {} bytes per slot, more than {}", slotSize, MaxSlotBytes);
+        failedErrno = EFBIG;
+    } else if (slotSize > slotSize_) {
+        // Larger slots change the file's layout: the whole file is replaced atomically.
+        error = WriteWholeFile(slotSize, &failedErrno);
     } else {
-        // Every write replaces the whole file (temporary file, flush, rename, flush the folder): a
-        // crash at any moment leaves the old or the new store. Overwriting a slot in place would be
-        // faster but rests on sector writes never tearing, and a torn slot would cost all progress.
-        error = WriteWholeFile(slotSize);
+        // The older slot is overwritten in place; the current one keeps the last save meanwhile.
+        const std::uint64_t next = number_ + 1;
+        const unsigned index = static_cast<unsigned>(next % 2);
+        slot_.resize(slotSize_);
+        EncodeSlot(slot_.data(), slotSize_, index, next);
+        error = DurableFile::WriteInPlace(fd_, path_, index * slotSize_,
+                                          std::string_view(reinterpret_cast<const char*>(slot_.data()), slotSize_));
+        failedErrno = errno;
+        if (error.empty()) {
+            number_ = next;
+        }
     }
     dirty_ = !error.empty();
     if (dirty_) {
-        Log::Error(fmt::format("progress store {}: write failed, the change is kept in memory only: {}",
-                               path_, error));
+        SaveAlerts::Raise({SaveAlertKind::SaveFailed, path_, {}, failedErrno,
+                           fmt::format("progress store {}: write failed, the change is kept in memory only: {}",
+                                       path_, error)});
+    } else {
+        SaveAlerts::SaveSucceeded(path_);
     }
     return !dirty_;
 }

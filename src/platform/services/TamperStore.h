@@ -16,15 +16,19 @@ class Settings;
 // <data folder>/progress.store, encrypted and authenticated (XChaCha20-Poly1305) under the store
 // key. The key is the setting store_key (64 hexadecimal digits, i.e. 32 bytes; see Settings for
 // its environment override) or else <data folder>/store.key, generated on first run, owner-only.
+// Each slot's header carries a key identifier (a keyed hash of the key, not the key), so a store
+// written with another key is told apart from a damaged one and is never replaced.
 //
-// The file holds two slots of equal size, each a complete copy of the map with a write number;
-// the higher number is current. While the map fits one 512-byte sector, a write re-encrypts it
-// into the older slot in place and flushes the file: one flush, no rename, and because a sector
-// is written whole or not at all (what disks and flash translation layers provide), a crash
-// leaves the other slot holding the previous state. A larger map is written as a whole new file
-// through a temporary file and a rename. Both slots must pass their check and carry consecutive
-// numbers, so any change to the file is detected; such a file is moved aside and the store
-// starts empty.
+// The file holds two slots of equal size (whole 512-byte sectors), each a complete copy of the map
+// with a write number; the higher number is current. A save encrypts the map into the older slot
+// in place and flushes the file's data once (fdatasync): one flush per save, no rename. A crash
+// during a save can tear only that slot, and the other still holds the previous save. The
+// trade-off: a torn slot and a slot edited by hand look alike, so when exactly one slot fails its
+// check the store uses the other, reports the event (log, stderr, the notice in the game) and the
+// next save overwrites the bad slot; an edit of one slot therefore rolls progress back by one save
+// instead of being refused. Only when both slots fail (or they are not consecutive writes) is the
+// file moved aside and the store started empty. When the map outgrows the slots the file is
+// rewritten whole with larger ones (temporary file, flush, rename, flush of the folder).
 class TamperStore {
 public:
     TamperStore() = default;
@@ -32,9 +36,11 @@ public:
     TamperStore(const TamperStore&) = delete;
     TamperStore& operator=(const TamperStore&) = delete;
 
-    // Returns an empty text on success, otherwise a fatal start-up error naming the path (an
-    // unreadable or malformed key, an unwritable data folder); the store file is left untouched
-    // then. A store file that fails its check is not an error: it is moved aside and logged.
+    // Returns an empty text on success, otherwise a fatal start-up error naming the path and the fix
+    // (an unreadable, malformed or not private key, a key file missing beside an existing store, a
+    // store written with another key, an unwritable or full data folder); the store file is left
+    // untouched then. A damaged store is not an error: it is moved aside and reported (SaveAlerts).
+    // A symbolic link at the store's path is followed once here, and saves update its target.
     std::string Open(const Settings& settings);
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
@@ -53,6 +59,9 @@ public:
     bool SetFlag(std::string_view key, bool value);
     bool DeleteAll();
 
+    // Memory holds changes that the last save could not store.
+    bool HasUnsavedChanges() const { return dirty_; }
+
     static constexpr const char* FileName = "progress.store";
     static constexpr const char* KeyFileName = "store.key";
     static constexpr const char* KeySetting = "store_key";
@@ -61,22 +70,29 @@ private:
     using Value = std::variant<std::int32_t, std::string, bool>;
     using Map = std::map<std::string, Value, std::less<>>;
 
+    // What reading the file found.
+    struct Decoded {
+        enum Outcome { Valid, Recovered, ForeignKey, Damaged } Result = Damaged;
+        std::string Reason;      // why a slot or the file failed
+        bool OldFormat = false;  // written in the first format, without a key identifier
+    };
+
     template <class T> bool Set(std::string_view key, T value);
-    std::string LoadKey(const Settings& settings);
+    std::string LoadKey(const Settings& settings, bool storeExists);
     std::string CreateKeyFile(const std::string& keyPath);
-    std::string ReadKeyFile(const std::string& keyPath);
-    // Empty when the file is a valid store, else why not.
-    std::string Decode(const std::string& file);
-    bool DecodeSlot(const unsigned char* slot, std::size_t slotSize, unsigned index, Map& into,
-                    std::uint64_t& number, std::string& reason);
+    Decoded Decode(const std::string& file);
+    bool DecodeSlot(const unsigned char* slot, std::size_t slotSize, unsigned index, unsigned char version,
+                    Map& into, std::uint64_t& number, std::string& reason);
     void EncodeSlot(unsigned char* slot, std::size_t slotSize, unsigned index, std::uint64_t number);
     std::size_t PayloadSize() const;
     bool Persist();
-    std::string WriteWholeFile(std::size_t slotSize);
+    std::string WriteWholeFile(std::size_t slotSize, int* failedErrno = nullptr);
 
     std::string path_;
     int fd_ = -1;
     std::array<unsigned char, 32> key_{};
+    std::array<unsigned char, 16> keyId_{};
+    std::string keySource_; // the key file or setting, for messages
     Map values_;
     std::uint64_t number_ = 0; // write number of the current slot
     std::size_t slotSize_ = 0; // bytes per slot of the file on disk
