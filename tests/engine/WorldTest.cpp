@@ -38,7 +38,8 @@ protected:
 class RecordingAnimator : public Animator {
 public:
     Trace* Out = nullptr;
-    void Advance(double) override { Out->push_back("animator"); }
+    std::string Name = "animator";
+    void Advance(double) override { Out->push_back(Name); }
 };
 
 Recorder* AddRecorder(World& world, Trace& trace, const std::string& name, SceneObject* parent = nullptr) {
@@ -93,6 +94,34 @@ TEST(World, HooksFollowActivityAndCreationOrder) {
     world.Destroy(late);
     world.Tick(1.0 / 60);
     EXPECT_EQ(trace, (Trace{"c.create", "b.frame", "c.destroy"}));
+}
+
+// Leaving and joining the frame and animator lists again keeps creation order (no swap with the
+// last member, no append at the end).
+TEST(World, ReactivatedComponentsKeepTheirPlaceInFrameAndAnimatorOrder) {
+    Trace trace; // outlives the world, whose teardown still records hooks
+    World world;
+    Recorder* a = AddRecorder(world, trace, "a");
+    Recorder* b = AddRecorder(world, trace, "b");
+    AddRecorder(world, trace, "c");
+    std::vector<RecordingAnimator*> animators;
+    for (const char* name : {"anim1", "anim2", "anim3"}) {
+        auto* animator = world.CreateObject(name)->AddComponent<RecordingAnimator>();
+        animator->Out = &trace;
+        animator->Name = name;
+        animators.push_back(animator);
+    }
+    world.Tick(1.0 / 60);
+    a->SetEnabled(false);
+    b->Object().SetShown(false);
+    animators[0]->SetEnabled(false);
+    world.Tick(1.0 / 60);
+    a->SetEnabled(true);
+    b->Object().SetShown(true);
+    animators[0]->SetEnabled(true);
+    trace.clear();
+    world.Tick(1.0 / 60);
+    EXPECT_EQ(trace, (Trace{"a.frame", "b.frame", "c.frame", "anim1", "anim2", "anim3"}));
 }
 
 TEST(World, DestroyingAnOwnerKillsItsTweensAndStopsItsSequences) {
@@ -362,6 +391,42 @@ TEST(Input, SurfacesGetPressReleaseAndTapByTheirKind) {
     world.GetInput().Queue(PointerAction::Release, center);
     world.Tick(1.0 / 60);
     EXPECT_EQ(trace, (Trace{"click"}));
+}
+
+// Hit testing follows the hierarchy, not creation order: an object moved under a later parent is
+// drawn, and hit, after it; a parent's own surface lies under its children's.
+TEST(Input, TopmostSurfaceFollowsHierarchyOrderAfterReparenting) {
+    World world;
+    SceneObject* canvas = world.CreateObject("canvas");
+    canvas->AddComponent<Canvas>();
+    canvas->AddComponent<RectTransform>()->SetStretched();
+    Trace trace;
+    auto makeSurface = [&](const std::string& name, SceneObject* parent) {
+        SceneObject* o = world.CreateObject(name, parent);
+        o->AddComponent<RectTransform>()->SetCentered({0.5f, 0.5f}, {0, 0}, {400, 400});
+        auto* s = o->AddComponent<InputSurface>();
+        s->Pressed.Add([&trace, name] { trace.push_back(name); });
+        return s;
+    };
+    InputSurface* early = makeSurface("early", canvas);
+    SceneObject* group = world.CreateObject("group", canvas);
+    group->AddComponent<RectTransform>()->SetStretched();
+    InputSurface* child = makeSurface("child", group);
+    InputSurface* parentSurface = group->AddComponent<InputSurface>(); // created after its child
+    parentSurface->Pressed.Add([&trace] { trace.push_back("group"); });
+    const Vector2 center = early->ScreenCenter();
+    auto press = [&] {
+        world.GetInput().Queue(PointerAction::Press, center);
+        world.GetInput().Queue(PointerAction::Release, center);
+        world.Tick(1.0 / 60);
+    };
+    press();
+    child->Object().SetShown(false);
+    press();
+    child->Object().SetShown(true);
+    early->Object().SetParent(group); // now the last child of group
+    press();
+    EXPECT_EQ(trace, (Trace{"child", "group", "early"}));
 }
 
 } // namespace

@@ -190,12 +190,12 @@ void CanvasPainter::Paint(World& world, ImDrawList& drawList, float pixelsPerImG
     screenHeightImGui_ = static_cast<float>(world.ScreenHeight()) / pixelsPerImGui_;
 
     std::vector<Canvas*> canvases;
-    for (Canvas* canvas : world.FindComponents<Canvas>()) {
+    for (Canvas* canvas : world.ActiveComponents<Canvas>()) {
         if (canvas->IsEnabled() && canvas->Object().IsVisibleInScene()) {
             canvases.push_back(canvas);
         }
     }
-    // FindComponents gives creation order, which breaks ties between equal sort orders.
+    // The active list is in creation order, which breaks ties between equal sort orders.
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->SortOrder < b->SortOrder; });
     for (Canvas* canvas : canvases) {

@@ -712,7 +712,7 @@ void SceneRenderer::Draw(World& world, int pixelWidth, int pixelHeight) {
         float Alpha;
     };
     std::vector<Shadow> shadows;
-    for (Renderer* r : world.FindComponents<Renderer>()) {
+    for (Renderer* r : world.ActiveComponents<Renderer>()) {
         const SceneObject& object = r->Object();
         if (!r->IsEnabled() || !object.IsVisibleInScene()) {
             continue;

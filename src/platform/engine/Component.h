@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/engine/ComponentList.h"
 #include "platform/engine/Easing.h"
 
 #include <cstdint>
@@ -35,6 +36,10 @@ public:
     // Enabled and its object visible in the scene.
     bool IsActive() const;
     bool IsDestroyed() const { return destroyed_; }
+    // Objects and components share one counter: a later creation has a larger index.
+    std::uint64_t CreationIndex() const { return creationIndex_; }
+    // The system lists it belongs to while active (see ComponentKind).
+    ComponentKinds Kinds() const { return kinds_; }
 
     // Tokens that outlive the component: expired once it is destroyed, so event subscriptions and
     // callbacks made by it are dropped instead of calling a dead object.
@@ -54,7 +59,9 @@ protected:
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
-    virtual void OnFrame() {}
+    // Only components that override it are called each frame: the world drops from its frame list
+    // a component whose first frame reaches this empty default.
+    virtual void OnFrame() { noFrameHook_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -75,6 +82,9 @@ private:
     bool started_ = false;   // start hook has run
     bool activeNow_ = false; // last activity announced through enable/disable hooks
     bool destroyed_ = false;
+    bool noFrameHook_ = false;
+    bool startQueued_ = false; // waiting in the world's start queue
+    ComponentKinds kinds_ = 0; // the system lists it joins while active
 };
 
 // Maps every object and component of a template's tree to its copy.

@@ -11,44 +11,80 @@
 namespace ringside {
 namespace {
 
-void CollectSurfaces(SceneObject& object, std::vector<InputSurface*>& out) {
-    if (!object.IsVisibleInScene()) {
-        return;
-    }
-    for (const auto& c : object.Components()) {
-        if (auto* surface = dynamic_cast<InputSurface*>(c.get())) {
-            out.push_back(surface);
+// The object's place in a depth-first walk of the whole scene: its root's creation index, then one
+// plus its position among its siblings at each level down (0 is left for the object's own
+// components, which come before its children).
+void HierarchyPath(const SceneObject& object, std::vector<std::uint64_t>& path) {
+    path.clear();
+    for (const SceneObject* o = &object; o; o = o->Parent()) {
+        if (const SceneObject* parent = o->Parent()) {
+            const auto& siblings = parent->Children();
+            path.push_back(1 + static_cast<std::uint64_t>(std::find(siblings.begin(), siblings.end(), o) - siblings.begin()));
+        } else {
+            path.push_back(o->CreationIndex());
         }
     }
-    for (SceneObject* child : object.Children()) {
-        CollectSurfaces(*child, out);
+    std::reverse(path.begin(), path.end());
+}
+
+} // namespace
+
+void Input::RefreshSurfaceOrder(World& world) {
+    const std::uint64_t surfaces = world.ActiveList(ComponentKind::InputSurface).Version();
+    const std::uint64_t hierarchy = world.HierarchyVersion();
+    if (orderedValid_ && surfaces == surfacesVersion_ && hierarchy == hierarchyVersion_) {
+        return;
+    }
+    orderedValid_ = true;
+    surfacesVersion_ = surfaces;
+    hierarchyVersion_ = hierarchy;
+    struct Keyed {
+        std::vector<std::uint64_t> Path;
+        InputSurface* Surface;
+    };
+    std::vector<Keyed> keyed;
+    for (InputSurface* s : world.ActiveComponents<InputSurface>()) {
+        Keyed k{{}, s};
+        HierarchyPath(s->Object(), k.Path);
+        k.Path.push_back(0); // before the object's children
+        k.Path.push_back(s->CreationIndex()); // several surfaces on one object: creation order
+        keyed.push_back(std::move(k));
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.Path < b.Path; });
+    ordered_.clear();
+    for (const Keyed& k : keyed) {
+        ordered_.push_back(k.Surface);
     }
 }
 
 // The surface drawn last under the point: canvases by sort order, then creation order; inside a
 // canvas, hierarchy order.
-InputSurface* TopmostAt(World& world, Vector2 interfacePoint) {
-    std::vector<Canvas*> canvases = world.FindComponents<Canvas>();
-    std::stable_sort(canvases.begin(), canvases.end(),
+InputSurface* Input::TopmostAt(World& world, Vector2 interfacePoint) {
+    RefreshSurfaceOrder(world);
+    canvases_.clear();
+    for (Canvas* canvas : world.ActiveComponents<Canvas>()) {
+        canvases_.push_back(canvas);
+    }
+    std::stable_sort(canvases_.begin(), canvases_.end(),
                      [](const Canvas* a, const Canvas* b) { return a->SortOrder < b->SortOrder; });
     InputSurface* top = nullptr;
-    std::vector<InputSurface*> surfaces;
-    for (Canvas* canvas : canvases) {
-        if (!canvas->IsActive()) {
+    std::size_t topCanvas = 0;
+    for (InputSurface* s : ordered_) {
+        if (!s->CanReceive() || !s->Contains(interfacePoint)) {
             continue;
         }
-        surfaces.clear();
-        CollectSurfaces(canvas->Object(), surfaces);
-        for (InputSurface* s : surfaces) {
-            if (Canvas::Of(s->Object()) == canvas && s->CanReceive() && s->Contains(interfacePoint)) {
-                top = s;
-            }
+        const auto at = std::find(canvases_.begin(), canvases_.end(), Canvas::Of(s->Object()));
+        if (at == canvases_.end()) {
+            continue;
+        }
+        const auto rank = static_cast<std::size_t>(at - canvases_.begin());
+        if (!top || rank >= topCanvas) {
+            top = s;
+            topCanvas = rank;
         }
     }
     return top;
 }
-
-} // namespace
 
 void Input::Queue(PointerAction action, Vector2 screenPosition) {
     queue_.push_back({action, screenPosition});

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Math.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -9,6 +10,7 @@ namespace ringside {
 
 class World;
 class InputSurface;
+class Canvas;
 
 enum class PointerAction { Press, Move, Release };
 
@@ -33,6 +35,15 @@ public:
     void Deliver(World& world);
 
 private:
+    InputSurface* TopmostAt(World& world, Vector2 interfacePoint);
+    // The active surfaces in hierarchy order, sorted again only after surfaces or parents changed.
+    void RefreshSurfaceOrder(World& world);
+
+    std::vector<InputSurface*> ordered_;
+    std::vector<Canvas*> canvases_;
+    std::uint64_t surfacesVersion_ = 0;
+    std::uint64_t hierarchyVersion_ = 0;
+    bool orderedValid_ = false;
     std::vector<PointerEvent> queue_;
     std::vector<PointerEvent> delivering_;
     Vector2 position_;

@@ -166,10 +166,13 @@ Quaternion ArcFromX(Vector3 axis) {
 
 } // namespace
 
-struct PhysicsWorld::Impl {
+struct PhysicsWorld::Impl final : ComponentObserver {
     struct Body {
         RigidBody* Component = nullptr;
-        std::weak_ptr<const int> Token;
+        Collider* Shaped = nullptr; // the object's first collider, if any
+        std::uint64_t ShapedFor = 0; // the collider count it was looked up at
+        int Depth = 0;
+        std::uint64_t DepthFor = 0; // the hierarchy version it was counted at
         ShapeKey Key;
         std::unique_ptr<btCollisionShape> Shape;
         std::unique_ptr<btRigidBody> Rigid;
@@ -189,7 +192,7 @@ struct PhysicsWorld::Impl {
 
     struct Obstacle {
         Collider* Component = nullptr;
-        std::weak_ptr<const int> Token;
+        bool Dead = false;
         ShapeKey Key;
         std::unique_ptr<btCollisionShape> Shape;
         std::unique_ptr<btCollisionObject> Object;
@@ -212,7 +215,9 @@ struct PhysicsWorld::Impl {
 
     struct Joint {
         PhysicsJoint* Component = nullptr;
-        std::weak_ptr<const int> Token;
+        bool Dead = false;
+        RigidBody* Own = nullptr;  // the object's first rigid body
+        std::uint64_t OwnFor = 0;  // the body count it was looked up at
         JointKey Key;
         Body* A = nullptr;
         Body* B = nullptr; // null: held to the world
@@ -239,12 +244,84 @@ struct PhysicsWorld::Impl {
     std::unordered_map<const PhysicsJoint*, Joint*> JointOf;
     std::uint64_t Steps = 0;
 
+    // Told by the world as components are added; taken into the simulation at the next step, in
+    // creation order.
+    std::vector<RigidBody*> NewBodies;
+    std::vector<Collider*> NewColliders;
+    std::vector<PhysicsJoint*> NewJoints;
+    bool AnyDead = false;
+    // Count additions, so that cached "first component of the object" lookups know when to look again.
+    std::uint64_t BodiesAdded = 1;
+    std::uint64_t CollidersAdded = 1;
+    std::vector<std::pair<int, Body*>> Moving; // scratch of WriteBack
+
     explicit Impl(World& world) : Owner(&world) {
         Dynamics.setGravity(btVector3(0.0f, -9.81f, 0.0f));
         Dynamics.getPairCache()->setOverlapFilterCallback(&Filter);
+        // Components made before us; from now on the world tells us.
+        NewBodies = world.FindComponents<RigidBody>();
+        NewColliders = world.FindComponents<Collider>();
+        NewJoints = world.FindComponents<PhysicsJoint>();
+        world.AddObserver(this);
     }
 
+    void ComponentAdded(Component& component, ComponentKinds kinds) override {
+        if ((kinds & KindBit(ComponentKind::RigidBody)) != 0) {
+            NewBodies.push_back(static_cast<RigidBody*>(&component));
+            ++BodiesAdded;
+            // An obstacle whose object gains a rigid body becomes that body's shape.
+            for (const auto& other : component.Object().Components()) {
+                if ((other->Kinds() & KindBit(ComponentKind::Collider)) == 0) {
+                    continue;
+                }
+                if (auto it = ObstacleOf.find(static_cast<const Collider*>(other.get())); it != ObstacleOf.end()) {
+                    it->second->Dead = true;
+                    AnyDead = true;
+                }
+            }
+        }
+        if ((kinds & KindBit(ComponentKind::Collider)) != 0) {
+            NewColliders.push_back(static_cast<Collider*>(&component));
+            ++CollidersAdded;
+        }
+        if ((kinds & KindBit(ComponentKind::PhysicsJoint)) != 0) {
+            NewJoints.push_back(static_cast<PhysicsJoint*>(&component));
+        }
+    }
+
+    void ComponentRemoved(Component& component, ComponentKinds kinds) override {
+        if ((kinds & KindBit(ComponentKind::RigidBody)) != 0) {
+            auto* body = static_cast<RigidBody*>(&component);
+            std::erase(NewBodies, body);
+            if (auto it = BodyOf.find(body); it != BodyOf.end()) {
+                it->second->Dead = true;
+                AnyDead = true;
+            }
+        }
+        if ((kinds & KindBit(ComponentKind::Collider)) != 0) {
+            auto* collider = static_cast<Collider*>(&component);
+            std::erase(NewColliders, collider);
+            if (auto it = ObstacleOf.find(collider); it != ObstacleOf.end()) {
+                it->second->Dead = true;
+                AnyDead = true;
+            }
+        }
+        if ((kinds & KindBit(ComponentKind::PhysicsJoint)) != 0) {
+            auto* joint = static_cast<PhysicsJoint*>(&component);
+            std::erase(NewJoints, joint);
+            if (auto it = JointOf.find(joint); it != JointOf.end()) {
+                it->second->Dead = true;
+                AnyDead = true;
+            }
+        }
+    }
+
+    void WorldGone() override { Owner = nullptr; }
+
     ~Impl() {
+        if (Owner) {
+            Owner->RemoveObserver(this);
+        }
         // Constraints refer to bodies: they go first. Components are never touched here: the World
         // may already be gone.
         for (auto& joint : Joints) {
@@ -277,7 +354,9 @@ struct PhysicsWorld::Impl {
 };
 
 void PhysicsWorld::Impl::Step(double seconds) {
-    Purge();
+    if (AnyDead) {
+        Purge();
+    }
     Discover();
     for (auto& body : Bodies) {
         UpdateBody(*body);
@@ -295,21 +374,18 @@ void PhysicsWorld::Impl::Step(double seconds) {
 }
 
 void PhysicsWorld::Impl::Purge() {
-    // A destroyed component's token has expired; its address may already hold a new component.
-    for (auto& body : Bodies) {
-        body->Dead = body->Token.expired();
-    }
+    AnyDead = false;
     // Constraints refer to bodies, so they go before the bodies they hold.
     for (auto& joint : Joints) {
         const bool bodyGone = (joint->A && joint->A->Dead) || (joint->B && joint->B->Dead);
-        if (bodyGone || joint->Token.expired()) {
+        if (bodyGone || joint->Dead) {
             RemoveConstraint(*joint);
             joint->A = nullptr;
             joint->B = nullptr;
         }
     }
     std::erase_if(Joints, [this](const std::unique_ptr<Joint>& joint) {
-        if (joint->Token.expired()) {
+        if (joint->Dead) {
             JointOf.erase(joint->Component);
             return true;
         }
@@ -324,10 +400,7 @@ void PhysicsWorld::Impl::Purge() {
         return true;
     });
     std::erase_if(Obstacles, [this](const std::unique_ptr<Obstacle>& obstacle) {
-        // An obstacle whose object gained a rigid body becomes that body's shape.
-        const bool dead =
-            obstacle->Token.expired() || obstacle->Component->Object().GetComponent<RigidBody>() != nullptr;
-        if (!dead) {
+        if (!obstacle->Dead) {
             return false;
         }
         if (obstacle->InWorld) {
@@ -339,14 +412,12 @@ void PhysicsWorld::Impl::Purge() {
 }
 
 void PhysicsWorld::Impl::Discover() {
-    for (RigidBody* component : Owner->FindComponents<RigidBody>()) {
-        if (BodyOf.count(component) != 0) {
-            continue;
-        }
+    for (RigidBody* component : NewBodies) {
         auto body = std::make_unique<Body>();
         body->Component = component;
-        body->Token = component->LifetimeToken();
-        body->Key = KeyOf(component->Object(), component->Object().GetComponent<Collider>());
+        body->Shaped = component->Object().GetComponent<Collider>();
+        body->ShapedFor = CollidersAdded;
+        body->Key = KeyOf(component->Object(), body->Shaped);
         body->Shape = MakeShape(body->Key);
         btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, body->Shape.get(), btVector3(0, 0, 0));
         info.m_startWorldTransform = BodyTransform(component->Object(), body->Key);
@@ -354,13 +425,15 @@ void PhysicsWorld::Impl::Discover() {
         BodyOf[component] = body.get();
         Bodies.push_back(std::move(body));
     }
-    for (Collider* component : Owner->FindComponents<Collider>()) {
-        if (ObstacleOf.count(component) != 0 || component->Object().GetComponent<RigidBody>() != nullptr) {
-            continue;
-        }
+    NewBodies.clear();
+    if (!NewColliders.empty()) {
+        // A collider on an object with a rigid body is that body's shape, not an obstacle.
+        std::erase_if(NewColliders,
+                      [](const Collider* c) { return c->Object().GetComponent<RigidBody>() != nullptr; });
+    }
+    for (Collider* component : NewColliders) {
         auto obstacle = std::make_unique<Obstacle>();
         obstacle->Component = component;
-        obstacle->Token = component->LifetimeToken();
         obstacle->Key = KeyOf(component->Object(), component);
         obstacle->Shape = MakeShape(obstacle->Key);
         obstacle->Object = std::make_unique<btCollisionObject>();
@@ -372,16 +445,14 @@ void PhysicsWorld::Impl::Discover() {
         ObstacleOf[component] = obstacle.get();
         Obstacles.push_back(std::move(obstacle));
     }
-    for (PhysicsJoint* component : Owner->FindComponents<PhysicsJoint>()) {
-        if (JointOf.count(component) != 0) {
-            continue;
-        }
+    NewColliders.clear();
+    for (PhysicsJoint* component : NewJoints) {
         auto joint = std::make_unique<Joint>();
         joint->Component = component;
-        joint->Token = component->LifetimeToken();
         JointOf[component] = joint.get();
         Joints.push_back(std::move(joint));
     }
+    NewJoints.clear();
 }
 
 void PhysicsWorld::Impl::SetInWorld(Body& body, bool inWorld) {
@@ -438,7 +509,11 @@ void PhysicsWorld::Impl::UpdateBody(Body& body) {
     btRigidBody& rigid = *body.Rigid;
 
     const bool active = component.IsActive();
-    const ShapeKey key = KeyOf(object, object.GetComponent<Collider>());
+    if (body.ShapedFor != CollidersAdded) {
+        body.Shaped = object.GetComponent<Collider>();
+        body.ShapedFor = CollidersAdded;
+    }
+    const ShapeKey key = KeyOf(object, body.Shaped);
     const BodyMode mode = ModeOf(component);
     const bool rebuild = !(key == body.Key);
     const bool reconfigure = rebuild || !body.Configured || mode != body.Mode ||
@@ -569,8 +644,11 @@ void PhysicsWorld::Impl::UpdateJoint(Joint& joint) {
     key.Upper = component.UpperLimit;
     key.CollideConnected = component.CollideConnected;
 
-    RigidBody* own = component.Object().GetComponent<RigidBody>();
-    auto ownIt = BodyOf.find(own);
+    if (joint.OwnFor != BodiesAdded) {
+        joint.Own = component.Object().GetComponent<RigidBody>();
+        joint.OwnFor = BodiesAdded;
+    }
+    auto ownIt = BodyOf.find(joint.Own);
     Body* a = ownIt == BodyOf.end() ? nullptr : ownIt->second;
     Body* b = nullptr;
     bool connectedMissing = false;
@@ -679,14 +757,20 @@ void PhysicsWorld::Impl::BuildConstraint(Joint& joint) {
 
 void PhysicsWorld::Impl::WriteBack() {
     // Parents first: writing a parent's placement moves its children, which are written after.
-    std::vector<std::pair<int, Body*>> dynamic;
+    std::vector<std::pair<int, Body*>>& dynamic = Moving;
+    dynamic.clear();
+    const std::uint64_t hierarchy = Owner ? Owner->HierarchyVersion() : 0;
     for (auto& body : Bodies) {
         if (!body->InWorld) {
             continue;
         }
         body->Component->SetSimulatedVelocity(FromBt(body->Rigid->getLinearVelocity()));
         if (body->Mode == BodyMode::Dynamic) {
-            dynamic.emplace_back(Depth(body->Component->Object()), body.get());
+            if (body->DepthFor != hierarchy + 1) {
+                body->Depth = Depth(body->Component->Object());
+                body->DepthFor = hierarchy + 1;
+            }
+            dynamic.emplace_back(body->Depth, body.get());
         }
     }
     std::stable_sort(dynamic.begin(), dynamic.end(),

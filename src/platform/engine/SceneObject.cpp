@@ -20,6 +20,7 @@ void SceneObject::SetParent(SceneObject* parent) {
     if (parent_) {
         parent_->children_.push_back(this);
     }
+    ++world_->hierarchyVersion_;
     world_->UpdateActivity(this);
 }
 
@@ -55,6 +56,10 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     if (!template_) {
         world_->RegisterComponent(raw);
     }
+}
+
+void SceneObject::CountScan() const {
+    ++world_->componentScans_;
 }
 
 void SceneObject::CollectVisible(const std::function<void(Component*)>& visit, bool includeHidden) const {

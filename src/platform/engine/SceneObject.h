@@ -36,6 +36,7 @@ public:
     bool IsVisibleInScene() const;
     bool IsTemplate() const { return template_; }
     bool IsMarkedForDestruction() const { return markedForDestruction_; }
+    std::uint64_t CreationIndex() const { return creationIndex_; }
 
     Transform& GetTransform() { return transform_; }
     const Transform& GetTransform() const { return transform_; }
@@ -60,6 +61,7 @@ public:
     // Components of type T on this object and its descendants that are visible in the scene,
     // in hierarchy order (depth-first, parent before children, children in sibling order).
     template <typename T> std::vector<T*> GetComponentsInChildren() const {
+        CountScan();
         std::vector<T*> out;
         CollectVisible(
             [&out](Component* c) {
@@ -77,6 +79,7 @@ private:
     friend class World;
 
     void Attach(std::unique_ptr<Component> component);
+    void CountScan() const;
     void CollectVisible(const std::function<void(Component*)>& visit, bool includeHidden) const;
 
     World* world_;

@@ -1,9 +1,14 @@
 #include "platform/engine/World.h"
 
 #include "platform/engine/Animator.h"
+#include "platform/engine/Canvas.h"
 #include "platform/engine/FrameTap.h"
 #include "platform/engine/ImmediateGui.h"
+#include "platform/engine/InputSurface.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PhysicsJoint.h"
+#include "platform/engine/Renderer.h"
+#include "platform/engine/RigidBody.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -13,6 +18,26 @@ namespace {
 World* current = nullptr;
 constexpr double kMaxFrameSeconds = 1.0 / 3.0;
 constexpr int kMaxPhysicsStepsPerFrame = 8;
+constexpr ComponentKinds kPhysicsKinds = KindBit(ComponentKind::RigidBody) | KindBit(ComponentKind::Collider) |
+                                         KindBit(ComponentKind::PhysicsJoint);
+
+// Found once per component, when it is added; every component starts out with a frame hook.
+ComponentKinds KindsOf(Component* c) {
+    ComponentKinds kinds = KindBit(ComponentKind::FrameHook);
+    const auto mark = [&kinds](bool is, ComponentKind kind) {
+        if (is) {
+            kinds |= KindBit(kind);
+        }
+    };
+    mark(dynamic_cast<Animator*>(c) != nullptr, ComponentKind::Animator);
+    mark(dynamic_cast<Renderer*>(c) != nullptr, ComponentKind::Renderer);
+    mark(dynamic_cast<Canvas*>(c) != nullptr, ComponentKind::Canvas);
+    mark(dynamic_cast<InputSurface*>(c) != nullptr, ComponentKind::InputSurface);
+    mark(dynamic_cast<RigidBody*>(c) != nullptr, ComponentKind::RigidBody);
+    mark(dynamic_cast<Collider*>(c) != nullptr, ComponentKind::Collider);
+    mark(dynamic_cast<PhysicsJoint*>(c) != nullptr, ComponentKind::PhysicsJoint);
+    return kinds;
+}
 } // namespace
 
 World::World() {
@@ -21,6 +46,10 @@ World::World() {
 
 World::~World() {
     Clear();
+    for (ComponentObserver* observer : observers_) {
+        observer->WorldGone();
+    }
+    observers_.clear();
     if (current == this) {
         current = nullptr;
     }
@@ -92,8 +121,11 @@ SceneObject* World::CreateTemplate(std::string name, SceneObject* parent) {
 void World::RegisterComponent(Component* component) {
     component->creationIndex_ = nextCreationIndex_++;
     components_.push_back(component);
-    if (auto* animator = dynamic_cast<Animator*>(component)) {
-        RegisterAnimator(animator);
+    component->kinds_ = KindsOf(component);
+    if ((component->kinds_ & kPhysicsKinds) != 0) {
+        for (ComponentObserver* observer : observers_) {
+            observer->ComponentAdded(*component, component->kinds_);
+        }
     }
     if (building_) {
         pendingCreation_.push_back(component);
@@ -109,15 +141,40 @@ void World::RunCreation(Component* component) {
     component->created_ = true;
     component->OnCreate();
     if (!component->destroyed_ && component->IsActive() && !component->activeNow_) {
-        component->activeNow_ = true;
+        SetActiveNow(component, true);
         component->OnEnable();
     }
 }
 
+void World::SetActiveNow(Component* c, bool active) {
+    c->activeNow_ = active;
+    for (std::size_t k = 0; k < kComponentKindCount; ++k) {
+        if ((c->kinds_ & (1u << k)) == 0) {
+            continue;
+        }
+        if (active) {
+            lists_[k].Add(c, c->creationIndex_);
+        } else {
+            lists_[k].Remove(c->creationIndex_);
+        }
+    }
+    if (active && !c->started_ && !c->startQueued_) {
+        c->startQueued_ = true;
+        startQueue_.Add(c, c->creationIndex_);
+    } else if (!active && c->startQueued_) {
+        c->startQueued_ = false;
+        startQueue_.Remove(c->creationIndex_);
+    }
+}
+
 void World::UpdateActivity(SceneObject* root) {
-    std::vector<Component*> changed;
-    root->CollectVisible([&changed](Component* c) { changed.push_back(c); }, true);
-    for (Component* c : changed) {
+    // Hooks run below may change activity again (nested calls): each call collects on its own, into
+    // scratch space taken from the shared buffer's end.
+    const std::size_t begin = activityScratch_.size();
+    root->CollectVisible([this](Component* c) { activityScratch_.push_back(c); }, true);
+    const std::size_t end = activityScratch_.size();
+    for (std::size_t i = begin; i < end; ++i) {
+        Component* c = activityScratch_[i];
         if (!c->created_ || c->destroyed_) {
             continue;
         }
@@ -125,52 +182,62 @@ void World::UpdateActivity(SceneObject* root) {
         if (active == c->activeNow_) {
             continue;
         }
-        c->activeNow_ = active;
+        SetActiveNow(c, active);
         if (active) {
             c->OnEnable();
         } else {
             c->OnDisable();
         }
     }
+    activityScratch_.resize(begin);
 }
 
 void World::RunStartHooks() {
-    // Index loop: a start hook may create components, which then start in this same pass.
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
+    // Creation order. A start hook may create or activate components: those created after the one
+    // being started start in this same pass, earlier ones at the next frame.
+    startQueue_.Walk(UINT64_MAX, [this](Component* c) {
         if (!c->started_ && c->created_ && c->IsActive()) {
+            c->startQueued_ = false;
+            startQueue_.Remove(c->creationIndex_);
             c->started_ = true;
             c->OnStart();
+        } else if (c->started_ || !c->activeNow_) {
+            c->startQueued_ = false;
+            startQueue_.Remove(c->creationIndex_);
         }
-    }
+    });
 }
 
 void World::RunFrameHooks() {
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+    // Components created during this step get their first frame hook next frame.
+    ComponentList& hooks = List(ComponentKind::FrameHook);
+    hooks.Walk(nextCreationIndex_, [&hooks](Component* c) {
         if (c->started_ && c->IsActive()) {
             c->OnFrame();
+            if (c->noFrameHook_ && (c->kinds_ & KindBit(ComponentKind::FrameHook)) != 0) {
+                c->kinds_ &= static_cast<ComponentKinds>(~KindBit(ComponentKind::FrameHook));
+                hooks.Remove(c->creationIndex_);
+            }
         }
-    }
-}
-
-void World::RegisterAnimator(Animator* animator) {
-    animators_.push_back(animator);
-}
-
-void World::UnregisterAnimator(Animator* animator) {
-    std::erase(animators_, animator);
+    });
 }
 
 void World::RunAnimators() {
-    const std::size_t count = animators_.size();
-    for (std::size_t i = 0; i < count && i < animators_.size(); ++i) {
-        Animator* animator = animators_[i];
+    // Animators created while others advance start next frame.
+    List(ComponentKind::Animator).Walk(nextCreationIndex_, [this](Component* c) {
+        auto* animator = static_cast<Animator*>(c);
         if (animator->IsActive()) {
             animator->Advance(clock_.Delta * static_cast<double>(animator->Speed));
         }
-    }
+    });
+}
+
+void World::AddObserver(ComponentObserver* observer) {
+    observers_.push_back(observer);
+}
+
+void World::RemoveObserver(ComponentObserver* observer) {
+    std::erase(observers_, observer);
 }
 
 void World::RunPhysics() {
@@ -252,7 +319,7 @@ void World::DestroyObjects(const std::vector<SceneObject*>& doomed) {
         }
         const bool wasCreated = c->created_;
         if (wasCreated && c->activeNow_) {
-            c->activeNow_ = false;
+            SetActiveNow(c, false);
             c->OnDisable();
         }
         c->destroyed_ = true;
@@ -265,8 +332,17 @@ void World::DestroyObjects(const std::vector<SceneObject*>& doomed) {
         tweens_.KillOwnedBy(c);
         sequences_.StopOwnedBy(c);
         c->lifetime_.reset();
-        if (auto* animator = dynamic_cast<Animator*>(c)) {
-            UnregisterAnimator(animator);
+        if (c->activeNow_) {
+            SetActiveNow(c, false); // re-activated by its own destroy hook
+        }
+        if (c->startQueued_) {
+            c->startQueued_ = false;
+            startQueue_.Remove(c->creationIndex_);
+        }
+        if ((c->kinds_ & kPhysicsKinds) != 0) {
+            for (ComponentObserver* observer : observers_) {
+                observer->ComponentRemoved(*c, c->kinds_);
+            }
         }
     }
     std::unordered_set<const Component*> dyingSet(dying.begin(), dying.end());
@@ -283,6 +359,7 @@ void World::DestroyObjects(const std::vector<SceneObject*>& doomed) {
 }
 
 SceneObject* World::Find(std::string_view name) const {
+    ++nameLookups_;
     for (const auto& o : objects_) {
         if (!o->template_ && !o->markedForDestruction_ && o->name_ == name) {
             return o.get();

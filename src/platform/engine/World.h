@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/engine/ComponentList.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/FrameClock.h"
 #include "platform/engine/Input.h"
@@ -7,6 +8,7 @@
 #include "platform/engine/SequenceScheduler.h"
 #include "platform/engine/TweenSystem.h"
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -18,6 +20,37 @@ namespace ringside {
 
 class Animator;
 class FrameTap;
+class Canvas;
+class Collider;
+class InputSurface;
+class PhysicsJoint;
+class Renderer;
+class RigidBody;
+
+// The component types whose active members the world lists for its systems.
+template <typename T> struct ListedKind;
+template <> struct ListedKind<Animator> { static constexpr ComponentKind Kind = ComponentKind::Animator; };
+template <> struct ListedKind<Renderer> { static constexpr ComponentKind Kind = ComponentKind::Renderer; };
+template <> struct ListedKind<Canvas> { static constexpr ComponentKind Kind = ComponentKind::Canvas; };
+template <> struct ListedKind<InputSurface> {
+    static constexpr ComponentKind Kind = ComponentKind::InputSurface;
+};
+template <> struct ListedKind<RigidBody> { static constexpr ComponentKind Kind = ComponentKind::RigidBody; };
+template <> struct ListedKind<Collider> { static constexpr ComponentKind Kind = ComponentKind::Collider; };
+template <> struct ListedKind<PhysicsJoint> {
+    static constexpr ComponentKind Kind = ComponentKind::PhysicsJoint;
+};
+
+// Told when a component of a listed physics kind is added to the world or destroyed, so that a
+// system can hold its own records without searching the scene.
+class ComponentObserver {
+public:
+    virtual ~ComponentObserver() = default;
+    virtual void ComponentAdded(Component& component, ComponentKinds kinds) = 0;
+    virtual void ComponentRemoved(Component& component, ComponentKinds kinds) = 0;
+    // The world is going away: forget it, call nothing on it.
+    virtual void WorldGone() = 0;
+};
 
 // Draws a finished frame (the desktop renderer) or does nothing (headless).
 class FramePresenter {
@@ -79,8 +112,10 @@ public:
 
     // First object with this name in creation order, among the active scene and the kept objects.
     SceneObject* Find(std::string_view name) const;
-    // Every component of type T on a live object, in creation order.
+    // Every component of type T on a live object, in creation order. A scan of the whole scene: for
+    // building, tools and tests; systems walk ActiveComponents instead.
     template <typename T> std::vector<T*> FindComponents() const {
+        ++componentScans_;
         std::vector<T*> out;
         for (Component* c : components_) {
             if (auto* t = dynamic_cast<T*>(c); t && !c->destroyed_) {
@@ -89,6 +124,24 @@ public:
         }
         return out;
     }
+
+    // The active (enabled, visible) components of a listed type, in creation order; kept up to date
+    // as components become active, stop being active and are destroyed. Do not create or destroy
+    // components of that type while iterating.
+    template <typename T> ComponentRange<T> ActiveComponents() const {
+        return ComponentRange<T>(lists_[static_cast<std::size_t>(ListedKind<T>::Kind)]);
+    }
+    const ComponentList& ActiveList(ComponentKind kind) const { return lists_[static_cast<std::size_t>(kind)]; }
+    // Bumps when an object moves to another parent: orders derived from the hierarchy are stale.
+    std::uint64_t HierarchyVersion() const { return hierarchyVersion_; }
+
+    // Whole-scene component scans (FindComponents, GetComponentsInChildren) and name lookups
+    // (Find) made so far; systems make none in a frame.
+    std::uint64_t ComponentScans() const { return componentScans_; }
+    std::uint64_t NameLookups() const { return nameLookups_; }
+
+    void AddObserver(ComponentObserver* observer);
+    void RemoveObserver(ComponentObserver* observer);
 
     void RegisterScene(std::string name, SceneBuilder builder);
     // Builds the first scene now (no scene-loaded notification for it).
@@ -113,10 +166,6 @@ public:
     void SetTap(FrameTap* tap) { tap_ = tap; }
     FrameTap* Tap() const { return tap_; }
 
-    // Animators register themselves; they advance at step 7 in creation order.
-    void RegisterAnimator(Animator* animator);
-    void UnregisterAnimator(Animator* animator);
-
     // Tears everything down (destroy hooks in reverse creation order), e.g. at exit.
     void Clear();
 
@@ -130,6 +179,9 @@ private:
     void RegisterComponent(Component* component);
     void RunCreation(Component* component);
     void UpdateActivity(SceneObject* root);
+    // Records the announced activity and joins or leaves the system lists.
+    void SetActiveNow(Component* component, bool active);
+    ComponentList& List(ComponentKind kind) { return lists_[static_cast<std::size_t>(kind)]; }
     void RunStartHooks();
     void RunFrameHooks();
     void RunAnimators();
@@ -171,7 +223,13 @@ private:
     };
     std::vector<Posted> posted_;
 
-    std::vector<Animator*> animators_;
+    std::array<ComponentList, kComponentKindCount> lists_;
+    ComponentList startQueue_; // became active, not yet started
+    std::vector<ComponentObserver*> observers_;
+    std::vector<Component*> activityScratch_;
+    std::uint64_t hierarchyVersion_ = 0;
+    mutable std::uint64_t componentScans_ = 0;
+    mutable std::uint64_t nameLookups_ = 0;
     std::vector<PhysicsStepper> physicsSteppers_;
     FramePresenter* presenter_ = nullptr;
     FrameTap* tap_ = nullptr;
