@@ -61,7 +61,7 @@ void GlowStrip(World& world, SceneObject* parent, const std::string& name, Vecto
     o->GetTransform().LocalPosition = at;
     o->GetTransform().LocalScale = size;
     auto* renderer = o->AddComponent<Renderer>();
-    renderer->Mesh = "GlowStrip";
+    renderer->Shape = PrimitiveShape::Box;
     renderer->SharedMaterials = {glow};
 }
 
@@ -142,7 +142,7 @@ ArenaColorizer* BuildArena(World& world) {
             animator->Speed = 0.85f + 0.05f * static_cast<float>((k * 5 + tier * 3) % 7);
             SceneObject* body = world.CreateObject("Body", member);
             auto* mesh = body->AddComponent<Renderer>();
-            mesh->Mesh = "CrowdFigure";
+            mesh->Shape = PrimitiveShape::CrowdFigure;
             mesh->SharedMaterials = {skins[0], shirts[0], pants[0]};
             for (float side : {-1.0f, 1.0f}) {
                 SceneObject* arm = world.CreateObject(side < 0 ? "ArmL" : "ArmR", body);

@@ -36,10 +36,10 @@ SceneObject* Part(World& world, const std::string& name, SceneObject* parent, Ve
     return o;
 }
 
-Renderer* Shape(SceneObject* o, const std::string& mesh, Vector3 size, Color color) {
+Renderer* Shape(SceneObject* o, PrimitiveShape shape, Vector3 size, Color color) {
     o->GetTransform().LocalScale = size;
     auto* renderer = o->AddComponent<Renderer>();
-    renderer->Mesh = mesh;
+    renderer->Shape = shape;
     auto material = std::make_shared<Material>();
     material->Name = "Automat";
     material->SetColor("_Color", color);
@@ -67,11 +67,12 @@ AutomatScript* BuildAutomat(World& world, SceneObject* enemyRoot) {
     automat->AutomatParent = machine;
     automat->ForcePower = kForcePower;
 
-    Shape(Part(world, "AutomatBase", machine, {0.0f, 0.05f, -0.1f}), "Box", {0.7f, 0.1f, 0.9f}, kFrameColor);
-    Shape(Part(world, "AutomatColumn", machine, {0.0f, 1.2f, -0.35f}), "Box", {0.22f, 2.3f, 0.22f},
+    Shape(Part(world, "AutomatBase", machine, {0.0f, 0.05f, -0.1f}), PrimitiveShape::Box, {0.7f, 0.1f, 0.9f},
           kFrameColor);
-    Shape(Part(world, "AutomatArm", machine, {0.0f, 2.2f, -0.02f}), "Box", {0.16f, 0.12f, 0.78f},
-          kFrameColor);
+    Shape(Part(world, "AutomatColumn", machine, {0.0f, 1.2f, -0.35f}), PrimitiveShape::Box,
+          {0.22f, 2.3f, 0.22f}, kFrameColor);
+    Shape(Part(world, "AutomatArm", machine, {0.0f, 2.2f, -0.02f}), PrimitiveShape::Box,
+          {0.16f, 0.12f, 0.78f}, kFrameColor);
 
     // The bag: the body keeps unit scale so its collider and joint are in metres; the look is a child.
     SceneObject* bag = Part(world, "AutomatBag", machine, kBagPosition);
@@ -91,15 +92,15 @@ AutomatScript* BuildAutomat(World& world, SceneObject* enemyRoot) {
     joint->SwingLimit1 = 40.0f;
     joint->SwingLimit2 = 40.0f;
     joint->TwistLimit = 10.0f;
-    Shape(Part(world, "AutomatBagLook", bag, {}), "Capsule",
+    Shape(Part(world, "AutomatBagLook", bag, {}), PrimitiveShape::Capsule,
           {2.0f * kBagRadius, kBagHeight, 2.0f * kBagRadius}, kBagColor);
-    Shape(Part(world, "AutomatBagStrap", bag, {0.0f, kBagHeight * 0.5f + 0.05f, 0.0f}), "Cylinder",
-          {0.03f, 0.1f, 0.03f}, kFrameColor);
+    Shape(Part(world, "AutomatBagStrap", bag, {0.0f, kBagHeight * 0.5f + 0.05f, 0.0f}),
+          PrimitiveShape::Cylinder, {0.03f, 0.1f, 0.03f}, kFrameColor);
     automat->AddForceRigidBody = body;
 
     // The display head faces the camera poses (-x): current damage on the left, record on the right.
-    Shape(Part(world, "AutomatDisplay", machine, {-0.1f, 2.55f, -0.35f}), "Box", {0.06f, 0.5f, 1.0f},
-          kBoardColor);
+    Shape(Part(world, "AutomatDisplay", machine, {-0.1f, 2.55f, -0.35f}), PrimitiveShape::Box,
+          {0.06f, 0.5f, 1.0f}, kBoardColor);
     Label3D(Part(world, "AutomatPowerTest", machine, {-0.14f, 2.72f, -0.1f}),
             Term(LocalizationKeys::PowerTest), 28.0f, kCaptionColor);
     Label3D(Part(world, "AutomatTopRecord", machine, {-0.14f, 2.72f, -0.6f}),
@@ -110,8 +111,8 @@ AutomatScript* BuildAutomat(World& world, SceneObject* enemyRoot) {
                                      64.0f, kDigitsColor);
 
     // The meter board: three bars that grow upwards from their carriers at the bottom.
-    Shape(Part(world, "AutomatMeter", machine, {-0.05f, 1.2f, -0.75f}), "Box", {0.06f, 1.5f, 0.42f},
-          kBoardColor);
+    Shape(Part(world, "AutomatMeter", machine, {-0.05f, 1.2f, -0.75f}), PrimitiveShape::Box,
+          {0.06f, 1.5f, 0.42f}, kBoardColor);
     const char* names[3] = {"First", "Second", "Third"};
     Transform** parents[3] = {&automat->FirstParent, &automat->SecondParent, &automat->ThirdParent};
     Renderer** sprites[3] = {&automat->FirstSprite, &automat->SecondSprite, &automat->ThirdSprite};
@@ -123,7 +124,7 @@ AutomatScript* BuildAutomat(World& world, SceneObject* enemyRoot) {
         *parents[i] = &carrier->GetTransform();
         *sprites[i] =
             Shape(Part(world, std::string("Automat") + names[i] + "Sprite", carrier, {0.0f, 0.65f, 0.0f}),
-                  "Box", {0.04f, 1.3f, 0.09f}, {1.0f, 1.0f, 1.0f, 1.0f});
+                  PrimitiveShape::Box, {0.04f, 1.3f, 0.09f}, {1.0f, 1.0f, 1.0f, 1.0f});
     }
     return automat;
 }

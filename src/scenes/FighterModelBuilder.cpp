@@ -81,7 +81,7 @@ FighterModelParts BuildFighterModel(World& world, SceneObject& model, const Mode
         o->GetTransform().LocalRotation = part.Rotation;
         o->GetTransform().LocalScale = part.Scale;
         auto* renderer = o->AddComponent<Renderer>();
-        renderer->Mesh = part.Mesh;
+        renderer->Shape = part.Shape;
         for (const std::string& name : part.Materials) {
             renderer->SharedMaterials.push_back(materials.at(name));
         }

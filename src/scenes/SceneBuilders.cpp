@@ -4,6 +4,7 @@
 #include "fighters/AutomatScript.h"
 #include "fighters/FighterAnimEventsCatcher.h"
 #include "fighters/FighterCustomizer.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/InputSurface.h"
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/RectTransform.h"
@@ -111,7 +112,8 @@ FighterController* Fighter(World& world, const std::string& name, const FighterT
     fighter->FighterAnimator = model->AddComponent<Animator>();
     fighter->FighterAnimator->LoadController(kFighterController);
     // The outfit takes the fighter's colour: blue trunks and gloves for the player.
-    const FighterModelParts parts = BuildFighterModel(world, *model, modelAsset, {{"Outfit", tuning.BodyColor}});
+    const FighterModelParts parts =
+        BuildFighterModel(world, *model, modelAsset, {{"Outfit", tuning.BodyColor}});
     fighter->AllSkinnedMeshes = parts.All;
     auto* catcher = model->AddComponent<FighterAnimEventsCatcher>();
     catcher->thisFController = fighter;
@@ -278,6 +280,7 @@ void BuildFightScene(World& world, const FightSceneTuning& t) {
     // The 3D scene: camera rig and fighters.
     SceneObject* rig = world.CreateObject("CameraRig");
     SceneObject* shake = world.CreateObject("CameraShake", rig);
+    shake->AddComponent<Camera>()->Main = true; // the view of the 3D scene
     auto* cameraAnimator = shake->AddComponent<Animator>();
     cameraAnimator->LoadController(kCameraShakeController);
     auto* director = world.CreateObject("CameraDirector")->AddComponent<CameraContoller>();

@@ -38,6 +38,9 @@ TEST(ModelAsset, BrokenModelsNameTheFileAndTheKey) {
         {"{" + materials + "," + bones +
              R"(, "parts": {"gloves": [{"name": "G", "bone": "Leg", "mesh": "Sphere", "materials": ["Skin"]}]}})",
          "parts.gloves.0.bone"},
+        {"{" + materials + "," + bones +
+             R"(, "parts": {"gloves": [{"name": "G", "bone": "Arm", "mesh": "sphere", "materials": ["Skin"]}]}})",
+         "parts.gloves.0.mesh"},
     };
     // One folder per process: ctest runs the tests of this program side by side.
     const auto dir =

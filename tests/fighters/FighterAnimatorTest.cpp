@@ -122,7 +122,6 @@ TEST(FighterModel, PartsAreGroupedWithColouredMaterialSlots) {
     }
     EXPECT_FALSE(f.parts.Bodies.empty());
     for (Renderer* r : f.parts.All) {
-        EXPECT_FALSE(r->Mesh.empty());
         for (const auto& m : r->SharedMaterials) {
             EXPECT_TRUE(m->HasColor("_Color")) << r->Object().Name();
         }

@@ -2,6 +2,7 @@
 
 #include "platform/desktop/GlApi.h"
 #include "platform/desktop/MeshBuilder.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Material.h"
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Renderer.h"
@@ -9,7 +10,6 @@
 #include "platform/engine/World.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -282,33 +282,7 @@ void BuildRays(MeshBuilder& m, const std::vector<RayBeam>& beams) {
     }
 }
 
-bool Contains(const std::string& lower, std::string_view word) {
-    return lower.find(word) != std::string::npos;
-}
-
 } // namespace
-
-PrimitiveShape ShapeForMesh(std::string_view meshName) {
-    std::string lower(meshName);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    if (lower == "fighterbody") {
-        return PrimitiveShape::FighterBody;
-    }
-    if (lower == "crowdfigure") {
-        return PrimitiveShape::CrowdFigure;
-    }
-    if (Contains(lower, "capsule")) {
-        return PrimitiveShape::Capsule;
-    }
-    if (Contains(lower, "sphere") || Contains(lower, "ball")) {
-        return PrimitiveShape::Sphere;
-    }
-    if (Contains(lower, "cylinder")) {
-        return PrimitiveShape::Cylinder;
-    }
-    return PrimitiveShape::Box;
-}
 
 SceneRenderer::~SceneRenderer() {
     if (!ready_) {
@@ -482,24 +456,8 @@ glm::mat4 SceneRenderer::WorldMatrix(const SceneObject& object) {
     return object.Parent() ? WorldMatrix(*object.Parent()) * local : local;
 }
 
-glm::mat4 SceneRenderer::CameraMatrix(World& world) {
-    const SceneObject* camera = world.Find("CameraRig");
-    if (!camera) {
-        // The default fight pose, for scenes without a rig.
-        glm::mat4 m = glm::translate(glm::mat4(1.0f), {0.0f, 2.2f, -5.5f});
-        return glm::rotate(m, glm::radians(12.0f), {1, 0, 0});
-    }
-    for (bool deeper = true; deeper;) {
-        deeper = false;
-        for (const SceneObject* child : camera->Children()) {
-            if (child->Name().find("Camera") != std::string::npos) {
-                camera = child;
-                deeper = true;
-                break;
-            }
-        }
-    }
-    glm::mat4 m = WorldMatrix(*camera);
+glm::mat4 SceneRenderer::CameraMatrix(const SceneObject& camera) {
+    glm::mat4 m = WorldMatrix(camera);
     // A camera is not stretched by scale: keep only its position and orientation.
     for (int c = 0; c < 3; ++c) {
         const float len = glm::length(glm::vec3(m[c]));
@@ -670,10 +628,11 @@ void SceneRenderer::Draw(World& world, int pixelWidth, int pixelHeight) {
     glViewport(0, 0, pixelWidth, pixelHeight);
     glClearColor(kClearColor.r, kClearColor.g, kClearColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!ready_) {
+    const Camera* main = Camera::MainOf(world);
+    if (!ready_ || !main) {
         return;
     }
-    const glm::mat4 camera = CameraMatrix(world);
+    const glm::mat4 camera = CameraMatrix(main->Object());
     // The scene's coordinates are left-handed (+z is forward, +x is to the right), GL's are right-handed:
     // mirror z in view space, which also flips the winding of front faces.
     const glm::mat4 view = glm::scale(glm::mat4(1.0f), {1, 1, -1}) * glm::inverse(camera);
@@ -722,7 +681,7 @@ void SceneRenderer::Draw(World& world, int pixelWidth, int pixelHeight) {
         if (!r->SharedMaterials.empty() && r->SharedMaterials.front() &&
             r->SharedMaterials.front()->HasColor("_TintColor")) {
             const Color c = r->SharedMaterials.front()->GetColor("_TintColor");
-            glowing.push_back({r, ShapeForMesh(r->Mesh), parent, {c.r, c.g, c.b, c.a}, 0.0f});
+            glowing.push_back({r, r->Shape, parent, {c.r, c.g, c.b, c.a}, 0.0f});
             continue;
         }
         glm::vec4 color(1.0f);
@@ -738,7 +697,7 @@ void SceneRenderer::Draw(World& world, int pixelWidth, int pixelHeight) {
                                                   object.GetTransform().LocalPosition.y,
                                                   object.GetTransform().LocalPosition.z, 1.0f));
         const float depth = glm::length(centre - eye);
-        Item item{r, ShapeForMesh(r->Mesh), parent, color, depth};
+        Item item{r, r->Shape, parent, color, depth};
         (color.a >= 0.999f ? opaque : translucent).push_back(item);
 
         // One soft shadow per model: under the root object that carries the renderers.

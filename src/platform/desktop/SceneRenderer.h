@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/desktop/MeshBuilder.h"
+#include "platform/engine/Renderer.h"
 
 #include <cstdint>
 #include <glm/glm.hpp>
-#include <string_view>
 #include <vector>
 
 namespace ringside {
@@ -19,15 +19,9 @@ struct RayBeam {
     bool operator==(const RayBeam& other) const { return Source == other.Source && Color == other.Color; }
 };
 
-// The shapes a renderer's mesh name can stand for. Every shape fills the unit cube around its object
-// (scale it to size); a capsule keeps round ends however it is stretched.
-enum class PrimitiveShape { Box, Sphere, Cylinder, Capsule, FighterBody, CrowdFigure };
-// By keyword in the name, case-insensitive ("LeftGloveSphere" is a sphere); unknown names are boxes.
-PrimitiveShape ShapeForMesh(std::string_view meshName);
-
 // Draws the 3D view: the arena backdrop, every visible enabled renderer of the scene with its first
 // material's "_Color" (translucent ones blended, back to front), soft blob shadows on the floor, all
-// through the camera rig. OpenGL ES 3.0 subset only.
+// through the scene's main camera (nothing but the clear colour without one). OpenGL ES 3.0 subset only.
 class SceneRenderer {
 public:
     SceneRenderer() = default;
@@ -39,8 +33,8 @@ public:
     std::string Init(bool gles);
     void Draw(World& world, int pixelWidth, int pixelHeight);
 
-    // Camera world matrix: the deepest "Camera…" object under "CameraRig", or a default pose.
-    static glm::mat4 CameraMatrix(World& world);
+    // World matrix of a camera's object without its scale: position and orientation only.
+    static glm::mat4 CameraMatrix(const SceneObject& camera);
     // World matrix of an object: translation, rotation and scale of every ancestor.
     static glm::mat4 WorldMatrix(const SceneObject& object);
     // False only when the axis-aligned box lies wholly outside the view volume of viewProj (a GL clip

@@ -3,7 +3,42 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace ringside {
+namespace {
+
+// Active cameras, in activation order; a camera leaves on disable and at the latest when freed.
+std::vector<const Camera*>& ActiveCameras() {
+    static std::vector<const Camera*> cameras;
+    return cameras;
+}
+
+} // namespace
+
+const Camera* Camera::MainOf(const World& world) {
+    const auto& cameras = ActiveCameras();
+    for (auto it = cameras.rbegin(); it != cameras.rend(); ++it) {
+        if ((*it)->Main && &(*it)->GetWorld() == &world) {
+            return *it;
+        }
+    }
+    return nullptr;
+}
+
+void Camera::OnEnable() {
+    ActiveCameras().push_back(this);
+}
+
+void Camera::OnDisable() {
+    auto& cameras = ActiveCameras();
+    cameras.erase(std::remove(cameras.begin(), cameras.end(), this), cameras.end());
+}
+
+Camera::~Camera() {
+    OnDisable();
+}
 
 Vector3 Camera::ScreenToWorldPoint(Vector2 screen) const {
     const World& world = GetWorld();

@@ -5,15 +5,28 @@
 
 namespace ringside {
 
-// An orthographic camera looking along its object's z axis, unrotated: the kind an interface
-// overlay uses to turn pointer pixels into world units.
+// A camera looking along its object's z axis. The window draws the 3D view through the main camera
+// (its object's world position and orientation, never its scale). Unrotated and orthographic, it is
+// what an interface overlay uses to turn pointer pixels into world units.
 class Camera : public CopyableComponent<Camera> {
 public:
+    Camera() = default;
+    Camera(const Camera&) = default;
+    ~Camera() override;
+
     float OrthographicSize = 5.0f; // half the screen's height, in world units
+    bool Main = false;
+
+    // The main camera of the world in use: the most recently activated active one marked Main.
+    static const Camera* MainOf(const World& world);
 
     // The world point under a screen point (pixels, origin bottom-left, y up); the screen's centre
     // maps to the camera's own position, and z is the camera's z.
     Vector3 ScreenToWorldPoint(Vector2 screen) const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 } // namespace ringside

@@ -152,7 +152,12 @@ std::string ModelAsset::Load(const std::string& path, ModelAsset& out) {
             part.Group = group;
             part.Name = file.Text(at + ".name");
             part.Bone = BoneByName(file, at + ".bone", out);
-            part.Mesh = file.Text(at + ".mesh");
+            const std::string mesh = file.Text(at + ".mesh");
+            if (const auto shape = ShapeByName(mesh)) {
+                part.Shape = *shape;
+            } else if (file.Ok()) {
+                file.Fail(at + ".mesh", fmt::format("Box, Sphere, Cylinder or Capsule, found \"{}\"", mesh));
+            }
             part.Position = OptionalVec3(file, at + ".position", {});
             part.Rotation = Quaternion::FromEuler(OptionalVec3(file, at + ".rotation", {}));
             part.Scale = OptionalVec3(file, at + ".scale", Vector3::One());

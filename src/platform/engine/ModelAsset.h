@@ -2,6 +2,7 @@
 
 #include "platform/engine/Math.h"
 #include "platform/engine/PhysicsJoint.h"
+#include "platform/engine/Renderer.h"
 #include "platform/engine/RigidBody.h"
 
 #include <string>
@@ -39,7 +40,7 @@ struct ModelPart {
     std::string Name;  // object name
     std::string Group; // helmets, bodies, feet, pants, gloves, belt
     int Bone = 0;
-    std::string Mesh; // primitive mesh name
+    PrimitiveShape Shape = PrimitiveShape::Box;
     Vector3 Position;
     Quaternion Rotation;
     Vector3 Scale = Vector3::One();
