@@ -2,6 +2,7 @@
 
 #include "app/AutoplayBot.h"
 #include "app/FlagValues.h"
+#include "app/GridChoice.h"
 #include "app/RecordingSession.h"
 #include "app/WindowBot.h"
 #include "core/GameController.h"
@@ -58,6 +59,8 @@ struct Options {
     bool Summary = false;
     std::string AssetsDir;
     std::string Ads; // scripted video outcome: finish, skip, fail or none (never ready)
+    std::string Attack; // mini-games pressed in the selection grid before the first fight
+    std::string Dodge;
     // Window (desktop backend).
     int Width = 540;
     int Height = 960;
@@ -67,6 +70,15 @@ struct Options {
     std::string Record;
     std::string Replay;
 };
+
+// "a, b or c" of the names a grid flag offers.
+std::string NameList(const std::vector<std::string_view>& names) {
+    std::string list;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        list += (i == 0 ? "" : (i + 1 == names.size() ? " or " : ", ")) + std::string(names[i]);
+    }
+    return list;
+}
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "ringside: %s\n", message.c_str());
@@ -111,6 +123,14 @@ int RunApp(int argc, char** argv) {
     AddText(cli, "--autoplay", options.Autoplay, kAutoplayExpected,
             "let a bot play: perfect, good, normal, random, or a Perfect chance 0..1");
     cli.add_flag("--summary", options.Summary, "print one JSON line about the run at exit");
+    const std::string attackNames = NameList(GridChoice::AttackNames());
+    const std::string dodgeNames = NameList(GridChoice::DodgeNames());
+    AddText(cli, "--attack", options.Attack, attackNames,
+            "attack mini-game to pick in the selection grid before the first fight: " + attackNames,
+            [](const std::string& v) { return GridChoice::AttackIndex(v).has_value(); });
+    AddText(cli, "--dodge", options.Dodge, dodgeNames,
+            "dodge mini-game to pick in the selection grid before the first fight: " + dodgeNames,
+            [](const std::string& v) { return GridChoice::DodgeIndex(v).has_value(); });
     AddText(cli, "--ads", options.Ads, "finish, skip, fail or none",
             "scripted rewarded videos: finish, skip, fail, or none (never ready; the headless default)",
             [](const std::string& v) { return v == "finish" || v == "skip" || v == "fail" || v == "none"; });
@@ -306,7 +326,8 @@ int RunApp(int argc, char** argv) {
         !(session && session->IsReplay())) {
         limit = kDefaultHeadlessSeconds;
     }
-    // Before each frame: the run's limits, then the bot. False ends the run.
+    GridChoice gridChoice(options.Attack, options.Dodge);
+    // Before each frame: the run's limits, the grid choice, then the bot. False ends the run.
     auto beforeFrame = [&](World& w) {
         if (session && session->IsOver(w)) {
             return false;
@@ -316,6 +337,13 @@ int RunApp(int argc, char** argv) {
         }
         // With a bot the run also takes the last window's choice; without one nobody would.
         if (options.Fights > 0 && (bot ? tracker.Settled : tracker.Fights) >= options.Fights) {
+            return false;
+        }
+        // The command line's picks are pressed before anybody plays.
+        if (gridChoice.BeforeFrame(w)) {
+            return true;
+        }
+        if (!gridChoice.Error().empty()) {
             return false;
         }
         if (windowBot) {
@@ -372,6 +400,15 @@ int RunApp(int argc, char** argv) {
     }
     if (session) {
         status = std::max(status, session->Finish(world, &store, &preferences));
+    }
+    if (!gridChoice.Error().empty()) {
+        GameController::OnGameStateChanged.Remove(stateToken);
+        world.Clear();
+        if (sink) {
+            Log::RemoveSink(sink);
+        }
+        std::fflush(stdout);
+        return Fail(gridChoice.Error());
     }
     const double wallMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();

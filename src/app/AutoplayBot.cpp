@@ -104,6 +104,7 @@ void AutoplayBot::BeforeFrame(World& world) {
     PlayCircle(world);
     PlayLeftToRight(world);
     PlaySwipe(world);
+    PlaySlowMoDodge(world);
 }
 
 void AutoplayBot::PlayTapToPlay(World& world) {
@@ -352,6 +353,62 @@ void AutoplayBot::PlaySwipe(World& world) {
     swipeFingerDown_ = true;
     swipePressedAt_ = world.Time();
     swipeMoves_ = 0;
+}
+
+void AutoplayBot::FindSlowMoDodge(World& world) {
+    GameController* gc = GameController::Instance;
+    if (!gc || !slowMoScene_.expired()) {
+        return;
+    }
+    slowMoScene_ = gc->LifetimeToken();
+    slowMoOverlay_ = world.Find("SlowMoDodgeUI");
+    SceneObject* catcher = world.Find("SlowMoDodgeClickCatcher");
+    slowMoCatcher_ = catcher ? catcher->GetComponent<InputSurface>() : nullptr;
+    slowMoStick_ = world.Find("SlowMoDodgeStick");
+    slowMoZone_ = world.Find("SlowMoDodgeWinZone");
+    if (!slowMoOverlay_ || !slowMoStick_ || !slowMoZone_) {
+        slowMoCatcher_ = nullptr;
+    }
+}
+
+// Taps the slow-motion dodge's click catcher when the stick is, and a frame later still will be,
+// inside the win zone's picture (or outside it, for a wrong tap); a late dodge never taps and lets
+// the time bar run out.
+void AutoplayBot::PlaySlowMoDodge(World& world) {
+    FindSlowMoDodge(world);
+    if (!slowMoCatcher_ || !slowMoCatcher_->CanReceive() ||
+        CanvasGroup::EffectiveAlpha(*slowMoOverlay_) < kVisibleAlpha) {
+        slowMoGoal_.reset();
+        slowMoLastX_.reset();
+        return;
+    }
+    if (!slowMoGoal_) {
+        slowMoGoal_ = ChooseDodge();
+    }
+    const float x = slowMoStick_->GetTransform().LocalPosition.x;
+    if (!slowMoLastX_) {
+        slowMoLastX_ = x; // one frame more tells which way the stick runs
+        return;
+    }
+    // The tap is handled during the coming frame, when the stick may have moved on by one step.
+    const float next = x + (x - *slowMoLastX_);
+    slowMoLastX_ = x;
+    const Span zone = SpanOf(*slowMoZone_);
+    bool now = false;
+    switch (*slowMoGoal_) {
+    case Dodge::RightWay:
+        now = zone.Inside(x, kZoneEdgeMargin) && zone.Inside(next, kZoneEdgeMargin);
+        break;
+    case Dodge::WrongWay:
+        now = zone.Outside(x, kZoneEdgeMargin) && zone.Outside(next, kZoneEdgeMargin);
+        break;
+    case Dodge::TooLate:
+        break;
+    }
+    if (now) {
+        Tap(world, *slowMoCatcher_);
+        slowMoGoal_ = Dodge::TooLate; // one tap per attempt
+    }
 }
 
 } // namespace ringside

@@ -3,6 +3,7 @@
 #include "platform/engine/Math.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -11,11 +12,14 @@ namespace ringside {
 
 class World;
 class InputSurface;
+class SceneObject;
 
 // How the bot grades its own attempts: always one grade, a random one, or Perfect with chance p.
 // Dodges know only Perfect (the right way) and the rest: `perfect` always swipes the right way,
 // `normal` the wrong way or too late, `good` the right way half of the time, `random` each of
-// right, wrong and too late a third of the time, p the right way with chance p.
+// right, wrong and too late a third of the time, p the right way with chance p. In the slow-motion
+// dodge the right way is a tap with the stick inside the win zone, the wrong way one outside it,
+// and too late no tap at all.
 struct BotSkill {
     enum class Kind { Perfect, Good, Normal, Random, Chance };
     Kind Mode = Kind::Random;
@@ -48,6 +52,8 @@ private:
     void PlaySwipe(World& world);
     Dodge ChooseDodge();
     void LiftSwipeFinger(World& world);
+    void PlaySlowMoDodge(World& world);
+    void FindSlowMoDodge(World& world);
     double Uniform(); // [0, 1) from the bot's own generator
     void Tap(World& world, const InputSurface& surface);
 
@@ -73,6 +79,16 @@ private:
     double swipePressedAt_ = 0.0;
     int swipeMoves_ = 0;          // moves queued since the press
     Vector2 swipeFrom_, swipeTo_; // screen pixels
+
+    // The slow-motion dodge's objects, found once for each fight scene loaded (`slowMoScene_` is
+    // the lifetime of the fight controller they were found with).
+    std::weak_ptr<const int> slowMoScene_;
+    SceneObject* slowMoOverlay_ = nullptr;
+    InputSurface* slowMoCatcher_ = nullptr;
+    SceneObject* slowMoStick_ = nullptr;
+    SceneObject* slowMoZone_ = nullptr;
+    std::optional<Dodge> slowMoGoal_; // kept until the attempt ends
+    std::optional<float> slowMoLastX_; // the stick's local x one frame ago
 };
 
 } // namespace ringside
