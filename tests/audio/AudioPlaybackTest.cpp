@@ -164,10 +164,18 @@ TEST(AudioPlayback, TheWindowsSoundCardHearsMusicThenTheBlows) {
 
     // Loudest 20 ms window and quietest nonsilent second: effects peak at half scale times their clip
     // volume, music at most at half scale times its much smaller one.
+    // The clock of the capture starts with the window, the music with the first synthesised clip: on a
+    // loaded machine the sanitised build takes seconds to synthesise, so "from the start" means from the
+    // first sound the card hears.
     constexpr std::size_t kWindow = 882 * 2;
+    std::size_t firstSound = 0;
+    while (firstSound < samples.size() && samples[firstSound] == 0) {
+        ++firstSound;
+    }
+    firstSound -= firstSound % kWindow;
     double loudest = 0.0;
     double musicRms = 0.0;
-    for (std::size_t at = 0; at + kWindow <= samples.size(); at += kWindow) {
+    for (std::size_t at = firstSound; at + kWindow <= samples.size(); at += kWindow) {
         int peak = 0;
         double sum = 0.0;
         for (std::size_t i = at; i < at + kWindow; ++i) {
@@ -175,7 +183,7 @@ TEST(AudioPlayback, TheWindowsSoundCardHearsMusicThenTheBlows) {
             sum += static_cast<double>(samples[i]) * samples[i];
         }
         loudest = std::max(loudest, peak / 32768.0);
-        if (at < 44100u * 2 * 6) {
+        if (at < firstSound + 44100u * 2 * 6) {
             musicRms = std::max(musicRms, std::sqrt(sum / kWindow) / 32768.0);
         }
     }
