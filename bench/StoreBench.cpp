@@ -43,7 +43,7 @@ void StoreSetInt(benchmark::State& state, bool largeStore) {
         return;
     }
     if (largeStore) {
-        // More than one sector: every write replaces the file (temporary file, flush, rename, flush).
+        // Slots of more than one sector: still one slot written in place and one flush per save.
         store.SetText("UserName", std::string(600, 'n'));
     }
     std::int32_t value = store.GetInt("Coins");

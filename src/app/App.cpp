@@ -33,6 +33,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -241,6 +242,8 @@ int RunApp(int argc, char** argv) {
     PlainPreferences preferences;
     TamperStore store;
     DataFolderLock lock;
+    // A file-size limit (ulimit -f) must fail the write, as a full disk does, not kill the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     // What happens to the player's files always reaches stderr, --log or not.
     SaveAlerts::SetListener(
         [](const SaveAlert& alert) { std::fprintf(stderr, "ringside: %s\n", alert.Message.c_str()); });

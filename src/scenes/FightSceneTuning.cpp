@@ -99,6 +99,7 @@ std::string FightSceneTuning::Load(const std::string& path, FightSceneTuning& ou
     t.GloveStep = f.Number("layout.gloves.step");
     t.GloveCount = f.Integer("layout.gloves.count");
     t.TapToPlay = Box(f, "layout.tapToPlay");
+    t.SaveNotice = Box(f, "layout.saveNotice");
     t.GridToggle = Box(f, "layout.gridToggle");
     t.Grid = Box(f, "layout.grid");
     t.GridButton = Box(f, "layout.gridButton");

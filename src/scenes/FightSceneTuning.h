@@ -59,7 +59,7 @@ struct FightSceneTuning {
     FighterTuning Player, Enemy;
 
     LayoutBox PlayerHp, EnemyHp, RoundText, Timer, KoMeter, KoStick, KoIcon, DamageText, Phrase;
-    LayoutBox Gloves, TapToPlay, GridToggle, Grid, GridButton;
+    LayoutBox Gloves, TapToPlay, SaveNotice, GridToggle, Grid, GridButton;
     float GloveStep = 120.0f;
     int GloveCount = 3;
     std::vector<float> GridColumns;

@@ -16,6 +16,7 @@
 #include "presentation/WorldCameraAnimController.h"
 #include "progression/ProgressionBridge.h"
 #include "saves/PlayerSaves.h"
+#include "saves/SaveNotice.h"
 #include "scenes/AimMiniGameBuilder.h"
 #include "scenes/AimPundulumMiniGameBuilder.h"
 #include "scenes/ArenaBuilder.h"
@@ -397,6 +398,9 @@ void BuildFightScene(World& world, const FightSceneTuning& t) {
     Label(tap, "TAP TO PLAY", t.TapToPlay.FontSize);
     Button(
         tap, [gc] { gc->TapToPlayClick(); }, gc);
+    // What happened to the player's files (set aside, repaired, not being saved), while it matters.
+    SceneObject* notice = Ui(world, "SaveNotice", before, t.SaveNotice);
+    notice->AddComponent<SaveNotice>()->Label = Label(notice, "", t.SaveNotice.FontSize, {1.0f, 0.8f, 0.3f, 1.0f});
     // Between fights (progression): the bridge that the fight hands its result to, with the enemy
     // icon, the window and the upgrade panel (below the selection grid, which opens over it); and the
     // pendulum, reached by the window after defeats.

@@ -355,5 +355,20 @@ TEST_F(LogConsole, CanvasLogTakesTheCallbackAndColoursErrorsRed) {
     EXPECT_EQ(parent->Children().size(), 3u);
 }
 
+TEST_F(LogConsole, LinesWrittenBeforeTheConsoleExistedComeFirst) {
+    world_.Clear();
+    Log::Reset();
+    Log::Error("progress store moved aside");
+    DebugHandler::Initialize();
+    LogOutput::Initialize();
+    console_ = world_.Find(LogOutput::GAME_OBJECT_NAME)->GetComponent<LogOutput>();
+    Log::Info("a later line");
+    world_.Tick(1.0 / 60.0);
+    ASSERT_GE(console_->Lines().size(), 2u);
+    EXPECT_NE(console_->Lines()[0].Content.find("[ERROR] progress store moved aside"), std::string::npos)
+        << console_->Lines()[0].Content;
+    EXPECT_NE(console_->Lines().back().Content.find("a later line"), std::string::npos);
+}
+
 } // namespace
 } // namespace ringside

@@ -8,9 +8,9 @@
 
 namespace ringside::testing {
 
-GameRun RunGame(const std::string& arguments) {
+GameRun RunGame(const std::string& arguments, const std::string& before) {
     GameRun run;
-    const std::string command = std::string(RINGSIDE_BINARY) + " " + arguments + " 2>&1";
+    const std::string command = before + std::string(RINGSIDE_BINARY) + " " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) {
         return run;

@@ -11,7 +11,8 @@ struct GameRun {
     std::string Output; // stdout and stderr
 };
 
-GameRun RunGame(const std::string& arguments);
+// `before` goes in front of the command in the shell: "ulimit -f 1; ", "NAME=value ".
+GameRun RunGame(const std::string& arguments, const std::string& before = "");
 
 // A fresh empty folder under the system's temporary folder.
 std::string TempFolder(const std::string& name);

@@ -23,7 +23,9 @@ std::string PlainPreferences::Open(const std::string& dataFolder) {
         return fmt::format("preferences file: {}", error);
     }
     DurableFile::RemoveStaleTemporaries(path_);
-    error = DurableFile::PrepareFolder(path_, 4096);
+    std::error_code sizeError;
+    const auto existing = std::filesystem::file_size(path_, sizeError);
+    error = DurableFile::PrepareFolder(path_, sizeError ? 512 : std::max<std::size_t>(existing, 512));
     if (!error.empty()) {
         return error;
     }
@@ -45,7 +47,8 @@ std::string PlainPreferences::Open(const std::string& dataFolder) {
             SaveAlerts::Raise({SaveAlertKind::MovedAside, path_, movedTo, 0,
                                fmt::format("preferences file {} is broken ({}); moved it aside as {} and "
                                            "started with empty preferences",
-                                           path_, reason, movedTo)});
+                                           path_, reason, movedTo),
+                               SaveAlertSource::Preferences});
         }
     }
     open_ = true;
@@ -105,7 +108,8 @@ bool PlainPreferences::Save() {
     if (!error.empty()) {
         const int failedErrno = errno;
         SaveAlerts::Raise({SaveAlertKind::SaveFailed, path_, {}, failedErrno,
-                           fmt::format("preferences: write failed, the change is kept in memory only: {}", error)});
+                           fmt::format("preferences: write failed, the change is kept in memory only: {}", error),
+                           SaveAlertSource::Preferences});
         return false;
     }
     SaveAlerts::SaveSucceeded(path_);

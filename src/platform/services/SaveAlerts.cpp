@@ -12,6 +12,7 @@ struct State {
     std::vector<SaveAlert> alerts; // moved aside, recovered, and the first failure of each run
     std::vector<SaveAlert> failing; // the latest failure per file whose last save failed
     int failedSaves = 0;
+    int version = 0;
     std::function<void(const SaveAlert&)> listener;
 };
 
@@ -25,6 +26,7 @@ State& Shared() {
 void SaveAlerts::Raise(SaveAlert alert) {
     State& s = Shared();
     Log::Error(alert.Message);
+    ++s.version;
     if (alert.Kind == SaveAlertKind::SaveFailed) {
         ++s.failedSaves;
         const auto it = std::find_if(s.failing.begin(), s.failing.end(),
@@ -47,6 +49,7 @@ void SaveAlerts::SaveSucceeded(const std::string& file) {
         std::erase_if(s.alerts, [&](const SaveAlert& a) {
             return a.Kind == SaveAlertKind::SaveFailed && a.File == file;
         });
+        ++s.version;
         Log::Info("saves of " + file + " succeed again");
     }
 }
@@ -73,6 +76,10 @@ std::vector<SaveAlert> SaveAlerts::Current() {
     return current;
 }
 
+int SaveAlerts::Version() {
+    return Shared().version;
+}
+
 int SaveAlerts::FailedSaves() {
     return Shared().failedSaves;
 }
@@ -83,7 +90,9 @@ std::vector<SaveAlert> SaveAlerts::Unsaved() {
 
 void SaveAlerts::Reset() {
     State& s = Shared();
+    const int version = s.version;
     s = State();
+    s.version = version + 1;
 }
 
 } // namespace ringside

@@ -12,12 +12,18 @@ enum class SaveAlertKind {
     SaveFailed, // a save did not reach the disk; the change is kept in memory only
 };
 
+enum class SaveAlertSource {
+    Progress,    // the progress store
+    Preferences, // the preferences file
+};
+
 struct SaveAlert {
     SaveAlertKind Kind = SaveAlertKind::MovedAside;
     std::string File;    // the player's file concerned
     std::string MovedTo; // where the old file is now (MovedAside)
     int Errno = 0;       // why a save failed (SaveFailed): ENOSPC, EACCES, ...
     std::string Message; // the full log line
+    SaveAlertSource Source = SaveAlertSource::Progress;
 };
 
 // What happened to the player's stored data that the player must hear of, never only the log:
@@ -36,6 +42,8 @@ public:
     // Alerts still to tell the player: moved-aside and recovered files, and the saves failing now.
     static std::vector<SaveAlert> Current();
     static int FailedSaves();
+    // Changes whenever Current() may have changed, so a reader can skip unchanged frames.
+    static int Version();
     // The latest failure of each file whose last save failed: what this run could not store.
     static std::vector<SaveAlert> Unsaved();
 

@@ -1,0 +1,95 @@
+#include "saves/SaveNotice.h"
+
+#include "platform/engine/TextLabel.h"
+#include "platform/services/Localization.h"
+
+#include <cerrno>
+
+namespace ringside {
+namespace {
+
+// Paths are long and the label does not wrap: a line is broken after a '/' or a space.
+std::string Wrap(const std::string& text, std::size_t width) {
+    std::string out;
+    std::size_t column = 0;
+    std::size_t lastBreak = std::string::npos; // in out: after this character a line may end
+    for (const char c : text) {
+        out.push_back(c);
+        ++column;
+        if (c == '\n') {
+            column = 0;
+            lastBreak = std::string::npos;
+            continue;
+        }
+        if (c == '/' || c == ' ') {
+            lastBreak = out.size() - 1;
+        }
+        if (column > width && lastBreak != std::string::npos) {
+            out.insert(lastBreak + 1, 1, '\n'); // a space stays at the line's end, where it does not show
+            column = out.size() - out.rfind('\n') - 1;
+            lastBreak = std::string::npos;
+        }
+    }
+    return out;
+}
+
+std::string Fill(std::string text, std::string_view name, const std::string& value) {
+    const std::string mark = "{" + std::string(name) + "}";
+    for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size())) {
+        text.replace(at, mark.size(), value);
+    }
+    return text;
+}
+
+std::string_view ReasonTerm(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return "DiskFull_reason";
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return "NoPermission_reason";
+    default:
+        return "WriteError_reason";
+    }
+}
+
+} // namespace
+
+std::string SaveNotice::Compose(const std::vector<SaveAlert>& alerts, Localization& localization) {
+    std::string text;
+    for (const SaveAlert& alert : alerts) {
+        const bool preferences = alert.Source == SaveAlertSource::Preferences;
+        std::string line;
+        switch (alert.Kind) {
+        case SaveAlertKind::MovedAside:
+            line = Fill(localization.Translate(preferences ? "PreferencesMovedAside_notice" : "StoreMovedAside_notice"),
+                        "file", alert.MovedTo);
+            break;
+        case SaveAlertKind::Recovered:
+            line = Fill(localization.Translate("StoreRecovered_notice"), "file", alert.File);
+            break;
+        case SaveAlertKind::SaveFailed:
+            line = Fill(localization.Translate(preferences ? "PreferencesSaveFailed_notice" : "StoreSaveFailed_notice"),
+                        "reason", localization.Translate(ReasonTerm(alert.Errno)));
+            line = Fill(std::move(line), "file", alert.File);
+            break;
+        }
+        if (!text.empty()) {
+            text += "\n\n";
+        }
+        text += Wrap(line, 44);
+    }
+    return text;
+}
+
+void SaveNotice::OnFrame() {
+    if (Label != nullptr && shownVersion_ != SaveAlerts::Version()) {
+        shownVersion_ = SaveAlerts::Version();
+        Label->Text = Compose(SaveAlerts::Current(), Localization::Instance());
+    }
+}
+
+} // namespace ringside

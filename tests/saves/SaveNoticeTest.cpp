@@ -1,0 +1,91 @@
+#include "platform/engine/AssetFile.h"
+#include "platform/engine/CanvasGroup.h"
+#include "platform/engine/TextLabel.h"
+#include "platform/services/Localization.h"
+#include "platform/services/SaveAlerts.h"
+#include "saves/SaveNotice.h"
+#include "support/FightWorld.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+
+#include <gmock/gmock.h>
+
+namespace ringside {
+namespace {
+
+using ::testing::HasSubstr;
+
+TEST(SaveNotice, SaysWhatHappenedWhereTheOldFileIsAndWhySavesFail) {
+    Localization english;
+    ASSERT_EQ(english.LoadTable(AssetFile::AssetsFolder() + "/localization.json"), "");
+    const std::string store = "/home/player/.local/share/ringside/progress.store";
+    const std::string prefs = "/home/player/.local/share/ringside/preferences.json";
+    const struct Case {
+        SaveAlert alert;
+        std::vector<std::string> says;
+    } cases[] = {
+        {{SaveAlertKind::MovedAside, store, store + ".corrupt-20261224T101500Z", 0, "", SaveAlertSource::Progress},
+         {"progress file was damaged", "progress.store.corrupt-20261224T101500Z"}},
+        {{SaveAlertKind::MovedAside, prefs, prefs + ".corrupt-20261224T101500Z", 0, "", SaveAlertSource::Preferences},
+         {"preferences file was damaged", "preferences.json.corrupt-20261224T101500Z"}},
+        {{SaveAlertKind::Recovered, store, "", 0, "", SaveAlertSource::Progress}, {"next save repairs it"}},
+        {{SaveAlertKind::SaveFailed, store, "", ENOSPC, "", SaveAlertSource::Progress},
+         {"progress is not being saved", "the disk is full", "progress.store"}},
+        {{SaveAlertKind::SaveFailed, prefs, "", EACCES, "", SaveAlertSource::Preferences},
+         {"preferences are not being saved", "no permission to write"}},
+        {{SaveAlertKind::SaveFailed, store, "", EIO, "", SaveAlertSource::Progress}, {"cannot be written"}},
+    };
+    for (const Case& c : cases) {
+        const std::string text = SaveNotice::Compose({c.alert}, english);
+        // The label does not wrap: lines are broken to fit the screen, paths at a '/'.
+        std::string joined = text;
+        std::erase(joined, '\n');
+        for (const std::string& part : c.says) {
+            EXPECT_THAT(joined, HasSubstr(part)) << text;
+        }
+        std::size_t longest = 0, start = 0;
+        for (std::size_t end = text.find('\n'); start <= text.size();
+             start = end + 1, end = text.find('\n', start)) {
+            longest = std::max(longest, (end == std::string::npos ? text.size() : end) - start);
+            if (end == std::string::npos) {
+                break;
+            }
+        }
+        EXPECT_LE(longest, 50u) << text;
+    }
+    EXPECT_EQ(SaveNotice::Compose({}, english), "");
+}
+
+// The notice the player gets on the waiting screen after the store was found damaged.
+TEST(SaveNotice, DamagedStoreShowsOnTheWaitingScreen) {
+    SaveAlerts::Reset();
+    const std::string folder = (std::filesystem::temp_directory_path() / "ringside-notice-XXXXXX").string();
+    std::string pattern = folder;
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    {
+        testing::FightWorld first(1, pattern); // a store and its key
+    }
+    const std::string store = pattern + "/progress.store";
+    const auto size = std::filesystem::file_size(store);
+    std::ofstream(store, std::ios::binary | std::ios::trunc) << std::string(size, '\x5a');
+    {
+        testing::FightWorld fight(1, pattern);
+        fight.Step(2);
+        SceneObject* notice = fight.GetWorld().Find("SaveNotice");
+        ASSERT_NE(notice, nullptr);
+        const auto* label = notice->GetComponent<TextLabel>();
+        ASSERT_NE(label, nullptr);
+        std::string joined = label->Text;
+        std::erase(joined, '\n');
+        EXPECT_THAT(joined, HasSubstr("progress file was damaged"));
+        EXPECT_THAT(joined, HasSubstr(store + ".corrupt-"));
+        EXPECT_GT(CanvasGroup::EffectiveAlpha(*notice) * label->TextColor.a, 0.0f);
+    }
+    SaveAlerts::Reset();
+    std::filesystem::remove_all(pattern);
+}
+
+} // namespace
+} // namespace ringside
