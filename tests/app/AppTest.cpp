@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -79,6 +80,8 @@ TEST(App, NumbersAndEmptyValuesThatWouldBeBentAreRefused) {
         {"--data-dir ''", "--data-dir: expected a folder, got ''"},
         {"--assets-dir ''", "--assets-dir: expected an existing folder, got ''"},
         {"--seconds " + std::string(400, '9'), "got '" + std::string(32, '9') + "...'"},
+        {"--attack hook", "--attack: expected aim, pendulum, circle, rise, widen, sweep or slingshot, got 'hook'"},
+        {"--dodge duck", "--dodge: expected swipe or slowmo, got 'duck'"},
     };
     for (const Case& c : cases) {
         const GameRun run = RunGame("--headless " + c.args);
@@ -88,6 +91,25 @@ TEST(App, NumbersAndEmptyValuesThatWouldBeBentAreRefused) {
         EXPECT_EQ(std::count(run.Output.begin(), run.Output.end(), '\n'), 1) << c.args << ": " << run.Output;
         EXPECT_LT(run.Output.size(), 120u) << c.args << ": " << run.Output;
     }
+}
+
+// The grid's buttons are pressed before the first fight starts; the scene's own choice is not pressed.
+TEST(App, AttackAndDodgeFlagsPressTheGridButtonsBeforeTheFirstFight) {
+    const GameRun chosen = RunGame("--headless --autoplay good --attack sweep --dodge slowmo --seconds 2 --log "
+                                   "--data-dir " +
+                                   TempFolder("grid-chosen"));
+    ASSERT_EQ(chosen.Status, 0) << chosen.Output;
+    const double attack = ClockOf(chosen.Output, "SwitchToAttackMiniGameNUM: 2");
+    const double dodge = ClockOf(chosen.Output, "SwitchToDodgeMiniGameNUM: 0");
+    EXPECT_GT(attack, 0.0) << chosen.Output;
+    EXPECT_GT(dodge, 0.0) << chosen.Output;
+    EXPECT_LT(std::max(attack, dodge), ClockOf(chosen.Output, "StartNewGame")) << chosen.Output;
+
+    const GameRun defaults = RunGame("--headless --autoplay good --attack aim --dodge swipe --seconds 2 --log "
+                                     "--data-dir " +
+                                     TempFolder("grid-defaults"));
+    ASSERT_EQ(defaults.Status, 0) << defaults.Output;
+    EXPECT_EQ(defaults.Output.find("SwitchTo"), std::string::npos) << defaults.Output;
 }
 
 TEST(App, LargestSeedIsAccepted) {
