@@ -147,8 +147,12 @@ std::string FightSceneTuning::Load(const std::string& path, FightSceneTuning& ou
     if (static_cast<std::size_t>(t.SlowMoDodge.DodgeFlag) >= t.DodgeFlags.size() ||
         t.SlowMoDodge.DodgeFlag == 6) {
         // The seventh flag turns the camera away and fades the fighter out: a swipe's place.
-        return AssetFile::AssetsFolder() + "/minigames/slowmo_dodge.json: key \"dodgeFlag\": expected one of the " +
+        return AssetFile::AssetsFolder() +
+               "/minigames/slowmo_dodge.json: key \"dodgeFlag\": expected one of the " +
                std::to_string(t.DodgeFlags.size()) + " dodge flags of scenes/fight.json other than 6";
+    }
+    if (std::string error = ArenaTuning::Load("scenes/arena.json", t.Arena); !error.empty()) {
+        return error;
     }
     if (std::string error = ModelAsset::Load("fighters/fighter_model.json", t.FighterModel); !error.empty()) {
         return error;
@@ -159,8 +163,8 @@ std::string FightSceneTuning::Load(const std::string& path, FightSceneTuning& ou
         return error;
     }
     // Animator controllers are loaded once here (and cached), so a broken one stops start-up.
-    for (const char* controller :
-         {kFighterController, kPhraseController, kGloveController, kCameraShakeController, kCrowdController}) {
+    for (const char* controller : {kFighterController, kPhraseController, kGloveController,
+                                   kCameraShakeController, kCrowdController}) {
         std::shared_ptr<const AnimatorController> loaded;
         if (std::string error = AnimatorController::Load(controller, loaded); !error.empty()) {
             return error;

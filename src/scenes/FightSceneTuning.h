@@ -8,6 +8,7 @@
 #include "minigames/SwipeMiniGame_difficulty.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/ModelAsset.h"
+#include "scenes/ArenaTuning.h"
 #include "scenes/SlowMoDodgeTuning.h"
 
 #include <memory>
@@ -76,6 +77,8 @@ struct FightSceneTuning {
     std::vector<LeftToRightMiniGame_difficulty> LeftToRightDifficulties;
     // The slow-motion dodge overlay, from assets/minigames/slowmo_dodge.json.
     SlowMoDodgeTuning SlowMoDodge;
+    // The ring, stands, crowd and lights, from assets/scenes/arena.json.
+    ArenaTuning Arena;
     // The fighters' model, from assets/fighters/fighter_model.json.
     ModelAsset FighterModel;
     // The enemies' body shapes and materials, from assets/fighters/constitution.json; shared, since

@@ -307,7 +307,7 @@ void BuildFightScene(World& world, const FightSceneTuning& t) {
     FighterController* player =
         Fighter(world, "PlayerFighter", t.Player, t.FighterModel, true, t.Constitution);
     FighterController* enemy = Fighter(world, "EnemyFighter", t.Enemy, t.FighterModel, false, t.Constitution);
-    BuildArena(world); // before the fight controller: its colourizer must hear the first Calm
+    BuildArena(world, t.Arena); // before the fight controller: its colourizer must hear the first Calm
 
     // The fight controller; its interface references are wired below.
     auto* gc = world.CreateObject("GameController")->AddComponent<GameController>();

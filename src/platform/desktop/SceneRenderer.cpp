@@ -11,21 +11,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <limits>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
 namespace ringside {
 namespace {
 
-// Metres. The ring's canvas top is the floor (y = 0); the fighters stand on it.
-constexpr float kRingHalf = 3.0f;
-constexpr float kPostHeight = 1.5f;
-constexpr float kRopeHeights[3] = {0.5f, 0.85f, 1.2f};
 // Degrees. The horizontal field is fixed so both fighters stay in frame on narrow and wide phones alike;
 // on a landscape window the vertical field is held at its own minimum instead.
 constexpr float kHorizontalFov = 50.0f;
@@ -92,6 +89,51 @@ void main() {
 }
 )";
 
+// Crowd figures, instanced: the figure's parts in its own space, each arm turned about its
+// shoulder by the figure's arm bones, then placed by the figure's model matrix.
+const char* kVertexCrowd = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aPart; // x: colour slot (0 skin, 1 shirt, 2 trousers), y: 0 body, 1 or 2 an arm
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iSkin;
+layout(location = 8) in vec4 iShirt;
+layout(location = 9) in vec4 iPants;
+layout(location = 10) in vec4 iArm0Rot;
+layout(location = 11) in vec4 iArm0Pos;
+layout(location = 12) in vec4 iArm1Rot;
+layout(location = 13) in vec4 iArm1Pos;
+uniform mat4 uViewProj;
+out vec3 vNormal;
+out vec3 vWorld;
+out vec4 vColor;
+vec3 turn(vec4 q, vec3 v) {
+    return v + 2.0 * cross(q.xyz, cross(q.xyz, v) + q.w * v);
+}
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    int slot = int(aPart.x * 255.0 + 0.5);
+    int part = int(aPart.y * 255.0 + 0.5);
+    vec3 p = aPos;
+    vec3 n = aNormal;
+    if (part == 1) {
+        p = iArm0Pos.xyz + turn(iArm0Rot, p) * iArm0Pos.w;
+        n = turn(iArm0Rot, n);
+    } else if (part == 2) {
+        p = iArm1Pos.xyz + turn(iArm1Rot, p) * iArm1Pos.w;
+        n = turn(iArm1Rot, n);
+    }
+    vec4 world = model * vec4(p, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(model) * n;
+    vColor = slot == 0 ? iSkin : (slot == 1 ? iShirt : iPants);
+    gl_Position = uViewProj * world;
+}
+)";
+
 std::uint32_t Compile(GLenum type, const std::string& source, std::string& error) {
     const GLuint shader = glCreateShader(type);
     const char* text = source.c_str();
@@ -107,178 +149,52 @@ std::uint32_t Compile(GLenum type, const std::string& source, std::string& error
     return shader;
 }
 
-glm::vec4 Rgba(float r, float g, float b, float a = 1.0f) {
-    return {r, g, b, a};
-}
-
 glm::mat4 Place(glm::vec3 position, glm::vec3 scale) {
     return glm::scale(glm::translate(glm::mat4(1.0f), position), scale);
 }
 
-void BuildFloor(MeshBuilder& m) {
-    m.AddBox(Place({0, -1.05f, 0}, {60, 0.1f, 60}), Rgba(0.09f, 0.09f, 0.11f));
+// Adds a part of the crowd figure, marking its vertices with their colour slot and arm.
+void AddFigurePart(MeshBuilder& m, std::uint8_t slot, std::uint8_t arm, auto add) {
+    const std::size_t from = m.Vertices.size();
+    add();
+    for (std::size_t i = from; i < m.Vertices.size(); ++i) {
+        m.Vertices[i].Rgba[0] = slot;
+        m.Vertices[i].Rgba[1] = arm;
+        m.Vertices[i].Rgba[2] = 0;
+        m.Vertices[i].Rgba[3] = 255;
+    }
 }
 
-void BuildRing(MeshBuilder& m) {
-    // Ring apron and skirt, then the pale canvas (the hall floor is apart: it is drawn last).
-    m.AddBox(Place({0, -0.55f, 0}, {kRingHalf * 2 + 0.2f, 0.9f, kRingHalf * 2 + 0.2f}),
-             Rgba(0.1f, 0.16f, 0.42f));
-    m.AddBox(Place({0, -0.06f, 0}, {kRingHalf * 2 + 0.5f, 0.12f, kRingHalf * 2 + 0.5f}),
-             Rgba(0.9f, 0.87f, 0.8f));
-    // Centre logo ring, a shade darker than the canvas.
-    m.AddCylinder(Place({0, 0.001f, 0}, {2.6f, 0.002f, 2.6f}), Rgba(0.86f, 0.83f, 0.76f), 48);
-    const glm::vec4 postColors[4] = {Rgba(0.85f, 0.15f, 0.12f), Rgba(0.92f, 0.92f, 0.92f),
-                                     Rgba(0.15f, 0.3f, 0.9f), Rgba(0.92f, 0.92f, 0.92f)};
-    const glm::vec3 corners[4] = {{kRingHalf, 0, kRingHalf},
-                                  {-kRingHalf, 0, kRingHalf},
-                                  {-kRingHalf, 0, -kRingHalf},
-                                  {kRingHalf, 0, -kRingHalf}};
+// A seated spectator facing +z, 1.12 m tall: trousers, torso and head in its own space, then
+// each arm (a sleeve and a hand) hanging from its shoulder along -y. A few pixels wide at the
+// stands' distance, so coarse round parts and box arms.
+MeshBuilder FigureMesh() {
+    constexpr std::uint8_t kSkin = 0, kShirt = 1, kPants = 2;
+    const glm::vec4 white(1.0f);
+    MeshBuilder m;
+    AddFigurePart(m, kPants, 0, [&] { m.AddBox(Place({0, 0.15f, 0.06f}, {0.4f, 0.3f, 0.38f}), white); });
+    AddFigurePart(m, kShirt, 0, [&] { m.AddCylinder(Place({0, 0.55f, 0}, {0.42f, 0.5f, 0.28f}), white, 8); });
+    AddFigurePart(m, kSkin, 0, [&] {
+        m.AddSphere(Place({0, 0.97f, 0.01f}, {0.26f, 0.3f, 0.26f}), white, 8, 5);
+    });
+    for (std::uint8_t arm : {1, 2}) {
+        AddFigurePart(m, kShirt, arm, [&] { m.AddBox(Place({0, -0.2f, 0}, {0.1f, 0.4f, 0.1f}), white); });
+        AddFigurePart(m, kSkin, arm, [&] { m.AddBox(Place({0, -0.43f, 0}, glm::vec3(0.1f)), white); });
+    }
+    return m;
+}
+
+glm::vec4 ColorOf(const Material* material, const char* property, glm::vec4 fallback) {
+    if (material && material->HasColor(property)) {
+        const Color c = material->GetColor(property);
+        return {c.r, c.g, c.b, c.a};
+    }
+    return fallback;
+}
+
+void PutBytes(std::uint8_t out[4], glm::vec4 c) {
     for (int i = 0; i < 4; ++i) {
-        const glm::vec3 c = corners[i];
-        m.AddCylinder(
-            Place(c + glm::vec3(0, kPostHeight * 0.5f - 0.1f, 0), {0.16f, kPostHeight + 0.2f, 0.16f}),
-            Rgba(0.75f, 0.75f, 0.78f));
-        m.AddCylinder(Place(c + glm::vec3(0, 0.85f, 0), {0.26f, 0.9f, 0.26f}), postColors[i]);
-        m.AddSphere(Place(c + glm::vec3(0, kPostHeight, 0), {0.18f, 0.18f, 0.18f}), Rgba(0.8f, 0.8f, 0.82f),
-                    12, 6);
-        const glm::vec3 next = corners[(i + 1) % 4];
-        for (int r = 0; r < 3; ++r) {
-            const glm::vec3 up{0, kRopeHeights[r], 0};
-            const glm::vec4 rope = r == 1 ? Rgba(0.85f, 0.12f, 0.12f) : Rgba(0.96f, 0.96f, 0.96f);
-            m.AddCylinder(MeshBuilder::Between(c + up, next + up, 0.03f), rope, 8);
-        }
-    }
-}
-
-// The crowd in parts that can be left out of view on their own: per tier and side, its step and
-// kCrowdSegments stretches of seats along it.
-constexpr int kCrowdTiers = 5;
-constexpr int kCrowdSegments = 4;
-// The scene seats its own animated crowd in the front rows of the far stand (+z, the one the
-// default camera faces); the built-in figures leave those seats free.
-constexpr int kSceneCrowdTiers = 3;
-struct CrowdParts {
-    MeshBuilder Steps[kCrowdTiers][4];
-    MeshBuilder Seats[kCrowdTiers][4][kCrowdSegments];
-};
-
-void BuildCrowd(CrowdParts& parts) {
-    // Tiers of seated figures on rising steps all around the ring, in muted colours.
-    std::mt19937 random(7);
-    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-    const glm::vec3 shirts[] = {{0.55f, 0.18f, 0.2f}, {0.2f, 0.3f, 0.55f},   {0.25f, 0.45f, 0.3f},
-                                {0.5f, 0.45f, 0.2f},  {0.35f, 0.35f, 0.38f}, {0.45f, 0.25f, 0.5f},
-                                {0.6f, 0.6f, 0.62f}};
-    const glm::vec3 skins[] = {
-        {0.85f, 0.67f, 0.52f}, {0.62f, 0.45f, 0.32f}, {0.4f, 0.28f, 0.2f}, {0.93f, 0.78f, 0.65f}};
-    for (int tier = 0; tier < kCrowdTiers; ++tier) {
-        const float half = 5.0f + 1.1f * static_cast<float>(tier);
-        const float base = -0.8f + 0.6f * static_cast<float>(tier);
-        // The step the row sits on, as four long boxes.
-        for (int side = 0; side < 4; ++side) {
-            const bool alongX = side % 2 == 0;
-            const float sign = side < 2 ? 1.0f : -1.0f;
-            const glm::vec3 centre =
-                alongX ? glm::vec3(0, base - 0.25f, sign * half) : glm::vec3(sign * half, base - 0.25f, 0);
-            const glm::vec3 size =
-                alongX ? glm::vec3(half * 2 + 1.1f, 0.5f, 1.1f) : glm::vec3(1.1f, 0.5f, half * 2 + 1.1f);
-            parts.Steps[tier][side].AddBox(Place(centre, size), Rgba(0.13f, 0.13f, 0.16f));
-        }
-        const int perSide = static_cast<int>(half * 2 / 0.62f);
-        for (int side = 0; side < 4; ++side) {
-            for (int k = 0; k < perSide; ++k) {
-                if (side == 0 && tier < kSceneCrowdTiers) {
-                    continue;
-                }
-                if (unit(random) < 0.08f) {
-                    continue; // an empty seat
-                }
-                const float along =
-                    -half + (static_cast<float>(k) + 0.5f) * (half * 2 / static_cast<float>(perSide));
-                const float jitter = (unit(random) - 0.5f) * 0.12f;
-                glm::vec3 p;
-                float yaw = 0;
-                switch (side) {
-                case 0:
-                    p = {along, base, half + jitter};
-                    yaw = 180;
-                    break;
-                case 1:
-                    p = {half + jitter, base, along};
-                    yaw = 270;
-                    break;
-                case 2:
-                    p = {along, base, -half + jitter};
-                    yaw = 0;
-                    break;
-                default:
-                    p = {-half + jitter, base, along};
-                    yaw = 90;
-                    break;
-                }
-                const float height = 0.75f + unit(random) * 0.2f;
-                const glm::vec3 shirt = shirts[random() % std::size(shirts)] * (0.8f + 0.2f * unit(random));
-                const glm::vec3 skin = skins[random() % std::size(skins)];
-                MeshBuilder& m = parts.Seats[tier][side][k * kCrowdSegments / perSide];
-                glm::mat4 root =
-                    glm::rotate(glm::translate(glm::mat4(1.0f), p), glm::radians(yaw), {0, 1, 0});
-                m.AddCylinder(root * Place({0, height * 0.5f, 0}, {0.42f, height, 0.3f}), glm::vec4(shirt, 1),
-                              6);
-                m.AddSphere(root * Place({0, height + 0.16f, 0}, {0.28f, 0.3f, 0.28f}), glm::vec4(skin, 1), 7,
-                            4);
-                if (unit(random) < 0.3f) { // a raised arm, cheering
-                    m.AddCylinder(MeshBuilder::Between(
-                                      glm::vec3(root * glm::vec4(0.2f, height * 0.85f, 0, 1)),
-                                      glm::vec3(root * glm::vec4(0.3f, height + 0.45f, 0.05f, 1)), 0.05f),
-                                  glm::vec4(shirt, 1), 5);
-                }
-            }
-        }
-    }
-}
-
-// The scene's light rays: the particle systems under its "LightRays" object, where they hang and
-// their start colour; without them, four beams of a fixed pair.
-std::vector<RayBeam> SceneRays(World& world) {
-    std::vector<RayBeam> beams;
-    if (const SceneObject* rays = world.Find("LightRays")) {
-        for (const SceneObject* ray : rays->Children()) {
-            const auto* particles = ray->GetComponent<ParticleSystem>();
-            if (particles && ray->IsVisibleInScene()) {
-                const Color c = particles->StartColor;
-                beams.push_back({glm::vec3(SceneRenderer::WorldMatrix(*ray)[3]), {c.r, c.g, c.b, c.a}});
-            }
-        }
-    }
-    if (beams.empty()) {
-        const glm::vec4 pair[2] = {{0.95f, 0.25f, 0.75f, 1.0f}, {0.2f, 0.75f, 1.0f, 1.0f}};
-        const glm::vec3 sources[4] = {
-            {-4.5f, 9.0f, 3.5f}, {4.5f, 9.0f, 3.5f}, {4.5f, 9.0f, -3.5f}, {-4.5f, 9.0f, -3.5f}};
-        for (int i = 0; i < 4; ++i) {
-            beams.push_back({sources[i], pair[i % 2]});
-        }
-    }
-    return beams;
-}
-
-void BuildRays(MeshBuilder& m, const std::vector<RayBeam>& beams) {
-    // Coloured beams from the lighting rig above, each aimed near the ring's centre.
-    for (const RayBeam& beam : beams) {
-        const glm::vec3 source = beam.Source;
-        const glm::vec3 target{source.x * 0.15f, 0.0f, source.z * 0.15f};
-        const glm::vec3 axis = target - source;
-        const float length = glm::length(axis);
-        const glm::vec3 down = -axis / length;
-        // Cone tip at the source, opening along -y of its frame, which must point to the target.
-        const glm::vec3 y = down;
-        const glm::vec3 x = glm::normalize(glm::cross(glm::vec3(0, 0, 1), y));
-        const glm::vec3 z = glm::cross(x, y);
-        glm::mat4 frame(1.0f);
-        frame[0] = glm::vec4(x * 2.4f, 0);
-        frame[1] = glm::vec4(y * length, 0);
-        frame[2] = glm::vec4(z * 2.4f, 0);
-        frame[3] = glm::vec4(source, 1);
-        m.AddFadingCone(frame, glm::vec3(beam.Color), 0.22f * beam.Color.a);
+        out[i] = static_cast<std::uint8_t>(std::lround(std::clamp(c[i], 0.0f, 1.0f) * 255.0f));
     }
 }
 
@@ -288,11 +204,16 @@ SceneRenderer::~SceneRenderer() {
     if (!ready_) {
         return;
     }
-    for (GpuMesh* mesh : {&arena_, &rays_, &models_}) {
+    for (GpuMesh* mesh : {&static_, &rays_, &models_, &figure_}) {
         Release(*mesh);
+    }
+    for (FigureBatch* batch : {&staticFigures_, &movingFigures_}) {
+        glDeleteBuffers(1, &batch->Instances);
+        glDeleteVertexArrays(1, &batch->Vao);
     }
     glDeleteProgram(lit_.Id);
     glDeleteProgram(flat_.Id);
+    glDeleteProgram(crowd_.Id);
 }
 
 SceneRenderer::GpuMesh SceneRenderer::Upload(const MeshBuilder& mesh, bool dynamic) {
@@ -350,100 +271,6 @@ void SceneRenderer::DrawRange(const GpuMesh& mesh, std::uint32_t first, std::uin
     glBindVertexArray(mesh.Vao);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<std::uintptr_t>(first) * sizeof(std::uint32_t)));
-}
-
-std::string SceneRenderer::Init(bool gles) {
-    const std::string header = gles ? "#version 300 es\nprecision mediump float;\n" : "#version 330 core\n";
-    auto link = [&](Program& program, const char* vertex, const char* fragment) -> std::string {
-        std::string error;
-        const GLuint vs = Compile(GL_VERTEX_SHADER, header + vertex, error);
-        const GLuint fs = Compile(GL_FRAGMENT_SHADER, header + fragment, error);
-        if (!error.empty()) {
-            glDeleteShader(vs);
-            glDeleteShader(fs);
-            return error;
-        }
-        program.Id = glCreateProgram();
-        glAttachShader(program.Id, vs);
-        glAttachShader(program.Id, fs);
-        glLinkProgram(program.Id);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        GLint linked = 0;
-        glGetProgramiv(program.Id, GL_LINK_STATUS, &linked);
-        if (!linked) {
-            char log[1024] = {};
-            glGetProgramInfoLog(program.Id, sizeof log, nullptr, log);
-            return std::string("shader link failed: ") + log;
-        }
-        program.ViewProj = glGetUniformLocation(program.Id, "uViewProj");
-        program.Eye = glGetUniformLocation(program.Id, "uEye");
-        program.Light = glGetUniformLocation(program.Id, "uLight");
-        return {};
-    };
-    if (std::string error = link(lit_, kVertexBody, kFragmentBody); !error.empty()) {
-        return error;
-    }
-    if (std::string error = link(flat_, kVertexFlat, kFragmentFlat); !error.empty()) {
-        return error;
-    }
-
-    // The arena in drawing order, nearest parts first so the depth test spares the shading of what
-    // they hide: the ring, the crowd tier by tier outward, the hall floor under it all.
-    MeshBuilder arena;
-    auto addChunk = [&](const MeshBuilder& part) {
-        if (part.Indices.empty()) {
-            return;
-        }
-        Chunk chunk;
-        chunk.First = static_cast<std::uint32_t>(arena.Indices.size());
-        chunk.Count = static_cast<std::uint32_t>(part.Indices.size());
-        chunk.Min = chunk.Max =
-            glm::vec3(part.Vertices.front().Position[0], part.Vertices.front().Position[1],
-                      part.Vertices.front().Position[2]);
-        for (const MeshVertex& v : part.Vertices) {
-            const glm::vec3 p(v.Position[0], v.Position[1], v.Position[2]);
-            chunk.Min = glm::min(chunk.Min, p);
-            chunk.Max = glm::max(chunk.Max, p);
-        }
-        arena.Append(part);
-        chunks_.push_back(chunk);
-    };
-    MeshBuilder ring, floor;
-    BuildRing(ring);
-    BuildFloor(floor);
-    auto crowd = std::make_unique<CrowdParts>();
-    BuildCrowd(*crowd);
-    addChunk(ring);
-    for (int tier = 0; tier < kCrowdTiers; ++tier) {
-        for (int side = 0; side < 4; ++side) {
-            addChunk(crowd->Steps[tier][side]);
-            for (const MeshBuilder& seats : crowd->Seats[tier][side]) {
-                addChunk(seats);
-            }
-        }
-    }
-    addChunk(floor);
-    arenaIndices_ = arena.Indices;
-    chunkShown_.assign(chunks_.size(), true);
-    arena_ = Upload(arena, true);
-
-    rays_ = Upload(MeshBuilder{}, true); // built at the first frame, from the scene's rays
-    models_ = Upload(MeshBuilder{}, false);
-
-    const glm::mat4 unit(1.0f);
-    const glm::vec4 white(1.0f);
-    box_.AddBox(unit, white);
-    for (int level = 0; level < kDetailLevels; ++level) {
-        const int slices = kDetailSlices[level];
-        sphere_[level].AddSphere(unit, white, slices, (slices * 12 + 10) / 20);
-        cylinder_[level].AddCylinder(unit, white, slices);
-        capTop_[level].AddSphere(unit, white, slices, (slices * 6 + 10) / 20, 0.0f, 1.0f);
-        capBottom_[level].AddSphere(unit, white, slices, (slices * 6 + 10) / 20, -1.0f, 0.0f);
-    }
-    shadow_.AddFadingDisc(unit, {0, 0, 0}, 1.0f, 28);
-    ready_ = true;
-    return {};
 }
 
 glm::mat4 SceneRenderer::WorldMatrix(const SceneObject& object) {
@@ -505,31 +332,6 @@ bool SceneRenderer::BoxMayShow(const glm::mat4& viewProj, glm::vec3 min, glm::ve
     return true;
 }
 
-void SceneRenderer::DrawVisibleArena(const glm::mat4& viewProj) {
-    bool changed = false;
-    for (std::size_t i = 0; i < chunks_.size(); ++i) {
-        const bool shown = BoxMayShow(viewProj, chunks_[i].Min, chunks_[i].Max);
-        changed = changed || shown != chunkShown_[i];
-        chunkShown_[i] = shown;
-    }
-    glBindVertexArray(arena_.Vao);
-    if (changed) {
-        // The camera has turned another part in or out of view: rewrite the arena's index list.
-        visibleIndices_.clear();
-        for (std::size_t i = 0; i < chunks_.size(); ++i) {
-            if (chunkShown_[i]) {
-                const auto from = arenaIndices_.begin() + chunks_[i].First;
-                visibleIndices_.insert(visibleIndices_.end(), from, from + chunks_[i].Count);
-            }
-        }
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(visibleIndices_.size() * sizeof(std::uint32_t)),
-                     visibleIndices_.data(), GL_DYNAMIC_DRAW);
-        arena_.Count = static_cast<int>(visibleIndices_.size());
-    }
-    DrawRange(arena_, 0, static_cast<std::uint32_t>(arena_.Count));
-}
-
 void SceneRenderer::Use(const Program& program, const glm::mat4& viewProj, glm::vec3 eye, glm::vec3 light) {
     glUseProgram(program.Id);
     glUniformMatrix4fv(program.ViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -541,37 +343,308 @@ void SceneRenderer::Use(const Program& program, const glm::mat4& viewProj, glm::
     }
 }
 
-void SceneRenderer::PlaceShape(PrimitiveShape shape, const glm::mat4& parent, const SceneObject& object,
-                               glm::vec4 color) {
+std::string SceneRenderer::Init(bool gles) {
+    const std::string header = gles ? "#version 300 es\nprecision mediump float;\n" : "#version 330 core\n";
+    auto link = [&](Program& program, const char* vertex, const char* fragment) -> std::string {
+        std::string error;
+        const GLuint vs = Compile(GL_VERTEX_SHADER, header + vertex, error);
+        const GLuint fs = Compile(GL_FRAGMENT_SHADER, header + fragment, error);
+        if (!error.empty()) {
+            glDeleteShader(vs);
+            glDeleteShader(fs);
+            return error;
+        }
+        program.Id = glCreateProgram();
+        glAttachShader(program.Id, vs);
+        glAttachShader(program.Id, fs);
+        glLinkProgram(program.Id);
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        GLint linked = 0;
+        glGetProgramiv(program.Id, GL_LINK_STATUS, &linked);
+        if (!linked) {
+            char log[1024] = {};
+            glGetProgramInfoLog(program.Id, sizeof log, nullptr, log);
+            return std::string("shader link failed: ") + log;
+        }
+        program.ViewProj = glGetUniformLocation(program.Id, "uViewProj");
+        program.Eye = glGetUniformLocation(program.Id, "uEye");
+        program.Light = glGetUniformLocation(program.Id, "uLight");
+        return {};
+    };
+    if (std::string error = link(lit_, kVertexBody, kFragmentBody); !error.empty()) {
+        return error;
+    }
+    if (std::string error = link(flat_, kVertexFlat, kFragmentFlat); !error.empty()) {
+        return error;
+    }
+    if (std::string error = link(crowd_, kVertexCrowd, kFragmentBody); !error.empty()) {
+        return error;
+    }
+
+    static_ = Upload(MeshBuilder{}, true); // placed at the first frame, from the scene's static renderers
+    rays_ = Upload(MeshBuilder{}, true);
+    models_ = Upload(MeshBuilder{}, false);
+    figure_ = Upload(FigureMesh(), false);
+    staticFigures_ = MakeFigureBatch();
+    movingFigures_ = MakeFigureBatch();
+
+    const glm::mat4 unit(1.0f);
+    const glm::vec4 white(1.0f);
+    box_.AddBox(unit, white);
+    for (int level = 0; level < kDetailLevels; ++level) {
+        const int slices = kDetailSlices[level];
+        sphere_[level].AddSphere(unit, white, slices, (slices * 12 + 10) / 20);
+        cylinder_[level].AddCylinder(unit, white, slices);
+        capTop_[level].AddSphere(unit, white, slices, (slices * 6 + 10) / 20, 0.0f, 1.0f);
+        capBottom_[level].AddSphere(unit, white, slices, (slices * 6 + 10) / 20, -1.0f, 0.0f);
+    }
+    shadow_.AddFadingDisc(unit, {0, 0, 0}, 1.0f, 28);
+    ready_ = true;
+    return {};
+}
+
+SceneRenderer::FigureBatch SceneRenderer::MakeFigureBatch() {
+    FigureBatch batch;
+    glGenVertexArrays(1, &batch.Vao);
+    glBindVertexArray(batch.Vao);
+    glBindBuffer(GL_ARRAY_BUFFER, figure_.Vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, figure_.Ibo);
+    const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, Position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, Normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, Rgba)));
+
+    glGenBuffers(1, &batch.Instances);
+    glBindBuffer(GL_ARRAY_BUFFER, batch.Instances);
+    const auto each = static_cast<GLsizei>(sizeof(Figure));
+    auto perFigure = [&](GLuint location, GLint size, GLenum type, GLboolean normalized, std::size_t offset) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, size, type, normalized, each, reinterpret_cast<void*>(offset));
+        glVertexAttribDivisor(location, 1);
+    };
+    for (GLuint column = 0; column < 4; ++column) {
+        perFigure(3 + column, 4, GL_FLOAT, GL_FALSE, offsetof(Figure, Model) + column * 4 * sizeof(float));
+    }
+    perFigure(7, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(Figure, Skin));
+    perFigure(8, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(Figure, Shirt));
+    perFigure(9, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(Figure, Pants));
+    for (GLuint i = 0; i < 4; ++i) {
+        perFigure(10 + i, 4, GL_FLOAT, GL_FALSE, offsetof(Figure, Arms) + i * 4 * sizeof(float));
+    }
+    glBindVertexArray(0);
+    return batch;
+}
+
+void SceneRenderer::StreamFigures(FigureBatch& batch, const std::vector<Figure>& figures) {
+    glBindBuffer(GL_ARRAY_BUFFER, batch.Instances);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(figures.size() * sizeof(Figure)), figures.data(),
+                 GL_STREAM_DRAW);
+    batch.Count = static_cast<int>(figures.size());
+}
+
+void SceneRenderer::DrawFigures(const FigureBatch& batch) {
+    if (batch.Count == 0) {
+        return;
+    }
+    glBindVertexArray(batch.Vao);
+    glDrawElementsInstanced(GL_TRIANGLES, figure_.Count, GL_UNSIGNED_INT, nullptr, batch.Count);
+}
+
+SceneRenderer::Figure SceneRenderer::FigureOf(const Renderer& renderer, const glm::mat4& model) {
+    Figure f{};
+    std::memcpy(f.Model, glm::value_ptr(model), sizeof f.Model);
+    auto slot = [&](std::size_t i) {
+        const Material* m = i < renderer.SharedMaterials.size() ? renderer.SharedMaterials[i].get() : nullptr;
+        return ColorOf(m, "_Color", glm::vec4(1.0f));
+    };
+    PutBytes(f.Skin, slot(0));
+    PutBytes(f.Shirt, slot(1));
+    PutBytes(f.Pants, slot(2));
+    // The arm bones: the object's first two children; a missing one leaves no arm.
+    const auto& bones = renderer.Object().Children();
+    for (std::size_t arm = 0; arm < 2; ++arm) {
+        float* rotation = f.Arms[arm][0];
+        float* shoulder = f.Arms[arm][1];
+        rotation[3] = 1.0f;
+        if (arm < bones.size()) {
+            const Transform& b = bones[arm]->GetTransform();
+            rotation[0] = b.LocalRotation.x;
+            rotation[1] = b.LocalRotation.y;
+            rotation[2] = b.LocalRotation.z;
+            rotation[3] = b.LocalRotation.w;
+            shoulder[0] = b.LocalPosition.x;
+            shoulder[1] = b.LocalPosition.y;
+            shoulder[2] = b.LocalPosition.z;
+            shoulder[3] = 1.0f;
+        }
+    }
+    return f;
+}
+
+bool SceneRenderer::StaticUnchanged() const {
+    if (staticNow_.size() != placed_.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < placed_.size(); ++i) {
+        if (staticNow_[i] != placed_[i] || placedTokens_[i].expired()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void SceneRenderer::PlaceStatic() {
+    // One part per parent object, in the order the parents first appear (the builders' creation
+    // order, nearest parts first so the depth test spares the shading of what they hide).
+    struct Part {
+        const SceneObject* Parent;
+        MeshBuilder Mesh;
+        std::vector<Figure> Figures;
+        glm::vec3 Min{std::numeric_limits<float>::max()}, Max{std::numeric_limits<float>::lowest()};
+    };
+    std::vector<Part> parts;
+    groundMin_ = glm::vec2(std::numeric_limits<float>::max());
+    groundMax_ = glm::vec2(std::numeric_limits<float>::lowest());
+    for (const Renderer* r : staticNow_) {
+        const SceneObject& object = r->Object();
+        auto part = std::find_if(parts.begin(), parts.end(),
+                                 [&](const Part& p) { return p.Parent == object.Parent(); });
+        if (part == parts.end()) {
+            parts.push_back({object.Parent(), {}, {}});
+            part = parts.end() - 1;
+        }
+        const glm::mat4 parent = object.Parent() ? WorldMatrix(*object.Parent()) : glm::mat4(1.0f);
+        const glm::mat4 model = WorldMatrix(object);
+        // The unit cube of the shape in world space bounds it (a figure's arms reach a little out).
+        const float reach = r->Shape == PrimitiveShape::CrowdFigure ? 1.3f : 1.0f;
+        glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec3 c((corner & 1) ? reach : -reach, (corner & 2) ? reach : -reach,
+                              (corner & 4) ? reach : -reach);
+            const glm::vec3 local =
+                r->Shape == PrimitiveShape::CrowdFigure ? c * 0.6f + glm::vec3(0, 0.6f, 0) : c * 0.5f;
+            const glm::vec3 p(model * glm::vec4(local, 1.0f));
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        part->Min = glm::min(part->Min, lo);
+        part->Max = glm::max(part->Max, hi);
+        if (r->Shape == PrimitiveShape::CrowdFigure) {
+            part->Figures.push_back(FigureOf(*r, model));
+            continue;
+        }
+        const Material* material = r->SharedMaterials.empty() ? nullptr : r->SharedMaterials.front().get();
+        PlaceShape(part->Mesh, r->Shape, parent, object, ColorOf(material, "_Color", glm::vec4(1.0f)), true);
+        if (std::abs(hi.y) < 0.01f) { // a surface at ground level catches the blob shadows
+            groundMin_ = glm::min(groundMin_, glm::vec2(lo.x, lo.z));
+            groundMax_ = glm::max(groundMax_, glm::vec2(hi.x, hi.z));
+        }
+    }
+    MeshBuilder all;
+    chunks_.clear();
+    staticFigureList_.clear();
+    for (const Part& part : parts) {
+        Chunk chunk;
+        chunk.Min = part.Min;
+        chunk.Max = part.Max;
+        chunk.First = static_cast<std::uint32_t>(all.Indices.size());
+        chunk.Count = static_cast<std::uint32_t>(part.Mesh.Indices.size());
+        chunk.FirstFigure = static_cast<std::uint32_t>(staticFigureList_.size());
+        chunk.FigureCount = static_cast<std::uint32_t>(part.Figures.size());
+        all.Append(part.Mesh);
+        staticFigureList_.insert(staticFigureList_.end(), part.Figures.begin(), part.Figures.end());
+        chunks_.push_back(chunk);
+    }
+    staticIndices_ = all.Indices;
+    glBindVertexArray(static_.Vao);
+    glBindBuffer(GL_ARRAY_BUFFER, static_.Vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.Vertices.size() * sizeof(MeshVertex)),
+                 all.Vertices.data(), GL_STATIC_DRAW);
+    chunkShown_.assign(chunks_.size(), false);
+    visibleIndices_.clear();
+    visibleFigures_.clear();
+    static_.Count = 0;
+    staticFigures_.Count = 0;
+
+    placed_ = staticNow_;
+    placedTokens_.clear();
+    for (const Renderer* r : placed_) {
+        placedTokens_.push_back(r->LifetimeToken());
+    }
+}
+
+void SceneRenderer::DrawVisibleStatic(const glm::mat4& viewProj) {
+    bool changed = false;
+    for (std::size_t i = 0; i < chunks_.size(); ++i) {
+        const bool shown = BoxMayShow(viewProj, chunks_[i].Min, chunks_[i].Max);
+        changed = changed || shown != chunkShown_[i];
+        chunkShown_[i] = shown;
+    }
+    if (changed) {
+        // The camera has turned another part in or out of view: rewrite the lists of what shows.
+        visibleIndices_.clear();
+        visibleFigures_.clear();
+        for (std::size_t i = 0; i < chunks_.size(); ++i) {
+            if (chunkShown_[i]) {
+                const auto from = staticIndices_.begin() + chunks_[i].First;
+                visibleIndices_.insert(visibleIndices_.end(), from, from + chunks_[i].Count);
+                const auto figures = staticFigureList_.begin() + chunks_[i].FirstFigure;
+                visibleFigures_.insert(visibleFigures_.end(), figures, figures + chunks_[i].FigureCount);
+            }
+        }
+        glBindVertexArray(static_.Vao);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(visibleIndices_.size() * sizeof(std::uint32_t)),
+                     visibleIndices_.data(), GL_DYNAMIC_DRAW);
+        static_.Count = static_cast<int>(visibleIndices_.size());
+        glBindBuffer(GL_ARRAY_BUFFER, staticFigures_.Instances);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(visibleFigures_.size() * sizeof(Figure)),
+                     visibleFigures_.data(), GL_DYNAMIC_DRAW);
+        staticFigures_.Count = static_cast<int>(visibleFigures_.size());
+    }
+    DrawRange(static_, 0, static_cast<std::uint32_t>(static_.Count));
+}
+
+void SceneRenderer::PlaceShape(MeshBuilder& out, PrimitiveShape shape, const glm::mat4& parent,
+                               const SceneObject& object, glm::vec4 color, bool finest) {
     const Transform& t = object.GetTransform();
     const glm::quat q(t.LocalRotation.w, t.LocalRotation.x, t.LocalRotation.y, t.LocalRotation.z);
     const glm::mat4 frame =
         parent * glm::translate(glm::mat4(1.0f), {t.LocalPosition.x, t.LocalPosition.y, t.LocalPosition.z}) *
         glm::mat4_cast(q);
     const glm::vec3 s{t.LocalScale.x, t.LocalScale.y, t.LocalScale.z};
+    // What is placed once is seen from every camera pose: at its finest.
+    auto detail = [&](const glm::mat4& m) { return finest ? kDetailLevels - 1 : DetailFor(m); };
     auto capsule = [&](glm::vec3 centre, glm::vec3 size, glm::vec4 c) {
         const float r = 0.5f * std::min(size.x, size.z);
         const float body = std::max(size.y - 2.0f * r, 0.0f);
         if (body > 0.0f) {
             const glm::mat4 m = frame * Place(centre, {size.x, body, size.z});
-            frame_.AppendPlaced(cylinder_[DetailFor(m)], m, c);
+            out.AppendPlaced(cylinder_[detail(m)], m, c);
         }
         const glm::mat4 top =
             frame * Place(centre + glm::vec3(0, body * 0.5f, 0), {size.x, 2.0f * r, size.z});
-        frame_.AppendPlaced(capTop_[DetailFor(top)], top, c);
+        out.AppendPlaced(capTop_[detail(top)], top, c);
         const glm::mat4 bottom =
             frame * Place(centre - glm::vec3(0, body * 0.5f, 0), {size.x, 2.0f * r, size.z});
-        frame_.AppendPlaced(capBottom_[DetailFor(bottom)], bottom, c);
+        out.AppendPlaced(capBottom_[detail(bottom)], bottom, c);
     };
     switch (shape) {
     case PrimitiveShape::Box:
-        frame_.AppendPlaced(box_, frame * Place({}, s), color);
+        out.AppendPlaced(box_, frame * Place({}, s), color);
         break;
     case PrimitiveShape::Sphere:
-        frame_.AppendPlaced(sphere_[DetailFor(frame * Place({}, s))], frame * Place({}, s), color);
+        out.AppendPlaced(sphere_[detail(frame * Place({}, s))], frame * Place({}, s), color);
         break;
     case PrimitiveShape::Cylinder:
-        frame_.AppendPlaced(cylinder_[DetailFor(frame * Place({}, s))], frame * Place({}, s), color);
+        out.AppendPlaced(cylinder_[detail(frame * Place({}, s))], frame * Place({}, s), color);
         break;
     case PrimitiveShape::Capsule:
         capsule({}, s, color);
@@ -582,45 +655,17 @@ void SceneRenderer::PlaceShape(PrimitiveShape shape, const glm::mat4& parent, co
         const glm::vec4 skin(0.93f, 0.76f, 0.62f, color.a);
         const glm::mat4 head =
             frame * Place(glm::vec3(0, 1.76f, 0.02f) * s, glm::vec3(0.4f, 0.44f, 0.4f) * s);
-        frame_.AppendPlaced(sphere_[DetailFor(head)], head, skin);
+        out.AppendPlaced(sphere_[detail(head)], head, skin);
         for (float side : {-1.0f, 1.0f}) {
             const glm::mat4 glove =
                 frame * Place(glm::vec3(side * 0.24f, 1.3f, 0.36f) * s, glm::vec3(0.3f) * s);
-            frame_.AppendPlaced(sphere_[DetailFor(glove)], glove, color);
+            out.AppendPlaced(sphere_[detail(glove)], glove, color);
         }
         break;
     }
-    case PrimitiveShape::CrowdFigure: {
-        // A seated spectator facing +z, in the colours of its three material slots (skin, shirt,
-        // trousers); an arm hangs from each child bone.
-        const Renderer* renderer = object.GetComponent<Renderer>();
-        auto slot = [&](std::size_t i) {
-            if (renderer && i < renderer->SharedMaterials.size() && renderer->SharedMaterials[i]) {
-                const Color c = renderer->SharedMaterials[i]->GetColor("_Color");
-                return glm::vec4(c.r, c.g, c.b, c.a);
-            }
-            return color;
-        };
-        const glm::vec4 skin = slot(0), shirt = slot(1), trousers = slot(2);
-        const glm::mat4 body = frame * glm::scale(glm::mat4(1.0f), s);
-        frame_.AppendPlaced(box_, body * Place({0, 0.15f, 0.06f}, {0.4f, 0.3f, 0.38f}), trousers);
-        const glm::mat4 torso = body * Place({0, 0.55f, 0}, {0.42f, 0.5f, 0.28f});
-        frame_.AppendPlaced(cylinder_[DetailFor(torso)], torso, shirt);
-        const glm::mat4 head = body * Place({0, 0.97f, 0.01f}, {0.26f, 0.3f, 0.26f});
-        frame_.AppendPlaced(sphere_[DetailFor(head)], head, skin);
-        for (const SceneObject* bone : object.Children()) {
-            const Transform& b = bone->GetTransform();
-            const glm::quat br(b.LocalRotation.w, b.LocalRotation.x, b.LocalRotation.y, b.LocalRotation.z);
-            const glm::mat4 arm =
-                body *
-                glm::translate(glm::mat4(1.0f), {b.LocalPosition.x, b.LocalPosition.y, b.LocalPosition.z}) *
-                glm::mat4_cast(br);
-            // Boxes: at a stand's distance an arm is a few pixels wide, and dozens are placed per frame.
-            frame_.AppendPlaced(box_, arm * Place({0, -0.2f, 0}, {0.1f, 0.4f, 0.1f}), shirt);
-            frame_.AppendPlaced(box_, arm * Place({0, -0.43f, 0}, glm::vec3(0.1f)), skin);
-        }
+    case PrimitiveShape::CrowdFigure: // instanced
+    case PrimitiveShape::LightBeam:   // with the rays
         break;
-    }
     }
 }
 
@@ -645,21 +690,8 @@ void SceneRenderer::Draw(World& world, int pixelWidth, int pixelHeight) {
     detailEye_ = eye;
     detailFocalPixels_ = 0.5f * static_cast<float>(pixelHeight) / std::tan(vertical * 0.5f);
 
-    const glm::vec3 light = glm::normalize(glm::vec3(-0.35f, 1.0f, -0.45f));
-    Use(lit_, viewProj, eye, light);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CW);
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
-
-    DrawVisibleArena(viewProj);
-
     struct Item {
         const Renderer* Source;
-        PrimitiveShape Shape;
         glm::mat4 Parent;
         glm::vec4 Color;
         float Depth;
@@ -671,25 +703,37 @@ void SceneRenderer::Draw(World& world, int pixelWidth, int pixelHeight) {
         float Alpha;
     };
     std::vector<Shadow> shadows;
-    for (Renderer* r : world.ActiveComponents<Renderer>()) {
+    staticNow_.clear();
+    frameFigures_.clear();
+    frameBeams_.clear();
+    for (Renderer* r : world.FindComponents<Renderer>()) {
         const SceneObject& object = r->Object();
         if (!r->IsEnabled() || !object.IsVisibleInScene()) {
             continue;
         }
-        const glm::mat4 parent = object.Parent() ? WorldMatrix(*object.Parent()) : glm::mat4(1.0f);
-        // Glowing surfaces (an additive material's "_TintColor") are drawn with the rays, unshadowed.
-        if (!r->SharedMaterials.empty() && r->SharedMaterials.front() &&
-            r->SharedMaterials.front()->HasColor("_TintColor")) {
-            const Color c = r->SharedMaterials.front()->GetColor("_TintColor");
-            glowing.push_back({r, r->Shape, parent, {c.r, c.g, c.b, c.a}, 0.0f});
+        if (r->Static) {
+            staticNow_.push_back(r);
             continue;
         }
-        glm::vec4 color(1.0f);
-        if (!r->SharedMaterials.empty() && r->SharedMaterials.front() &&
-            r->SharedMaterials.front()->HasColor("_Color")) {
-            const Color c = r->SharedMaterials.front()->GetColor("_Color");
-            color = {c.r, c.g, c.b, c.a};
+        if (r->Shape == PrimitiveShape::CrowdFigure) {
+            frameFigures_.push_back(FigureOf(*r, WorldMatrix(object)));
+            continue;
         }
+        if (r->Shape == PrimitiveShape::LightBeam) {
+            // The beam of the object's particle system, in the particles' start colour.
+            const auto* particles = object.GetComponent<ParticleSystem>();
+            const Color c = particles ? particles->StartColor : Color{};
+            frameBeams_.push_back({WorldMatrix(object), {c.r, c.g, c.b, c.a}});
+            continue;
+        }
+        const Material* material = r->SharedMaterials.empty() ? nullptr : r->SharedMaterials.front().get();
+        const glm::mat4 parent = object.Parent() ? WorldMatrix(*object.Parent()) : glm::mat4(1.0f);
+        // Glowing surfaces (an additive material's "_TintColor") are drawn with the rays, unshadowed.
+        if (material && material->HasColor("_TintColor")) {
+            glowing.push_back({r, parent, ColorOf(material, "_TintColor", glm::vec4(1.0f)), 0.0f});
+            continue;
+        }
+        const glm::vec4 color = ColorOf(material, "_Color", glm::vec4(1.0f));
         if (color.a <= 0.004f) {
             continue;
         }
@@ -697,7 +741,7 @@ void SceneRenderer::Draw(World& world, int pixelWidth, int pixelHeight) {
                                                   object.GetTransform().LocalPosition.y,
                                                   object.GetTransform().LocalPosition.z, 1.0f));
         const float depth = glm::length(centre - eye);
-        Item item{r, r->Shape, parent, color, depth};
+        Item item{r, parent, color, depth};
         (color.a >= 0.999f ? opaque : translucent).push_back(item);
 
         // One soft shadow per model: under the root object that carries the renderers.
@@ -714,17 +758,33 @@ void SceneRenderer::Draw(World& world, int pixelWidth, int pixelHeight) {
             same->Alpha = std::max(same->Alpha, color.a);
         }
     }
+    if (!StaticUnchanged()) {
+        PlaceStatic();
+    }
+
+    const glm::vec3 light = glm::normalize(glm::vec3(-0.35f, 1.0f, -0.45f));
+    Use(lit_, viewProj, eye, light);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+
+    DrawVisibleStatic(viewProj);
 
     // This frame's models and shadows, placed into one stream: opaque models, then the shadows, then
     // the translucent models farthest first (one draw keeps the order of its triangles).
     frame_.Clear();
     for (const Item& item : opaque) {
-        PlaceShape(item.Shape, item.Parent, item.Source->Object(), item.Color);
+        PlaceShape(frame_, item.Source->Shape, item.Parent, item.Source->Object(), item.Color, false);
     }
     const auto opaqueEnd = static_cast<std::uint32_t>(frame_.Indices.size());
-    // Shadows lie on the canvas; only where a model stands on (or above) the ring floor.
+    // Shadows lie on the ground; only where a model stands on (or above) a surface at ground level.
     for (const Shadow& s : shadows) {
-        if (std::abs(s.Position.x) > kRingHalf + 0.3f || std::abs(s.Position.z) > kRingHalf + 0.3f) {
+        if (s.Position.x < groundMin_.x || s.Position.x > groundMax_.x || s.Position.z < groundMin_.y ||
+            s.Position.z > groundMax_.y) {
             continue;
         }
         const float lift = std::max(s.Position.y, 0.0f);
@@ -737,16 +797,22 @@ void SceneRenderer::Draw(World& world, int pixelWidth, int pixelHeight) {
     std::sort(translucent.begin(), translucent.end(),
               [](const Item& a, const Item& b) { return a.Depth > b.Depth; });
     for (const Item& item : translucent) {
-        PlaceShape(item.Shape, item.Parent, item.Source->Object(), item.Color);
+        PlaceShape(frame_, item.Source->Shape, item.Parent, item.Source->Object(), item.Color, false);
     }
     const auto translucentEnd = static_cast<std::uint32_t>(frame_.Indices.size());
     for (const Item& item : glowing) {
-        PlaceShape(item.Shape, item.Parent, item.Source->Object(), item.Color);
+        PlaceShape(frame_, item.Source->Shape, item.Parent, item.Source->Object(), item.Color, false);
     }
     const auto glowEnd = static_cast<std::uint32_t>(frame_.Indices.size());
     Stream(models_, frame_);
 
     DrawRange(models_, 0, opaqueEnd);
+
+    // The crowd: the static figures in view, then the moving ones, each in one instanced draw.
+    Use(crowd_, viewProj, eye, light);
+    DrawFigures(staticFigures_);
+    StreamFigures(movingFigures_, frameFigures_);
+    DrawFigures(movingFigures_);
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -763,16 +829,18 @@ void SceneRenderer::Draw(World& world, int pixelWidth, int pixelHeight) {
         DrawRange(models_, shadowsEnd, translucentEnd - shadowsEnd);
     }
 
-    // Light rays: additive, two-sided, no depth writes.
+    // Light beams: additive, two-sided, no depth writes.
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     Use(flat_, viewProj, eye, light);
-    if (std::vector<RayBeam> beams = SceneRays(world); beams != rayBeams_) {
+    if (frameBeams_ != beams_) {
         MeshBuilder rays;
-        BuildRays(rays, beams);
+        for (const Beam& beam : frameBeams_) {
+            rays.AddFadingCone(beam.Model, glm::vec3(beam.Color), 0.22f * beam.Color.a);
+        }
         Stream(rays_, rays);
-        rayBeams_ = std::move(beams);
+        beams_ = frameBeams_;
     }
     DrawRange(rays_, 0, static_cast<std::uint32_t>(rays_.Count));
     DrawRange(models_, translucentEnd, glowEnd - translucentEnd);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <memory>
 #include <vector>
 
 namespace ringside {
@@ -12,16 +13,10 @@ namespace ringside {
 class World;
 class SceneObject;
 
-// A light-ray beam: where it hangs (world metres) and its colour.
-struct RayBeam {
-    glm::vec3 Source{0.0f};
-    glm::vec4 Color{1.0f};
-    bool operator==(const RayBeam& other) const { return Source == other.Source && Color == other.Color; }
-};
-
-// Draws the 3D view: the arena backdrop, every visible enabled renderer of the scene with its first
-// material's "_Color" (translucent ones blended, back to front), soft blob shadows on the floor, all
-// through the scene's main camera (nothing but the clear colour without one). OpenGL ES 3.0 subset only.
+// Draws the 3D view: every visible enabled renderer of the scene with its first material's
+// "_Color" (translucent ones blended, back to front; an additive "_TintColor" glows), soft blob
+// shadows on the ground, light beams, all through the scene's main camera (nothing but the clear
+// colour without one). OpenGL ES 3.0 subset only.
 class SceneRenderer {
 public:
     SceneRenderer() = default;
@@ -42,38 +37,69 @@ public:
     static bool BoxMayShow(const glm::mat4& viewProj, glm::vec3 min, glm::vec3 max);
 
 private:
-    // Everything is drawn in world coordinates: the arena and rays are built there once, and the
-    // scene's models are placed on the CPU each frame into one stream, so a frame is a handful of
-    // draw calls whatever the number of models.
+    // Static renderers are placed once, in world coordinates, into one mesh (crowd figures into one
+    // instance list), in parts by parent object that are culled on their own. Moving models are
+    // placed on the CPU each frame into one stream; crowd figures are drawn instanced, one draw for
+    // the static ones and one for the moving ones, posed on the GPU from their arm bones.
     struct GpuMesh {
         std::uint32_t Vao = 0, Vbo = 0, Ibo = 0;
         int Count = 0;
     };
-    // A part of the arena: its index range and bounds, skipped when out of view.
+    // Per-figure data of an instanced crowd figure (attribute layout in Init).
+    struct Figure {
+        float Model[16];
+        std::uint8_t Skin[4], Shirt[4], Pants[4];
+        float Arms[2][2][4]; // per arm: rotation (x, y, z, w), shoulder (x, y, z, 1; w 0 without the arm)
+    };
+    struct FigureBatch {
+        std::uint32_t Vao = 0, Instances = 0;
+        int Count = 0;
+    };
+    // A part of the static scene: its index range in the static mesh, its figures, its bounds.
     struct Chunk {
         glm::vec3 Min{0.0f}, Max{0.0f};
         std::uint32_t First = 0, Count = 0;
+        std::uint32_t FirstFigure = 0, FigureCount = 0;
     };
     struct Program {
         std::uint32_t Id = 0;
         int ViewProj = -1, Eye = -1, Light = -1;
     };
+    struct Beam {
+        glm::mat4 Model{1.0f};
+        glm::vec4 Color{1.0f};
+        bool operator==(const Beam& other) const { return Model == other.Model && Color == other.Color; }
+    };
     GpuMesh Upload(const MeshBuilder& mesh, bool dynamic);
     void Release(GpuMesh& mesh);
     void Stream(GpuMesh& mesh, const MeshBuilder& data);
     void DrawRange(const GpuMesh& mesh, std::uint32_t first, std::uint32_t count);
-    void DrawVisibleArena(const glm::mat4& viewProj);
-    void PlaceShape(PrimitiveShape shape, const glm::mat4& parent, const SceneObject& object,
-                    glm::vec4 color);
+    FigureBatch MakeFigureBatch();
+    void StreamFigures(FigureBatch& batch, const std::vector<Figure>& figures);
+    void DrawFigures(const FigureBatch& batch);
+    // True when the static renderers of this frame are the ones placed last time.
+    bool StaticUnchanged() const;
+    void PlaceStatic();
+    void DrawVisibleStatic(const glm::mat4& viewProj);
+    void PlaceShape(MeshBuilder& out, PrimitiveShape shape, const glm::mat4& parent,
+                    const SceneObject& object, glm::vec4 color, bool finest);
+    static Figure FigureOf(const Renderer& renderer, const glm::mat4& model);
     int DetailFor(const glm::mat4& model) const;
     void Use(const Program& program, const glm::mat4& viewProj, glm::vec3 eye, glm::vec3 light);
 
-    Program lit_, flat_;
-    GpuMesh arena_, rays_, models_;
+    Program lit_, flat_, crowd_;
+    GpuMesh static_, rays_, models_, figure_;
+    FigureBatch staticFigures_, movingFigures_;
     std::vector<Chunk> chunks_;
-    std::vector<std::uint32_t> arenaIndices_; // all chunks, in drawing order (nearest parts first)
+    std::vector<std::uint32_t> staticIndices_; // all chunks, in drawing order (creation order)
     std::vector<std::uint32_t> visibleIndices_;
+    std::vector<Figure> staticFigureList_, visibleFigures_, frameFigures_;
     std::vector<bool> chunkShown_;
+    // The static renderers placed last, with their lifetime tokens (an address reused by a new
+    // renderer is not taken for the old one), and this frame's.
+    std::vector<const Renderer*> placed_, staticNow_;
+    std::vector<std::weak_ptr<const int>> placedTokens_;
+    glm::vec2 groundMin_{0.0f}, groundMax_{-1.0f}; // where static surfaces at y = 0 catch shadows
     // Round shapes at kDetailLevels levels of detail, by slices around them (the finest last).
     static constexpr int kDetailLevels = 4;
     static constexpr int kDetailSlices[kDetailLevels] = {8, 12, 16, 20};
@@ -82,8 +108,9 @@ private:
         capBottom_[kDetailLevels];
     glm::vec3 detailEye_{0.0f};
     float detailFocalPixels_ = 1.0f;
-    MeshBuilder frame_;             // this frame's models and shadows, placed
-    std::vector<RayBeam> rayBeams_; // what rays_ holds now
+    MeshBuilder frame_;       // this frame's models and shadows, placed
+    std::vector<Beam> beams_; // what rays_ holds now
+    std::vector<Beam> frameBeams_;
     bool ready_ = false;
 };
 

@@ -12,6 +12,7 @@ std::optional<PrimitiveShape> ShapeByName(std::string_view name) {
         {"Capsule", PrimitiveShape::Capsule},
         {"FighterBody", PrimitiveShape::FighterBody},
         {"CrowdFigure", PrimitiveShape::CrowdFigure},
+        {"LightBeam", PrimitiveShape::LightBeam},
     };
     for (const auto& [text, shape] : kNames) {
         if (text == name) {

@@ -19,7 +19,8 @@ enum class PrimitiveShape : std::uint8_t {
     Cylinder,
     Capsule,
     FighterBody, // a stand-in boxer standing on its origin, facing +z
-    CrowdFigure, // a seated spectator facing +z; material slots skin, shirt, trousers; arms from child bones
+    CrowdFigure, // a seated spectator facing +z; material slots skin, shirt, trousers; an arm per child bone
+    LightBeam,   // a cone of light from the origin opening along -y, the colour of the object's particles
 };
 
 // The shape an asset names ("Box", "Sphere", "Cylinder", "Capsule", …: the enumerator's own name);
@@ -32,6 +33,9 @@ std::optional<PrimitiveShape> ShapeByName(std::string_view name);
 class Renderer : public CopyableComponent<Renderer> {
 public:
     PrimitiveShape Shape = PrimitiveShape::Box;
+    // Set by a builder: the object never moves and its colours never change, so the window may
+    // draw it from what it prepared once (hiding or destroying it is still seen).
+    bool Static = false;
     std::vector<std::shared_ptr<Material>> SharedMaterials;
 
     std::vector<std::shared_ptr<Material>>& Materials();
