@@ -40,6 +40,8 @@
 #include <fmt/format.h>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace ringside {
 namespace {
@@ -436,10 +438,15 @@ int RunApp(int argc, char** argv) {
         Log::RemoveSink(sink);
     }
     std::fflush(stdout);
-    // Progress that never reached the disk is a failed run, however the game ended.
-    for (const SaveAlert& unsaved : SaveAlerts::Unsaved()) {
-        std::fprintf(stderr, "ringside: progress of this run could not be saved to %s (%d failed saves): %s\n",
-                     unsaved.File.c_str(), SaveAlerts::FailedSaves(), std::strerror(unsaved.Errno));
+    // Changes that never reached the disk make a failed run, however the game ended: one line says
+    // which files miss them and why.
+    if (const std::vector<SaveAlert> unsaved = SaveAlerts::Unsaved(); !unsaved.empty()) {
+        std::string files;
+        for (const SaveAlert& alert : unsaved) {
+            files += (files.empty() ? "" : " and ") + alert.File;
+        }
+        std::fprintf(stderr, "ringside: changes of this run could not be saved to %s (%d failed saves; last: %s)\n",
+                     files.c_str(), SaveAlerts::FailedSaves(), std::strerror(unsaved.back().Errno));
         status = 1;
     }
     SaveAlerts::SetListener(nullptr);

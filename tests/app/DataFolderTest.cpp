@@ -169,7 +169,7 @@ TEST(DataFolder, SavesThatFailAreCountedSaidAndEndTheRunWithStatusOne) {
     ASSERT_TRUE(std::regex_search(run.Output, match, summary)) << run.Output;
     EXPECT_GT(std::stoi(match[1]), 0);
     const std::string failing = "ringside: progress store " + store.string() + ": write failed";
-    const std::string last = "ringside: progress of this run could not be saved to " + store.string();
+    const std::string last = "ringside: changes of this run could not be saved to " + store.string() + " (";
     EXPECT_NE(run.Output.find(failing), std::string::npos) << run.Output;
     EXPECT_EQ(run.Output.find(failing), run.Output.rfind(failing)) << "said once, not per save";
     ASSERT_NE(run.Output.find(last), std::string::npos) << run.Output;
@@ -198,6 +198,25 @@ TEST(DataFolder, LinkedStoreAndPreferencesAreWrittenThroughToTheirTargets) {
     EXPECT_NE(ReadAll(fs::path(elsewhere) / "progress.store"), before);
     const GameRun again = RunGame(kOneFight + data);
     EXPECT_NE(again.Output.find("\"level\": 4"), std::string::npos) << again.Output;
+}
+
+// What a crash between writing and renaming leaves behind is removed when the next game starts; a
+// folder of such a name is not the game's and is left alone without stopping it.
+TEST(DataFolder, StaleTemporariesAreRemovedAtStartUp) {
+    const std::string data = PlayedFolder("stale");
+    const std::vector<std::string> stale = {"progress.store.tmp", "progress.store.tmp.123456", "store.key.tmp.42",
+                                            "preferences.json.tmp.9"};
+    for (const std::string& name : stale) {
+        WriteAll(fs::path(data) / name, "half a write");
+    }
+    fs::create_directory(fs::path(data) / "progress.store.tmp.77");
+    const GameRun run = RunGame(kOneFight + data);
+    EXPECT_EQ(run.Status, 0) << run.Output;
+    EXPECT_NE(run.Output.find("\"level\": 3"), std::string::npos) << run.Output;
+    for (const std::string& name : stale) {
+        EXPECT_FALSE(fs::exists(fs::path(data) / name)) << name;
+    }
+    EXPECT_TRUE(fs::is_directory(fs::path(data) / "progress.store.tmp.77"));
 }
 
 } // namespace
