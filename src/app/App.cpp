@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/AutoplayBot.h"
+#include "app/FightLog.h"
 #include "app/FlagValues.h"
 #include "app/GridChoice.h"
 #include "app/RecordingSession.h"
@@ -32,6 +33,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -72,6 +74,8 @@ struct Options {
     int BenchFrames = 0;
     std::string Record;
     std::string Replay;
+    std::string FightCsv;
+    int UntilLevel = 0;
 };
 
 // "a, b or c" of the names a grid flag offers.
@@ -123,6 +127,11 @@ int RunApp(int argc, char** argv) {
     AddPositiveNumber(cli, "--seconds", options.Seconds, "seconds",
                       "stop after this many seconds of game time");
     AddPositiveCount(cli, "--fights", options.Fights, "fights", "stop after this many decided fights");
+    AddPositiveCount(cli, "--until-level", options.UntilLevel, "levels",
+                     "stop once the fights of the campaign's first LEVELS levels are won");
+    AddText(cli, "--fight-csv", options.FightCsv, "a file name",
+            "write one CSV row per decided fight (level, result, rounds, hits, dodges, coins, upgrades, "
+            "videos, game seconds) to FILE");
     AddText(cli, "--autoplay", options.Autoplay, kAutoplayExpected,
             "let a bot play: perfect, good, normal, random, or a Perfect chance 0..1");
     cli.add_flag("--summary", options.Summary, "print one JSON line about the run at exit");
@@ -156,7 +165,9 @@ int RunApp(int argc, char** argv) {
     auto* replayFlag = AddText(cli, "--replay", options.Replay, "a recording file",
                                "play FILE back exactly, in the window or headless, and check its final "
                                "state hash (exit 1 when it differs)");
+    // A replay takes the seed, the videos and every press (the grid picks too) from the recording.
     replayFlag->excludes("--record")->excludes("--autoplay")->excludes("--seed")->excludes("--ads");
+    replayFlag->excludes("--attack")->excludes("--dodge");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -294,11 +305,26 @@ int RunApp(int argc, char** argv) {
         session->ScriptedAds(adsReady, adsOutcome);
         localVideos = session->UsesLocalAds(localVideos);
     }
+    // The fight log listens to the video service, so it outlives it.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> fightCsv(nullptr, &std::fclose);
+    std::optional<FightLog> fightLog;
+    if (!options.FightCsv.empty()) {
+        fightCsv.reset(std::fopen(options.FightCsv.c_str(), "w"));
+        if (!fightCsv) {
+            return Fail("--fight-csv: cannot write " + options.FightCsv + ": " + std::strerror(errno));
+        }
+    }
+    if (fightCsv || options.UntilLevel > 0) {
+        fightLog.emplace(fightCsv.get());
+    }
     ScriptedRewardedVideos scriptedAds(adsReady);
     scriptedAds.DefaultOutcome = adsOutcome;
     LocalRewardedVideos localAds(options.Seed);
     RewardedVideos& ads = localVideos ? static_cast<RewardedVideos&>(localAds) : scriptedAds;
     const RewardedVideos::Scope adsScope(ads);
+    if (fightLog) {
+        ads.AddListener(&*fightLog, nullptr);
+    }
 
     Random::SetSeed(options.Seed);
     World world;
@@ -343,6 +369,13 @@ int RunApp(int argc, char** argv) {
         // With a bot the run also takes the last window's choice; without one nobody would.
         if (options.Fights > 0 && (bot ? tracker.Settled : tracker.Fights) >= options.Fights) {
             return false;
+        }
+        if (fightLog) {
+            fightLog->BeforeFrame(w);
+            if (options.UntilLevel > 0 && tracker.Settled == tracker.Fights &&
+                FightLog::CurrentLevel() > options.UntilLevel) {
+                return false;
+            }
         }
         // The command line's picks are pressed before anybody plays.
         if (gridChoice.BeforeFrame(w)) {
@@ -402,6 +435,9 @@ int RunApp(int argc, char** argv) {
            beforeFrame(world)) {
         world.Tick(kHeadlessFrameSeconds);
         ++frames;
+    }
+    if (fightLog) {
+        fightLog->Finish();
     }
     if (session) {
         status = std::max(status, session->Finish(world, &store, &preferences));

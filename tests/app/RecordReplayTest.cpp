@@ -40,9 +40,9 @@ TEST(RecordReplay, ReplayRepeatsTheRecordedLogAndEndsOnTheRecordedHash) {
     for (const Case& c : {Case{"random", 3, "none"}, Case{"0.5", 11, "finish"}}) {
         const fs::path folder = TempFolder("record-" + std::to_string(c.seed));
         const std::string file = (folder / "run.json").string();
-        const GameRun recorded =
-            RunGame(fmt::format("--headless --log --fights 2 --autoplay {} --seed {} --ads {} --data-dir {} --record {}",
-                                c.bot, c.seed, c.ads, (folder / "data").string(), file));
+        const GameRun recorded = RunGame(fmt::format(
+            "--headless --log --fights 2 --autoplay {} --seed {} --ads {} --data-dir {} --record {}", c.bot,
+            c.seed, c.ads, (folder / "data").string(), file));
         ASSERT_EQ(recorded.Status, 0) << recorded.Output;
         const GameRun replayed =
             RunGame("--headless --log --replay " + file + " --data-dir " + (folder / "replay").string());
@@ -61,8 +61,8 @@ TEST(RecordReplay, RunFromStoredProgressCarriesItEncryptedAndReplaysWithThePlaye
     ASSERT_EQ(RunGame("--headless --fights 2 --autoplay perfect --data-dir " + data).Status, 0);
     const std::string storeBefore = ReadText(fs::path(data) / "progress.store");
     const std::string file = (folder / "run.json").string();
-    const GameRun recorded =
-        RunGame("--headless --fights 1 --autoplay perfect --summary --data-dir " + data + " --record " + file);
+    const GameRun recorded = RunGame("--headless --fights 1 --autoplay perfect --summary --data-dir " + data +
+                                     " --record " + file);
     ASSERT_EQ(recorded.Status, 0) << recorded.Output;
     const nlohmann::json doc = nlohmann::json::parse(ReadText(file));
     ASSERT_TRUE(doc["progress_store"].is_string());
@@ -73,11 +73,13 @@ TEST(RecordReplay, RunFromStoredProgressCarriesItEncryptedAndReplaysWithThePlaye
     const GameRun replayed = RunGame("--headless --replay " + file + " --data-dir " + data);
     EXPECT_EQ(replayed.Status, 0) << replayed.Output;
     EXPECT_NE(replayed.Output.find("matches the recording"), std::string::npos) << replayed.Output;
-    EXPECT_EQ(ReadText(fs::path(data) / "progress.store"), storeAfter) << "the replay wrote the player's store";
+    EXPECT_EQ(ReadText(fs::path(data) / "progress.store"), storeAfter)
+        << "the replay wrote the player's store";
     EXPECT_NE(storeBefore, storeAfter);
 
     // Without the player's store key the progress cannot be opened, and the replay says so.
-    const GameRun stranger = RunGame("--headless --replay " + file + " --data-dir " + (folder / "other").string());
+    const GameRun stranger =
+        RunGame("--headless --replay " + file + " --data-dir " + (folder / "other").string());
     EXPECT_EQ(stranger.Status, 2) << stranger.Output;
     EXPECT_NE(stranger.Output.find("store key"), std::string::npos) << stranger.Output;
 }
@@ -110,8 +112,15 @@ TEST(RecordReplay, RecordingThatCannotBeReplayedGivesOneLineAndStatusTwo) {
         {"other-format", R"({"format": "spreadsheet"})", "", "not a Ringside recording"},
         {"newer", with("version", 99), "", "format version 99"},
         {"short-steps", with("frames", doc["frames"].get<int>() + 5), "", "\"steps\""},
-        {"pointer-outside", with("pointer", nlohmann::json::array({{999999, 0, 1.0, 1.0}})), "", "\"pointer\""},
-        {"no-seed", [&] { nlohmann::json d = doc; d.erase("seed"); return d.dump(); }(), "", "\"seed\" is missing"},
+        {"pointer-outside", with("pointer", nlohmann::json::array({{999999, 0, 1.0, 1.0}})), "",
+         "\"pointer\""},
+        {"no-seed",
+         [&] {
+             nlohmann::json d = doc;
+             d.erase("seed");
+             return d.dump();
+         }(),
+         "", "\"seed\" is missing"},
         {"other-assets", text, " --assets-dir " + assets.string(), "other assets"},
         {"missing", "", "", "no such file"},
     };
@@ -120,8 +129,8 @@ TEST(RecordReplay, RecordingThatCannotBeReplayedGivesOneLineAndStatusTwo) {
         if (c.name != "missing") {
             WriteText(file, c.contents);
         }
-        const GameRun run = RunGame("--headless --replay " + file.string() + c.extraArgs +
-                                    " --data-dir " + (folder / ("d-" + c.name)).string());
+        const GameRun run = RunGame("--headless --replay " + file.string() + c.extraArgs + " --data-dir " +
+                                    (folder / ("d-" + c.name)).string());
         EXPECT_EQ(run.Status, 2) << c.name << ": " << run.Output;
         EXPECT_EQ(std::count(run.Output.begin(), run.Output.end(), '\n'), 1) << c.name << ": " << run.Output;
         EXPECT_NE(run.Output.find(file.string()), std::string::npos) << c.name << ": " << run.Output;
@@ -143,10 +152,11 @@ TEST(RecordReplay, ReplayThatDriftsFromTheRecordingSaysSoAndFails) {
     doc["pointer"].erase(0);
     const fs::path drifted = folder / "drifted.json";
     WriteText(drifted, doc.dump());
-    const GameRun run = RunGame("--headless --replay " + drifted.string() + " --data-dir " +
-                                (folder / "replay").string());
+    const GameRun run =
+        RunGame("--headless --replay " + drifted.string() + " --data-dir " + (folder / "replay").string());
     EXPECT_EQ(run.Status, 1) << run.Output;
-    EXPECT_NE(run.Output.find("final state hash differs from the recording"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("final state hash differs from the recording"), std::string::npos)
+        << run.Output;
 }
 
 } // namespace
