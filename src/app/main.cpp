@@ -1,5 +1,11 @@
 #include "app/App.h"
+#include "app/SimulateCommand.h"
+
+#include <string>
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "simulate") {
+        return ringside::RunSimulate(argc - 1, argv + 1);
+    }
     return ringside::RunApp(argc, argv);
 }

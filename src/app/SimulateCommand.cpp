@@ -1,0 +1,296 @@
+#include "app/SimulateCommand.h"
+
+#include "app/AutoplayBot.h"
+#include "app/CampaignRunner.h"
+#include "app/FlagValues.h"
+#include "app/SimulationGrid.h"
+#include "app/SimulationReport.h"
+#include "app/SimulationSummary.h"
+#include "app/SimulationTables.h"
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+#include <unistd.h>
+
+namespace ringside {
+namespace {
+
+namespace fs = std::filesystem;
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "ringside simulate: %s\n", message.c_str());
+    return 2;
+}
+
+std::vector<std::string> SplitList(const std::string& text) {
+    std::vector<std::string> items;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', start);
+        items.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos) {
+            return items;
+        }
+        start = comma + 1;
+    }
+}
+
+// A comma list whose every item `accept` takes; the option's error names the first that it refuses.
+CLI::Option* AddList(CLI::App& cli, const std::string& name, std::vector<std::string>& target,
+                     const std::string& expected, const std::string& description,
+                     std::function<bool(const std::string&)> accept) {
+    CLI::Option* option = cli.add_option(
+        name,
+        [&target, name, expected, accept](const CLI::results_t& results) {
+            const std::string text = results.empty() ? std::string() : results.back();
+            std::vector<std::string> items = SplitList(text);
+            for (const std::string& item : items) {
+                if (item.empty() || !accept(item)) {
+                    throw CLI::ValidationError(name, "expected a comma list of " + expected + ", got " +
+                                                         QuoteValue(item) + " in " + QuoteValue(text));
+                }
+            }
+            target = std::move(items);
+            return true;
+        },
+        description);
+    option->type_name("LIST");
+    return option;
+}
+
+std::string CommandLine(int argc, char** argv) {
+    std::string line = "ringside";
+    for (int i = 0; i < argc; ++i) {
+        line += std::string(" ") + argv[i];
+    }
+    return line;
+}
+
+std::string SelfBinary() {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : self.string();
+}
+
+// Writes the summary, plots and report beside the tables and prints the summary table.
+int Report(const std::string& out, const SimulationTables& tables, const std::string& commandLine) {
+    SimulationSummary summary;
+    if (std::string error = SimulationSummary::Of(tables, summary); !error.empty()) {
+        return Fail(error);
+    }
+    if (std::string error = SimulationReport::Write(out, summary, commandLine); !error.empty()) {
+        std::fprintf(stderr, "ringside simulate: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("%s", summary.Text().c_str());
+    std::printf("report: %s\n", (fs::path(out) / "report.html").string().c_str());
+    return summary.Failed > 0 ? 1 : 0;
+}
+
+std::string PrepareOut(const std::string& out) {
+    std::error_code ec;
+    fs::create_directories(out, ec);
+    if (ec) {
+        return "--out: cannot create " + out + ": " + ec.message();
+    }
+    return {};
+}
+
+int RunMerge(int argc, char** argv, const std::string& commandLine) {
+    std::string out = "simulation";
+    std::vector<std::string> parts;
+    CLI::App cli{
+        "Combines the output folders of `ringside simulate --shard K/N` runs into one: the fight and "
+        "campaign tables, the summary, the plots and the report, as one run of the whole grid writes "
+        "them.",
+        "ringside simulate merge"};
+    AddText(cli, "--out", out, "a folder", "folder of the merged tables, summary, plots and report");
+    cli.add_option("parts", parts, "the shards' output folders")->required()->type_name("FOLDER");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::ParseError& e) {
+        return Fail(std::string("merge: ") + e.what());
+    }
+    SimulationTables merged;
+    for (const std::string& part : parts) {
+        SimulationTables tables;
+        if (std::string error = SimulationTables::Read(part, tables); !error.empty()) {
+            return Fail("merge: " + error);
+        }
+        if (std::string error = merged.Add(tables, part); !error.empty()) {
+            return Fail("merge: " + error);
+        }
+    }
+    if (std::string error = PrepareOut(out); !error.empty()) {
+        return Fail(error);
+    }
+    if (std::string error = merged.Write(out); !error.empty()) {
+        std::fprintf(stderr, "ringside simulate: %s\n", error.c_str());
+        return 1;
+    }
+    return Report(out, merged, commandLine);
+}
+
+// One line on the terminal, redrawn as campaigns end.
+void DrawProgress(int done, int total, int fights, double seconds) {
+    constexpr int kWidth = 30;
+    const int filled = total > 0 ? done * kWidth / total : kWidth;
+    const double eta = done > 0 ? seconds * (total - done) / done : 0.0;
+    std::fprintf(stderr, "\r[%s%s] %d/%d campaigns, %d fights, %.0f s, about %.0f s left ",
+                 std::string(filled, '#').c_str(), std::string(kWidth - filled, ' ').c_str(), done, total,
+                 fights, seconds, eta);
+    std::fflush(stderr);
+}
+
+} // namespace
+
+int RunSimulate(int argc, char** argv) {
+    const std::string commandLine = CommandLine(argc, argv);
+    if (argc > 1 && std::string(argv[1]) == "merge") {
+        return RunMerge(argc - 1, argv + 1, commandLine);
+    }
+    SimulationGrid grid;
+    grid.Skills = {"0.2", "0.5", "0.8"};
+    grid.Levels = {10};
+    grid.Seeds = 10;
+    std::vector<std::string> levels, attacks, dodges;
+    std::string out = "simulation", ads, shard;
+    int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    int maxFights = 0;
+    double maxSeconds = 0.0;
+
+    CLI::App cli{
+        "Plays a grid of headless campaigns (bot skills x campaign lengths x attack and dodge games x "
+        "seeds), each from a fresh data folder in a process of its own, and writes fights.csv (one "
+        "row per fight), campaigns.csv, summary.csv and summary.txt (per level and series: win rate "
+        "with a Wilson 95 % interval, median coins, Health and Power levels, fight length), PNG plots "
+        "and a self-contained report.html.\n"
+        "`ringside simulate merge --out DIR PART...` combines the folders of --shard runs.",
+        "ringside simulate"};
+    AddList(cli, "--skills", grid.Skills,
+            "bot skills (perfect, good, normal, random or a Perfect chance 0..1)",
+            "bot skills to play, comma separated (default 0.2,0.5,0.8)",
+            [](const std::string& v) { return BotSkill::Parse(v).has_value(); });
+    AddList(cli, "--levels", levels, "positive level counts",
+            "campaign lengths: each campaign plays until it has won this many levels (default 10)",
+            [](const std::string& v) {
+                int n = 0;
+                return ParsePositiveCount(v, "levels", n).empty();
+            });
+    AddPositiveCount(cli, "--seeds", grid.Seeds, "seeds", "campaigns per grid cell, seeds 1..N (default 10)");
+    AddSeed(cli, "--first-seed", grid.FirstSeed, "the first seed (default 1)");
+    auto name = [](const std::string& v) {
+        return v.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") ==
+               std::string::npos;
+    };
+    AddList(cli, "--attacks", attacks, "attack mini-game names",
+            "attack mini-games to grid over, each passed to the game as --attack (default: the game's own "
+            "choice)",
+            name);
+    AddList(
+        cli, "--dodges", dodges, "dodge mini-game names",
+        "dodge mini-games to grid over, each passed to the game as --dodge (default: the game's own choice)",
+        name);
+    AddText(cli, "--ads", ads, "a video mode the game's --ads takes",
+            "rewarded videos in every campaign, as the game's --ads (default: none ready)", name);
+    AddPositiveCount(cli, "--max-fights", maxFights, "fights",
+                     "cap per campaign in decided fights (default 3 x levels + 10); a campaign at the cap is "
+                     "reported unfinished");
+    AddPositiveNumber(cli, "--max-seconds", maxSeconds, "seconds",
+                      "cap per campaign in game seconds (default 200 x levels + 600)");
+    AddPositiveCount(cli, "--jobs", jobs, "processes", "campaigns run at once (default: one per core)");
+    AddText(cli, "--shard", shard, "K/N",
+            "play only shard K of N of the grid (every N-th campaign from the K-th)");
+    AddText(cli, "--out", out, "a folder",
+            "folder of the tables, summary, plots and report (default simulation)");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::ParseError& e) {
+        return Fail(e.what());
+    }
+    if (!levels.empty()) {
+        grid.Levels.clear();
+        for (const std::string& l : levels) {
+            grid.Levels.push_back(std::stoi(l));
+        }
+    }
+    if (!attacks.empty()) {
+        grid.Attacks = attacks;
+    }
+    if (!dodges.empty()) {
+        grid.Dodges = dodges;
+    }
+    int k = 1, n = 1;
+    if (!shard.empty()) {
+        if (std::string error = ParseShard(shard, k, n); !error.empty()) {
+            return Fail("--shard: " + error);
+        }
+    }
+    const std::vector<Campaign> campaigns = grid.Campaigns(k, n);
+    if (std::string error = PrepareOut(out); !error.empty()) {
+        return Fail(error);
+    }
+
+    CampaignSettings settings;
+    settings.Binary = SelfBinary();
+    if (settings.Binary.empty()) {
+        return Fail("cannot find this program's own file to start the campaigns");
+    }
+    settings.Ads = ads;
+    std::string work = (fs::temp_directory_path() / "ringside-simulate-XXXXXX").string();
+    if (::mkdtemp(work.data()) == nullptr) {
+        return Fail("cannot create a work folder under " + fs::temp_directory_path().string());
+    }
+    settings.WorkFolder = work;
+
+    settings.MaxFights = maxFights;
+    settings.MaxSeconds = maxSeconds;
+    std::vector<CampaignResult> results;
+    const bool terminal = ::isatty(2) != 0;
+    const auto start = std::chrono::steady_clock::now();
+    auto elapsed = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    const std::string error = CampaignRunner::Run(
+        campaigns, settings, jobs,
+        [&](int done, int total, int fights) {
+            if (terminal) {
+                DrawProgress(done, total, fights, elapsed());
+            }
+        },
+        results);
+    if (terminal) {
+        std::fprintf(stderr, "\n");
+    }
+    std::error_code ec;
+    fs::remove_all(work, ec);
+    if (!error.empty()) {
+        return Fail(error);
+    }
+    const double wall = elapsed();
+    int fights = 0;
+    for (const CampaignResult& r : results) {
+        fights += r.Fights;
+    }
+    const SimulationTables tables = SimulationTables::From(results);
+    if (std::string writeError = tables.Write(out); !writeError.empty()) {
+        std::fprintf(stderr, "ringside simulate: %s\n", writeError.c_str());
+        return 1;
+    }
+    const int status = Report(out, tables, commandLine);
+    std::printf("%zu campaigns, %d fights in %.1f s wall on %d jobs: %.1f fights per second\n",
+                results.size(), fights, wall, jobs, wall > 0 ? fights / wall : 0.0);
+    return status;
+}
+
+} // namespace ringside
