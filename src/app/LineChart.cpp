@@ -116,15 +116,19 @@ std::string LineChart::WritePng(const std::string& path, int width, int height) 
     cairo_set_font_size(cr, 13);
     for (std::size_t i = 0; i < Lines.size(); ++i) {
         const Series& s = Lines[i];
-        const Rgb colour = kPalette[i % std::size(kPalette)];
+        const Rgb colour =
+            kPalette[(s.Colour >= 0 ? static_cast<std::size_t>(s.Colour) : i) % std::size(kPalette)];
         const double shift = ErrorBars ? (static_cast<double>(i) - (Lines.size() - 1) / 2.0) * 2.0 : 0.0;
         cairo_set_source_rgb(cr, colour.r, colour.g, colour.b);
         cairo_set_line_width(cr, 2.0);
+        const double dash[] = {7.0, 4.0};
+        cairo_set_dash(cr, dash, s.Dashed ? 2 : 0, 0.0);
         for (std::size_t k = 0; k < s.Points.size(); ++k) {
             const double x = sx(s.Points[k].X) + shift, y = sy(s.Points[k].Y);
             k == 0 ? cairo_move_to(cr, x, y) : cairo_line_to(cr, x, y);
         }
         cairo_stroke(cr);
+        cairo_set_dash(cr, nullptr, 0, 0.0);
         cairo_set_line_width(cr, 1.0);
         for (const Point& p : s.Points) {
             const double x = sx(p.X) + shift;
@@ -137,8 +141,12 @@ std::string LineChart::WritePng(const std::string& path, int width, int height) 
             cairo_fill(cr);
         }
         const double ly = top + 10 + 22.0 * static_cast<double>(i);
-        cairo_rectangle(cr, right + 16, ly - 9, 18, 10);
-        cairo_fill(cr);
+        cairo_set_line_width(cr, 3.0);
+        cairo_set_dash(cr, dash, s.Dashed ? 2 : 0, 0.0);
+        cairo_move_to(cr, right + 12, ly - 4);
+        cairo_line_to(cr, right + 36, ly - 4);
+        cairo_stroke(cr);
+        cairo_set_dash(cr, nullptr, 0, 0.0);
         cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
         text(s.Name, right + 40, ly, 0.0);
     }

@@ -16,6 +16,8 @@ public:
     struct Series {
         std::string Name;
         std::vector<Point> Points;
+        bool Dashed = false;
+        int Colour = -1; // index into the palette; -1: the series' own position
     };
 
     std::string Title, XLabel, YLabel;

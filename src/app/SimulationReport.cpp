@@ -96,9 +96,13 @@ std::string SimulationReport::Write(const std::string& folder, const SimulationS
             chart.Lines = SeriesOf(summary, ": Health", [&](const Line& l) {
                 return LineChart::Point{level(l), l.MedianHealth, l.MedianHealth, l.MedianHealth};
             });
-            const auto power = SeriesOf(summary, ": Power", [&](const Line& l) {
+            auto power = SeriesOf(summary, ": Power", [&](const Line& l) {
                 return LineChart::Point{level(l), l.MedianPower, l.MedianPower, l.MedianPower};
             });
+            for (std::size_t i = 0; i < power.size(); ++i) {
+                power[i].Dashed = true; // the colour of the same series' Health line
+                power[i].Colour = static_cast<int>(i);
+            }
             chart.Lines.insert(chart.Lines.end(), power.begin(), power.end());
         } else {
             chart.Lines = SeriesOf(summary, "", [&](const Line& l) {
