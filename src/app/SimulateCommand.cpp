@@ -3,6 +3,7 @@
 #include "app/AutoplayBot.h"
 #include "app/CampaignRunner.h"
 #include "app/FlagValues.h"
+#include "app/GridChoice.h"
 #include "app/SimulationGrid.h"
 #include "app/SimulationReport.h"
 #include "app/SimulationSummary.h"
@@ -187,18 +188,26 @@ int RunSimulate(int argc, char** argv) {
             });
     AddPositiveCount(cli, "--seeds", grid.Seeds, "seeds", "campaigns per grid cell, seeds 1..N (default 10)");
     AddSeed(cli, "--first-seed", grid.FirstSeed, "the first seed (default 1)");
+    auto names = [](const std::vector<std::string_view>& list) {
+        std::string text = "all";
+        for (std::string_view n : list) {
+            text += ", " + std::string(n);
+        }
+        return text;
+    };
+    AddList(
+        cli, "--attacks", attacks, "attack mini-games (" + names(GridChoice::AttackNames()) + ")",
+        "attack mini-games to grid over, each picked as the game's --attack; all: every one (default: the "
+        "game's own choice)",
+        [](const std::string& v) { return v == "all" || GridChoice::AttackIndex(v).has_value(); });
+    AddList(cli, "--dodges", dodges, "dodge mini-games (" + names(GridChoice::DodgeNames()) + ")",
+            "dodge mini-games to grid over, each picked as the game's --dodge; all: every one (default: the "
+            "game's own choice)",
+            [](const std::string& v) { return v == "all" || GridChoice::DodgeIndex(v).has_value(); });
     auto name = [](const std::string& v) {
         return v.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") ==
                std::string::npos;
     };
-    AddList(cli, "--attacks", attacks, "attack mini-game names",
-            "attack mini-games to grid over, each passed to the game as --attack (default: the game's own "
-            "choice)",
-            name);
-    AddList(
-        cli, "--dodges", dodges, "dodge mini-game names",
-        "dodge mini-games to grid over, each passed to the game as --dodge (default: the game's own choice)",
-        name);
     AddText(cli, "--ads", ads, "a video mode the game's --ads takes",
             "rewarded videos in every campaign, as the game's --ads (default: none ready)", name);
     AddPositiveCount(cli, "--max-fights", maxFights, "fights",
@@ -224,11 +233,23 @@ int RunSimulate(int argc, char** argv) {
             grid.Levels.push_back(std::stoi(l));
         }
     }
+    // "all" stands for every game the build has, in the grid's order.
+    auto expand = [](const std::vector<std::string>& items, const std::vector<std::string_view>& every) {
+        std::vector<std::string> out;
+        for (const std::string& item : items) {
+            if (item == "all") {
+                out.insert(out.end(), every.begin(), every.end());
+            } else {
+                out.push_back(item);
+            }
+        }
+        return out;
+    };
     if (!attacks.empty()) {
-        grid.Attacks = attacks;
+        grid.Attacks = expand(attacks, GridChoice::AttackNames());
     }
     if (!dodges.empty()) {
-        grid.Dodges = dodges;
+        grid.Dodges = expand(dodges, GridChoice::DodgeNames());
     }
     int k = 1, n = 1;
     if (!shard.empty()) {

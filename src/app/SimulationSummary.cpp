@@ -128,14 +128,18 @@ std::string SimulationSummary::Csv() const {
 }
 
 std::string SimulationSummary::Text() const {
-    std::string out =
-        fmt::format("{:<28} {:>5} {:>6} {:>6} {:>15} {:>6} {:>9} {:>6} {:>6} {:>8}\n", "series", "level",
-                    "fights", "win %", "95% interval", "saves", "coins", "health", "power", "seconds");
+    std::size_t width = 6;
     for (const Line& l : Lines) {
-        out +=
-            fmt::format("{:<28} {:>5} {:>6} {:>6.1f} {:>6.1f} - {:>5.1f} {:>6} {:>9} {:>6} {:>6} {:>8.1f}\n",
-                        l.Series(), l.Level, l.Fights, 100.0 * l.WinRate, 100.0 * l.Low, 100.0 * l.High,
-                        l.Saves, l.MedianCoins, l.MedianHealth, l.MedianPower, l.MedianSeconds);
+        width = std::max(width, l.Series().size());
+    }
+    std::string out = fmt::format("{:<{}} {:>5} {:>6} {:>6} {:>15} {:>6} {:>9} {:>6} {:>6} {:>8}\n", "series",
+                                  width, "level", "fights", "win %", "95% interval", "saves", "coins",
+                                  "health", "power", "seconds");
+    for (const Line& l : Lines) {
+        out += fmt::format(
+            "{:<{}} {:>5} {:>6} {:>6.1f} {:>6.1f} - {:>5.1f} {:>6} {:>9} {:>6} {:>6} {:>8.1f}\n", l.Series(),
+            width, l.Level, l.Fights, 100.0 * l.WinRate, 100.0 * l.Low, 100.0 * l.High, l.Saves,
+            l.MedianCoins, l.MedianHealth, l.MedianPower, l.MedianSeconds);
     }
     out += fmt::format("{} fights in {} campaigns; {} unfinished at the cap", Fights, Campaigns, Unfinished);
     if (Failed > 0) {
