@@ -63,7 +63,7 @@ struct Options {
     std::string Autoplay;
     bool Summary = false;
     std::string AssetsDir;
-    std::string Ads; // scripted video outcome: finish, skip, fail or none (never ready)
+    std::string Ads; // scripted video outcome: finish, skip, fail, random or none (never ready)
     std::string Attack; // mini-games pressed in the selection grid before the first fight
     std::string Dodge;
     // Window (desktop backend).
@@ -143,9 +143,12 @@ int RunApp(int argc, char** argv) {
     AddText(cli, "--dodge", options.Dodge, dodgeNames,
             "dodge mini-game to pick in the selection grid before the first fight: " + dodgeNames,
             [](const std::string& v) { return GridChoice::DodgeIndex(v).has_value(); });
-    AddText(cli, "--ads", options.Ads, "finish, skip, fail or none",
-            "scripted rewarded videos: finish, skip, fail, or none (never ready; the headless default)",
-            [](const std::string& v) { return v == "finish" || v == "skip" || v == "fail" || v == "none"; });
+    AddText(cli, "--ads", options.Ads, "finish, skip, fail, random or none",
+            "scripted rewarded videos: finish, skip, fail, random (each video's outcome drawn from --seed), or "
+            "none (never ready; the headless default)",
+            [](const std::string& v) {
+                return v == "finish" || v == "skip" || v == "fail" || v == "random" || v == "none";
+            });
     AddText(cli, "--assets-dir", options.AssetsDir, "an existing folder",
             "folder of the game's data files (default: the built-in assets)", [](const std::string& v) {
                 std::error_code error;
@@ -300,9 +303,10 @@ int RunApp(int argc, char** argv) {
     ShowResult adsOutcome = options.Ads == "skip"   ? ShowResult::Skipped
                             : options.Ads == "fail" ? ShowResult::Failed
                                                     : ShowResult::Finished;
+    bool adsDrawn = options.Ads == "random";
     bool localVideos = windowed && options.Ads.empty();
     if (session) {
-        session->ScriptedAds(adsReady, adsOutcome);
+        session->ScriptedAds(adsReady, adsOutcome, adsDrawn);
         localVideos = session->UsesLocalAds(localVideos);
     }
     // The fight log listens to the video service, so it outlives it.
@@ -319,6 +323,9 @@ int RunApp(int argc, char** argv) {
     }
     ScriptedRewardedVideos scriptedAds(adsReady);
     scriptedAds.DefaultOutcome = adsOutcome;
+    if (adsDrawn) {
+        scriptedAds.DrawOutcomes(options.Seed);
+    }
     LocalRewardedVideos localAds(options.Seed);
     RewardedVideos& ads = localVideos ? static_cast<RewardedVideos&>(localAds) : scriptedAds;
     const RewardedVideos::Scope adsScope(ads);

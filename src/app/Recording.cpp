@@ -162,8 +162,9 @@ std::string Recording::Load(const std::string& path, Recording& out) {
         }
         r.AdsReady = Read<bool>(ads, "ready");
         r.AdsOutcome = Read<std::string>(ads, "outcome");
-        if (r.AdsOutcome != "Finished" && r.AdsOutcome != "Skipped" && r.AdsOutcome != "Failed") {
-            throw BadRecording("\"ads\".\"outcome\" must be Finished, Skipped or Failed");
+        if (r.AdsOutcome != "Finished" && r.AdsOutcome != "Skipped" && r.AdsOutcome != "Failed" &&
+            r.AdsOutcome != "Drawn") {
+            throw BadRecording("\"ads\".\"outcome\" must be Finished, Skipped, Failed or Drawn");
         }
         const auto frames = Read<std::uint64_t>(doc, "frames");
         for (const auto& run : Read<std::vector<std::pair<std::uint64_t, double>>>(doc, "steps")) {

@@ -44,7 +44,7 @@ struct Recording {
     std::string AssetHash;               // hex digest of the assets folder
     std::string AdService = "scripted";  // "scripted" (tests, autoplay) or "local" (the window's)
     bool AdsReady = false;               // scripted service only
-    std::string AdsOutcome = "Finished"; // scripted service only: how every shown video ends
+    std::string AdsOutcome = "Finished"; // scripted service only: how every shown video ends, or Drawn
     std::vector<double> Steps;           // the real seconds handed to each frame, pauses included
     std::vector<ScreenChange> ScreenChanges;
     std::vector<Pointer> PointerEvents;

@@ -143,13 +143,14 @@ bool RecordingSession::UsesLocalAds(bool localByDefault) {
     return localByDefault;
 }
 
-void RecordingSession::ScriptedAds(bool& ready, ShowResult& outcome) {
+void RecordingSession::ScriptedAds(bool& ready, ShowResult& outcome, bool& drawn) {
     if (!IsReplay()) {
         recording_.AdsReady = ready;
-        recording_.AdsOutcome = std::string(ToName(outcome));
+        recording_.AdsOutcome = drawn ? "Drawn" : std::string(ToName(outcome));
         return;
     }
     ready = recording_.AdsReady;
+    drawn = recording_.AdsOutcome == "Drawn";
     outcome = recording_.AdsOutcome == "Skipped"  ? ShowResult::Skipped
               : recording_.AdsOutcome == "Failed" ? ShowResult::Failed
                                                   : ShowResult::Finished;

@@ -42,8 +42,9 @@ public:
                              const PlainPreferences& preferences);
     // Which service the run uses (recorded, or replayed as recorded), and its scripted readiness.
     bool UsesLocalAds(bool localByDefault);
-    // The scripted service's readiness and outcome: noted when recording, replaced when replaying.
-    void ScriptedAds(bool& ready, ShowResult& outcome);
+    // The scripted service's readiness and outcome (or whether outcomes are drawn): noted when
+    // recording, replaced when replaying.
+    void ScriptedAds(bool& ready, ShowResult& outcome, bool& drawn);
     // Before the first scene: the assets, the screen and the device; installs the frame tap.
     std::string Attach(World& world, RewardedVideos& ads);
     // Replay: every recorded frame has run.

@@ -76,7 +76,7 @@ TEST(App, NumbersAndEmptyValuesThatWouldBeBentAreRefused) {
         {"--fights abc", "--fights: expected a whole number of fights from 1 to 2147483647, got 'abc'"},
         {"--fights 2147483648", "got '2147483648'"},
         {"--fights 1", "--fights: a run without a window needs --autoplay to decide the fights"},
-        {"--ads ''", "--ads: expected finish, skip, fail or none, got ''"},
+        {"--ads ''", "--ads: expected finish, skip, fail, random or none, got ''"},
         {"--data-dir ''", "--data-dir: expected a folder, got ''"},
         {"--assets-dir ''", "--assets-dir: expected an existing folder, got ''"},
         {"--seconds " + std::string(400, '9'), "got '" + std::string(32, '9') + "...'"},

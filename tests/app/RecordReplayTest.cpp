@@ -37,7 +37,7 @@ TEST(RecordReplay, ReplayRepeatsTheRecordedLogAndEndsOnTheRecordedHash) {
         int seed;
         std::string ads;
     };
-    for (const Case& c : {Case{"random", 3, "none"}, Case{"0.5", 11, "finish"}}) {
+    for (const Case& c : {Case{"random", 3, "none"}, Case{"0.5", 11, "finish"}, Case{"random", 7, "random"}}) {
         const fs::path folder = TempFolder("record-" + std::to_string(c.seed));
         const std::string file = (folder / "run.json").string();
         const GameRun recorded = RunGame(fmt::format(

@@ -1,5 +1,6 @@
 #include "platform/engine/Canvas.h"
 #include "platform/engine/InputSurface.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/World.h"
 #include "platform/services/RewardedVideosLocal.h"
@@ -54,6 +55,42 @@ TEST(RewardedVideos, ScriptedCallbacksComeInALaterFrameInOrderAndNeverInsideTheC
               (std::vector<std::string>{"1: ready rewardedVideo", "1: ready video",
                                         "2: started rewardedVideo", "2: finished rewardedVideo Skipped",
                                         "2: started video", "2: finished video Finished"}));
+}
+
+// Drawn outcomes: the same seed gives the same run of outcomes, every outcome turns up, a queued
+// outcome still comes first, and the game's own random source is left alone.
+TEST(RewardedVideos, DrawnOutcomesFollowTheSeedAlone) {
+    const auto outcomes = [](std::uint64_t seed) {
+        World world;
+        ScriptedRewardedVideos ads;
+        ads.Outcomes = {ShowResult::Skipped};
+        ads.DrawOutcomes(seed);
+        Recorder* r = Listen(world, ads);
+        world.Tick(1.0 / 60.0);
+        Random::SetSeed(99);
+        for (int i = 0; i < 30; ++i) {
+            ads.Show("rewardedVideo");
+        }
+        world.Tick(1.0 / 60.0);
+        const float next = Random::Value();
+        Random::SetSeed(99);
+        EXPECT_EQ(next, Random::Value());
+        std::vector<std::string> finished;
+        for (const std::string& call : r->Calls) {
+            if (call.find("finished") != std::string::npos) {
+                finished.push_back(call.substr(call.rfind(' ') + 1));
+            }
+        }
+        return finished;
+    };
+    const auto first = outcomes(4);
+    ASSERT_EQ(first.size(), 30u);
+    EXPECT_EQ(first[0], "Skipped");
+    for (const char* outcome : {"Finished", "Skipped", "Failed"}) {
+        EXPECT_GE(std::count(first.begin() + 1, first.end(), outcome), 3) << outcome;
+    }
+    EXPECT_EQ(outcomes(4), first);
+    EXPECT_NE(outcomes(5), first);
 }
 
 TEST(RewardedVideos, NotReadyShowFailsAndADestroyedListenerIsNotCalled) {

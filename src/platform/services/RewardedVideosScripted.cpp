@@ -10,6 +10,10 @@ void ScriptedRewardedVideos::SetReady(bool ready) {
     }
 }
 
+void ScriptedRewardedVideos::DrawOutcomes(std::uint64_t seed) {
+    draw_.emplace(seed);
+}
+
 void ScriptedRewardedVideos::OnInitialize() {
     if (ready_) {
         PostReadyForAllPlacements();
@@ -22,6 +26,10 @@ void ScriptedRewardedVideos::OnShow(const std::string& placementId) {
     if (!Outcomes.empty()) {
         result = Outcomes.front();
         Outcomes.pop_front();
+    } else if (draw_) {
+        // The raw draw, not a distribution: the standard fixes mt19937_64's numbers, not theirs.
+        constexpr ShowResult kOutcomes[] = {ShowResult::Finished, ShowResult::Skipped, ShowResult::Failed};
+        result = kOutcomes[(*draw_)() % 3];
     }
     PostStarted(placementId);
     PostFinished(placementId, result);
