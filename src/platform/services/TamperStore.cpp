@@ -2,8 +2,10 @@
 
 #include "platform/engine/Log.h"
 #include "platform/services/DurableFile.h"
+#include "platform/services/LittleEndian.h"
 #include "platform/services/SaveAlerts.h"
 #include "platform/services/Settings.h"
+#include "platform/services/StorePayload.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -42,28 +44,12 @@ constexpr unsigned char FormatVersion = 2;
 constexpr unsigned char OldFormatVersion = 1;
 constexpr std::string_view KeyIdContext = "ringside progress store key identifier";
 
-enum Tag : unsigned char { IntTag = 1, TextTag = 2, FlagTag = 3 };
-
 std::size_t HeaderBytesOf(unsigned char version) {
     return version == OldFormatVersion ? OldHeaderBytes : HeaderBytes;
 }
 
 std::size_t PlainBytes(std::size_t slotSize, unsigned char version = FormatVersion) {
     return slotSize - HeaderBytesOf(version) - NonceBytes - TagBytes;
-}
-
-void PutLe(unsigned char* out, std::uint64_t value, std::size_t bytes) {
-    for (std::size_t i = 0; i < bytes; ++i) {
-        out[i] = static_cast<unsigned char>(value >> (8 * i));
-    }
-}
-
-std::uint64_t GetLe(const unsigned char* in, std::size_t bytes) {
-    std::uint64_t value = 0;
-    for (std::size_t i = 0; i < bytes; ++i) {
-        value |= static_cast<std::uint64_t>(in[i]) << (8 * i);
-    }
-    return value;
 }
 
 void WriteHeader(unsigned char* header, std::size_t slotSize, unsigned index, unsigned char version,
@@ -470,53 +456,15 @@ bool TamperStore::DecodeSlot(const unsigned char* slot, std::size_t slotSize, un
     if (payload > static_cast<std::uint64_t>(end - at)) {
         return broken("its length is out of range");
     }
-    const unsigned char* const stop = at + payload;
-    while (at < stop) {
-        if (stop - at < 2) {
-            return broken("an entry is cut short");
-        }
-        const unsigned char tag = at[0];
-        const std::size_t keyLength = at[1];
-        at += 2;
-        if (keyLength == 0 || static_cast<std::size_t>(stop - at) < keyLength) {
-            return broken("a key is empty or cut short");
-        }
-        std::string key(reinterpret_cast<const char*>(at), keyLength);
-        at += keyLength;
-        Value value;
-        const auto left = static_cast<std::size_t>(stop - at);
-        if (tag == IntTag && left >= 4) {
-            value = static_cast<std::int32_t>(static_cast<std::uint32_t>(GetLe(at, 4)));
-            at += 4;
-        } else if (tag == FlagTag && left >= 1 && at[0] <= 1) {
-            value = at[0] == 1;
-            at += 1;
-        } else if (tag == TextTag && left >= 2 && GetLe(at, 2) <= left - 2) {
-            const std::size_t length = GetLe(at, 2);
-            value = std::string(reinterpret_cast<const char*>(at + 2), length);
-            at += 2 + length;
-        } else {
-            return broken("an entry has an unknown type or is cut short");
-        }
-        if (!into.emplace(std::move(key), std::move(value)).second) {
-            return broken("a key appears twice");
-        }
+    if (std::string what = StorePayload::Read(at, payload, into); !what.empty()) {
+        return broken(what);
     }
     sodium_memzero(plain_.data(), plain_.size());
     return true;
 }
 
 std::size_t TamperStore::PayloadSize() const {
-    std::size_t size = 0;
-    for (const auto& [key, value] : values_) {
-        size += 2 + key.size();
-        if (const auto* text = std::get_if<std::string>(&value)) {
-            size += 2 + text->size();
-        } else {
-            size += std::holds_alternative<bool>(value) ? 1 : 4;
-        }
-    }
-    return size;
+    return StorePayload::Size(values_);
 }
 
 void TamperStore::EncodeSlot(unsigned char* slot, std::size_t slotSize, unsigned index,
@@ -528,25 +476,7 @@ void TamperStore::EncodeSlot(unsigned char* slot, std::size_t slotSize, unsigned
     PutLe(at, number, NumberBytes);
     PutLe(at + NumberBytes, PayloadSize(), LengthBytes);
     at += NumberBytes + LengthBytes;
-    for (const auto& [key, value] : values_) {
-        at[1] = static_cast<unsigned char>(key.size());
-        std::memcpy(at + 2, key.data(), key.size());
-        unsigned char* v = at + 2 + key.size();
-        if (const auto* text = std::get_if<std::string>(&value)) {
-            at[0] = TextTag;
-            PutLe(v, text->size(), 2);
-            std::memcpy(v + 2, text->data(), text->size());
-            at = v + 2 + text->size();
-        } else if (const auto* flag = std::get_if<bool>(&value)) {
-            at[0] = FlagTag;
-            v[0] = *flag ? 1 : 0;
-            at = v + 1;
-        } else {
-            at[0] = IntTag;
-            PutLe(v, static_cast<std::uint32_t>(std::get<std::int32_t>(value)), 4);
-            at = v + 4;
-        }
-    }
+    StorePayload::Write(values_, at);
     unsigned char* nonce = slot + HeaderBytes;
     randombytes_buf(nonce, NonceBytes);
     crypto_aead_xchacha20poly1305_ietf_encrypt(nonce + NonceBytes, nullptr, plain_.data(), plain_.size(),

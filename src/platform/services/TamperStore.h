@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/services/StorePayload.h"
+
 #include <array>
 #include <cstdint>
 #include <map>
@@ -67,8 +69,8 @@ public:
     static constexpr const char* KeySetting = "store_key";
 
 private:
-    using Value = std::variant<std::int32_t, std::string, bool>;
-    using Map = std::map<std::string, Value, std::less<>>;
+    using Value = StorePayload::Value;
+    using Map = StorePayload::Map;
 
     // What reading the file found.
     struct Decoded {
