@@ -135,8 +135,8 @@ std::string TamperStore::Open(const Settings& settings) {
     if (folder.empty()) {
         return "the progress store cannot open before the settings have loaded";
     }
-    std::string error =
-        DurableFile::ResolveWriteTarget((std::filesystem::path(folder) / FileName).string(), path_);
+    const std::string named = (std::filesystem::path(folder) / FileName).string();
+    std::string error = DurableFile::ResolveWriteTarget(named, path_);
     if (!error.empty()) {
         return fmt::format("progress store: {}", error);
     }
@@ -148,7 +148,8 @@ std::string TamperStore::Open(const Settings& settings) {
     const bool exists = ::stat(path_.c_str(), &info) == 0;
     if (exists && !S_ISREG(info.st_mode)) {
         Close();
-        return fmt::format("progress store {} is not a regular file: move it away", path_);
+        const std::string shown = named == path_ ? path_ : fmt::format("{} (a link to {})", named, path_);
+        return fmt::format("progress store {} is not a regular file: move it away", shown);
     }
     const std::size_t fileBytes = exists ? static_cast<std::size_t>(info.st_size) : 0;
     error = DurableFile::PrepareFolder(path_, std::clamp<std::size_t>(fileBytes, 2 * Sector, 2 * MaxSlotBytes));
