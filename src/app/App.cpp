@@ -7,6 +7,7 @@
 #include "app/RecordingSession.h"
 #include "app/WindowBot.h"
 #include "core/GameController.h"
+#include "minigames/AimPundulumMiniGame.h"
 #include "platform/engine/AssetFile.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PhysicsWorld.h"
@@ -111,6 +112,31 @@ public:
             ++Fights;
         }
     }
+};
+
+// The pendulum keeps a difficulty level of its own; reports it whenever it has changed since the
+// previous frame. A new pendulum (the fight scene loaded again) starts a new baseline.
+class PendulumLevelWatch {
+public:
+    std::optional<DifficultyLevels> Changed() {
+        const AimPundulumMiniGame* pendulum = AimPundulumMiniGame::Instance;
+        if (pendulum != watched_) {
+            watched_ = pendulum;
+            if (pendulum) {
+                level_ = pendulum->CurrentDifficulty;
+            }
+            return std::nullopt;
+        }
+        if (!pendulum || pendulum->CurrentDifficulty == level_) {
+            return std::nullopt;
+        }
+        level_ = pendulum->CurrentDifficulty;
+        return level_;
+    }
+
+private:
+    const AimPundulumMiniGame* watched_ = nullptr;
+    DifficultyLevels level_ = DifficultyLevels::Normal;
 };
 
 } // namespace
@@ -365,8 +391,14 @@ int RunApp(int argc, char** argv) {
         limit = kDefaultHeadlessSeconds;
     }
     GridChoice gridChoice(options.Attack, options.Dodge);
+    PendulumLevelWatch pendulumLevel;
     // Before each frame: the run's limits, the grid choice, then the bot. False ends the run.
     auto beforeFrame = [&](World& w) {
+        if (options.LogLines) {
+            if (const auto level = pendulumLevel.Changed()) {
+                std::printf("[%8.3f] pendulum: %s\n", w.Time(), std::string(ToName(*level)).c_str());
+            }
+        }
         if (session && session->IsOver(w)) {
             return false;
         }

@@ -71,6 +71,9 @@ void CircleMiniGame::StartAction() {
 void CircleMiniGame::StartHold() {
     Log::Info("StartHold");
     WasPressed = true;
+    // The growth's first update comes a frame later: a release in this same frame grades size 0,
+    // not the size the previous attempt reached.
+    CurrentValue = 0.0f;
     AllTweens.push_back(StartTween(
         0.0f, 1.0f, CurrentSpeed,
         [this](float v) {

@@ -36,6 +36,15 @@ std::string ReadDifficultyRecords(
         seen.push_back(*level);
         readRecord(f, key, *level);
     }
+    // A level without its record would refuse every attempt asked at it and stall the fight.
+    for (int i = 0; f.Ok() && i <= static_cast<int>(DifficultyLevels::Impossible); ++i) {
+        const auto level = static_cast<DifficultyLevels>(i);
+        if (std::find(seen.begin(), seen.end(), level) == seen.end()) {
+            f.Fail("records", fmt::format("a record for each level (SuperEasy, Easy, Normal, Hard, VeryHard, "
+                                          "Impossible), {} has none",
+                                          ToName(level)));
+        }
+    }
     return f.Ok() ? std::string() : f.Error();
 }
 

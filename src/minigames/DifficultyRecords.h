@@ -17,8 +17,9 @@ enum class RepeatedLevels { Rejected, Allowed };
 
 // The part every difficulty file shares: loads the file and, for each entry of "records", reads
 // and checks its "difficulty" name (and, when rejected, its repetition), then calls readRecord
-// with the entry's key ("records.<i>") and level. Stops at the first problem; returns it as one
-// line naming the file, the key and what was expected, or an empty text.
+// with the entry's key ("records.<i>") and level; every level must have a record. Stops at the
+// first problem; returns it as one line naming the file, the key and what was expected, or an
+// empty text.
 std::string ReadDifficultyRecords(
     const std::string& path, RepeatedLevels repeats,
     const std::function<void(AssetFile& f, const std::string& key, DifficultyLevels level)>& readRecord);

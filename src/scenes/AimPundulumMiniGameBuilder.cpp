@@ -5,75 +5,95 @@
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/InputSurface.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/TextLabel.h"
 #include "platform/engine/World.h"
 
 namespace ringside {
 namespace {
+// Reference-layout units. The catcher leaves the health bars at the top uncovered.
 constexpr float kCatcherTopInset = 200.0f;
-constexpr Vector2 kPendulumSize{700.0f, 700.0f};
+// The swing's disc; the pivot sits at its centre, so the zones' radial fills meet the stick there.
+constexpr Vector2 kPictureCenter{0.0f, -120.0f};
+constexpr Vector2 kDiscSize{720.0f, 720.0f};
+constexpr Vector2 kStickSize{26.0f, 330.0f};
+constexpr Vector2 kKnobSize{90.0f, 90.0f};
+constexpr Vector2 kNumberCenter{0.0f, -110.0f};
+constexpr Vector2 kNumberSize{320.0f, 110.0f};
+constexpr float kNumberFontSize = 90.0f;
 
-Image* ZoneHalf(World& world, SceneObject* parent, const std::string& name, Color color, bool clockwise) {
+Image* Disc(World& world, SceneObject* parent, const std::string& name, Color color, FillOrigin origin,
+            bool clockwise, float fill) {
     SceneObject* o = world.CreateObject(name, parent);
     o->AddComponent<RectTransform>()->SetStretched();
     auto* image = o->AddComponent<Image>();
+    image->Sprite = "Circle";
     image->Tint = color;
     image->Method = FillMethod::Radial360;
-    image->Origin = FillOrigin::Top;
+    image->Origin = origin;
     image->Clockwise = clockwise;
-    image->SetFillAmount(0.0f);
+    image->SetFillAmount(fill);
     return image;
+}
+
+Color WithAlpha(Color c, float a) {
+    c.a = a;
+    return c;
 }
 } // namespace
 
-AimPundulumMiniGame* BuildAimPundulumMiniGame(World& world) {
+AimPundulumMiniGame* BuildAimPundulumMiniGame(World& world, const FightSceneTuning& tuning) {
     SceneObject* root = world.CreateObject("AimPundulumMiniGame");
     root->AddComponent<RectTransform>()->SetStretched();
     auto* canvas = root->AddComponent<Canvas>();
+    canvas->SortOrder = 0; // created after the fight canvas, so drawn above it
     auto* group = root->AddComponent<CanvasGroup>();
 
     SceneObject* catcher = world.CreateObject("PundulumClickCatcher", root);
     catcher->AddComponent<RectTransform>()->SetStretched(0.0f, 0.0f, 0.0f, kCatcherTopInset);
     auto* surface = catcher->AddComponent<InputSurface>();
 
+    // The picture takes the feedback bounce and moves to its bonus-level place as a whole.
     SceneObject* picture = world.CreateObject("PundulumPicture", root);
-    picture->AddComponent<RectTransform>()->SetCentered({0.5f, 0.5f}, {}, kPendulumSize);
-    SceneObject* scaleAim = world.CreateObject("PundulumScaleAim", picture);
-    scaleAim->AddComponent<RectTransform>()->SetStretched();
-    const Color good{1.0f, 0.72f, 0.1f, 0.8f};
-    const Color perfect{0.25f, 1.0f, 0.35f, 0.9f};
-
+    picture->AddComponent<RectTransform>()->SetCentered({0.5f, 0.5f}, kPictureCenter, kDiscSize);
+    // The upper half disc the stick sweeps, then the good zone under the perfect one.
+    Disc(world, picture, "PundulumSwing", {0.05f, 0.05f, 0.1f, 0.55f}, FillOrigin::Left, true, 0.5f);
     auto* pendulum = root->AddComponent<AimPundulumMiniGame>();
-    pendulum->FillGoodR = ZoneHalf(world, scaleAim, "FillGoodR", good, true);
-    pendulum->FillGoodL = ZoneHalf(world, scaleAim, "FillGoodL", good, false);
-    pendulum->FillPerfectR = ZoneHalf(world, scaleAim, "FillPerfectR", perfect, true);
-    pendulum->FillPerfectL = ZoneHalf(world, scaleAim, "FillPerfectL", perfect, false);
+    const Color good = WithAlpha(tuning.GoodColor, 0.85f);
+    const Color perfect = WithAlpha(tuning.PerfectColor, 0.95f);
+    pendulum->FillGoodR = Disc(world, picture, "FillGoodR", good, FillOrigin::Top, true, 0.0f);
+    pendulum->FillGoodL = Disc(world, picture, "FillGoodL", good, FillOrigin::Top, false, 0.0f);
+    pendulum->FillPerfectR = Disc(world, picture, "FillPerfectR", perfect, FillOrigin::Top, true, 0.0f);
+    pendulum->FillPerfectL = Disc(world, picture, "FillPerfectL", perfect, FillOrigin::Top, false, 0.0f);
+
+    // The pivot is a point at the disc's centre; the stick stands on it, pointing up at rotation 0.
     SceneObject* pivot = world.CreateObject("PundulumStickPivot", picture);
-    pivot->AddComponent<RectTransform>()->SetCentered({0.5f, 0.0f}, {}, {0.0f, 0.0f});
+    pivot->AddComponent<RectTransform>()->SetCentered({0.5f, 0.5f}, {}, {0.0f, 0.0f});
     SceneObject* stick = world.CreateObject("PundulumStick", pivot);
-    stick->AddComponent<RectTransform>()->SetCentered({0.5f, 0.5f}, {0.0f, 300.0f}, {24.0f, 600.0f});
-    stick->AddComponent<Image>()->Tint = {1.0f, 1.0f, 1.0f, 1.0f};
+    stick->AddComponent<RectTransform>()->SetCentered({0.5f, 0.5f}, {0.0f, 0.5f * kStickSize.y}, kStickSize);
+    stick->AddComponent<Image>()->Tint = tuning.NotBadColor;
+    SceneObject* knob = world.CreateObject("PundulumScaleAim", picture);
+    knob->AddComponent<RectTransform>()->SetCentered({0.5f, 0.5f}, {}, kKnobSize);
+    auto* knobImage = knob->AddComponent<Image>();
+    knobImage->Sprite = "Circle";
+    knobImage->Tint = tuning.NotBadColor;
+
     SceneObject* number = world.CreateObject("PundulumDamageNumber", picture);
-    number->AddComponent<RectTransform>()->SetCentered({0.5f, 0.0f}, {0.0f, -80.0f}, {300.0f, 100.0f});
+    number->AddComponent<RectTransform>()->SetCentered({0.5f, 0.5f}, kNumberCenter, kNumberSize);
     auto* label = number->AddComponent<TextLabel>();
-    label->Size = 80.0f;
+    label->Size = kNumberFontSize;
+    label->TextColor = tuning.NotBadColor;
 
     pendulum->ClickCatcher = catcher;
     pendulum->CurrentCanvasGroup = group;
     pendulum->CurCanv = canvas;
+    pendulum->AllDificulties = tuning.PendulumDifficulties;
     pendulum->AnimTransform = &picture->GetTransform();
     pendulum->StickRotParent = &pivot->GetTransform();
-    pendulum->ScaleAim = &scaleAim->GetTransform();
+    pendulum->ScaleAim = &knob->GetTransform();
     pendulum->DamageNumber = label;
     pendulum->DefaultAimPos = {0.0f, 0.0f, 0.0f};
     pendulum->BonusLevelAimPos = {0.0f, -260.0f, 0.0f};
-    if (std::string error = LoadAimPundulumMiniGameDifficulties("minigames/pendulum_difficulty.json",
-                                                                pendulum->AllDificulties);
-        !error.empty()) {
-        Log::Error(error);
-    }
     surface->Tapped.Add(pendulum, &AimPundulumMiniGame::PlayerClicked);
     return pendulum;
 }

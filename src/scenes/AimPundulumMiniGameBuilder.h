@@ -1,13 +1,16 @@
 #pragma once
 
+#include "minigames/AimPundulumMiniGame.h"
+#include "scenes/FightSceneTuning.h"
+
 namespace ringside {
 
-class AimPundulumMiniGame;
 class World;
 
-// The pendulum overlay of the fight scene with its records from
-// assets/minigames/pendulum_difficulty.json. A broken records file is logged as an error and
-// leaves the list empty (attempts then keep their last zones).
-AimPundulumMiniGame* BuildAimPundulumMiniGame(World& world);
+// Creates the pendulum overlay (its own canvas above the fight interface): a click catcher over the
+// play area bound to PlayerClicked, the half circle of the swing with the perfect and good zones
+// mirrored about the upright, the stick on its pivot and the damage number below it. Tuned from
+// the fight tuning's pendulum records.
+AimPundulumMiniGame* BuildAimPundulumMiniGame(World& world, const FightSceneTuning& tuning);
 
 } // namespace ringside

@@ -8,14 +8,18 @@
 #include "platform/engine/TextLabel.h"
 #include "platform/engine/World.h"
 
+#include <string>
+
 namespace ringside {
 namespace {
 // Reference-layout units. The catcher leaves the health bars at the top uncovered.
 constexpr float kCatcherTopInset = 200.0f;
-// Size 1 of the shape and the rings.
-constexpr Vector2 kCircleSize{760.0f, 760.0f};
+// Size 1 of the shape and the rings: a disc, or a bar whose locked side stays as thick as this.
+constexpr float kFullSize = 760.0f;
+constexpr float kBarThickness = 220.0f;
 
-Transform* Disc(World& world, const std::string& name, SceneObject* parent, const char* sprite, Color color) {
+Transform* Shape(World& world, const std::string& name, SceneObject* parent, const char* sprite,
+                 Color color) {
     SceneObject* o = world.CreateObject(name, parent);
     o->AddComponent<RectTransform>()->SetStretched();
     auto* image = o->AddComponent<Image>();
@@ -25,20 +29,29 @@ Transform* Disc(World& world, const std::string& name, SceneObject* parent, cons
 }
 } // namespace
 
-CircleMiniGame* BuildCircleMiniGame(World& world, const FightSceneTuning& tuning) {
-    SceneObject* root = world.CreateObject("CircleMiniGame");
+CircleMiniGame* BuildCircleMiniGame(World& world, const FightSceneTuning& tuning, CircleForm form) {
+    const std::string prefix = form == CircleForm::Rise    ? "CircleRise"
+                               : form == CircleForm::Widen ? "CircleWiden"
+                                                           : "Circle";
+    const Vector2 size = form == CircleForm::Rise    ? Vector2{kBarThickness, kFullSize}
+                         : form == CircleForm::Widen ? Vector2{kFullSize, kBarThickness}
+                                                     : Vector2{kFullSize, kFullSize};
+    // A disc's rings are rings; a bar's are frames of the bar's outline.
+    const bool bar = form != CircleForm::Circle;
+
+    SceneObject* root = world.CreateObject(prefix + "MiniGame");
     root->AddComponent<RectTransform>()->SetStretched();
     auto* canvas = root->AddComponent<Canvas>();
     canvas->SortOrder = 0; // created after the fight canvas, so drawn above it
     auto* group = root->AddComponent<CanvasGroup>();
 
-    SceneObject* catcher = world.CreateObject("CircleClickCatcher", root);
+    SceneObject* catcher = world.CreateObject(prefix + "ClickCatcher", root);
     catcher->AddComponent<RectTransform>()->SetStretched(0.0f, 0.0f, 0.0f, kCatcherTopInset);
     auto* surface = catcher->AddComponent<InputSurface>();
 
-    SceneObject* parent = world.CreateObject("CircleParent", root);
-    parent->AddComponent<RectTransform>()->SetCentered({0.5f, 0.5f}, {0.0f, 0.0f}, kCircleSize);
-    SceneObject* hint = world.CreateObject("CircleHint", parent);
+    SceneObject* parent = world.CreateObject(prefix + "Parent", root);
+    parent->AddComponent<RectTransform>()->SetCentered({0.5f, 0.5f}, {0.0f, 0.0f}, size);
+    SceneObject* hint = world.CreateObject(prefix + "Hint", parent);
     hint->AddComponent<RectTransform>()->SetCentered({0.5f, 0.0f}, {0.0f, -70.0f}, {700.0f, 80.0f});
     auto* label = hint->AddComponent<TextLabel>();
     label->Text = "HOLD";
@@ -46,12 +59,15 @@ CircleMiniGame* BuildCircleMiniGame(World& world, const FightSceneTuning& tuning
     label->TextColor = tuning.NotBadColor;
 
     auto* circle = root->AddComponent<CircleMiniGame>();
+    circle->Lock_X_Axis = form == CircleForm::Rise;
+    circle->Lock_Y_Axis = form == CircleForm::Widen;
+    const char* ring = bar ? "Frame" : "Ring";
     // The shape lies under the rings, so every ring stays readable while it grows past them.
-    circle->CurrentTransform = Disc(world, "CircleShape", parent, "Circle",
-                                    {tuning.GoodColor.r, tuning.GoodColor.g, tuning.GoodColor.b, 0.55f});
-    circle->PerfectTransform = Disc(world, "CirclePerfectRing", parent, "Ring", tuning.PerfectColor);
-    circle->GoodTransform = Disc(world, "CircleGoodRing", parent, "Ring", tuning.GoodColor);
-    circle->MinTransform = Disc(world, "CircleMinRing", parent, "Ring", tuning.NotBadColor);
+    circle->CurrentTransform = Shape(world, prefix + "Shape", parent, bar ? "" : "Circle",
+                                     {tuning.GoodColor.r, tuning.GoodColor.g, tuning.GoodColor.b, 0.55f});
+    circle->PerfectTransform = Shape(world, prefix + "PerfectRing", parent, ring, tuning.PerfectColor);
+    circle->GoodTransform = Shape(world, prefix + "GoodRing", parent, ring, tuning.GoodColor);
+    circle->MinTransform = Shape(world, prefix + "MinRing", parent, ring, tuning.NotBadColor);
     circle->CircleParent = &parent->GetTransform();
     circle->ClickCatcher = catcher;
     circle->CurrentCanvasGroup = group;

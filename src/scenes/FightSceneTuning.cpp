@@ -154,6 +154,11 @@ std::string FightSceneTuning::Load(const std::string& path, FightSceneTuning& ou
     if (std::string error = ArenaTuning::Load("scenes/arena.json", t.Arena); !error.empty()) {
         return error;
     }
+    if (std::string error =
+            LoadAimPundulumMiniGameDifficulties("minigames/pendulum_difficulty.json", t.PendulumDifficulties);
+        !error.empty()) {
+        return error;
+    }
     if (std::string error = ModelAsset::Load("fighters/fighter_model.json", t.FighterModel); !error.empty()) {
         return error;
     }

@@ -3,6 +3,7 @@
 #include "core/GameEnums.h"
 #include "fighters/FighterConstitutionConfig.h"
 #include "minigames/AimMiniGame_difficulty.h"
+#include "minigames/AimPundulumMiniGame_difficulty.h"
 #include "minigames/CircleMiniGame_difficulty.h"
 #include "minigames/LeftToRightMiniGame_difficulty.h"
 #include "minigames/SwipeMiniGame_difficulty.h"
@@ -79,6 +80,8 @@ struct FightSceneTuning {
     SlowMoDodgeTuning SlowMoDodge;
     // The ring, stands, crowd and lights, from assets/scenes/arena.json.
     ArenaTuning Arena;
+    // Pendulum: one record per level of its own, from assets/minigames/pendulum_difficulty.json.
+    std::vector<AimPundulumMiniGame_difficulty> PendulumDifficulties;
     // The fighters' model, from assets/fighters/fighter_model.json.
     ModelAsset FighterModel;
     // The enemies' body shapes and materials, from assets/fighters/constitution.json; shared, since

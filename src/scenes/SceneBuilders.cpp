@@ -371,8 +371,11 @@ void BuildFightScene(World& world, const FightSceneTuning& t) {
 
     // Attack mini-games, in the order of the selection grid; every entry needs a flag.
     gc->AllAttackMiniGames.push_back(BuildAimMiniGame(world, t));
-    gc->AllAttackMiniGames.push_back(BuildCircleMiniGame(world, t));
+    gc->AllAttackMiniGames.push_back(BuildCircleMiniGame(world, t, CircleForm::Circle));
     gc->AllAttackMiniGames.push_back(BuildLeftToRightMiniGame(world, t));
+    gc->AllAttackMiniGames.push_back(BuildAimPundulumMiniGame(world, t));
+    gc->AllAttackMiniGames.push_back(BuildCircleMiniGame(world, t, CircleForm::Rise));
+    gc->AllAttackMiniGames.push_back(BuildCircleMiniGame(world, t, CircleForm::Widen));
     if (gc->WhichAttackMiniGameUse.size() < gc->AllAttackMiniGames.size()) {
         gc->WhichAttackMiniGameUse.resize(gc->AllAttackMiniGames.size(), false);
     }
@@ -402,10 +405,8 @@ void BuildFightScene(World& world, const FightSceneTuning& t) {
     SceneObject* notice = Ui(world, "SaveNotice", before, t.SaveNotice);
     notice->AddComponent<SaveNotice>()->Label = Label(notice, "", t.SaveNotice.FontSize, {1.0f, 0.8f, 0.3f, 1.0f});
     // Between fights (progression): the bridge that the fight hands its result to, with the enemy
-    // icon, the window and the upgrade panel (below the selection grid, which opens over it); and the
-    // pendulum, reached by the window after defeats.
+    // icon, the window and the upgrade panel (below the selection grid, which opens over it).
     BuildProgression(world, *gc, *fightUi, *before);
-    BuildAimPundulumMiniGame(world);
     SelectionGrid(world, before, gc, t);
     BuildSettings(world, *fightCanvas, *beforeCanvas, *before);
     BuildDiagnosticsOverlays(world);

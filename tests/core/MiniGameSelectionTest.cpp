@@ -1,3 +1,4 @@
+#include "minigames/AimPundulumMiniGame.h"
 #include "minigames/CircleMiniGame.h"
 #include "minigames/LeftToRightMiniGame.h"
 #include "support/AimFight.h"
@@ -21,13 +22,21 @@ std::vector<bool> Shown(const std::vector<SceneObject*>& objects) {
 TEST(MiniGameSelection, FightSceneStartsWithTheAimSelectedAndItsBorderShown) {
     FightWorld fight;
     GameController& gc = fight.Controller();
-    // The aim, then the circle hold and the left-to-right sweep, which the grid can switch to.
-    ASSERT_EQ(gc.AllAttackMiniGames.size(), 3u);
+    // The grid's attack entries in order: aim, circle, sweep, pendulum, rising bar, widening bar.
+    ASSERT_EQ(gc.AllAttackMiniGames.size(), 6u);
     EXPECT_EQ(gc.AllAttackMiniGames[0], &AimOf(fight));
-    EXPECT_NE(dynamic_cast<CircleMiniGame*>(gc.AllAttackMiniGames[1]), nullptr);
+    const auto* circle = dynamic_cast<CircleMiniGame*>(gc.AllAttackMiniGames[1]);
+    const auto* rise = dynamic_cast<CircleMiniGame*>(gc.AllAttackMiniGames[4]);
+    const auto* widen = dynamic_cast<CircleMiniGame*>(gc.AllAttackMiniGames[5]);
+    ASSERT_TRUE(circle && rise && widen);
+    EXPECT_FALSE(circle->Lock_X_Axis || circle->Lock_Y_Axis);
+    EXPECT_TRUE(rise->Lock_X_Axis && !rise->Lock_Y_Axis);
+    EXPECT_TRUE(!widen->Lock_X_Axis && widen->Lock_Y_Axis);
     EXPECT_NE(dynamic_cast<LeftToRightMiniGame*>(gc.AllAttackMiniGames[2]), nullptr);
-    EXPECT_EQ(gc.WhichAttackMiniGameUse, (std::vector<bool>{true, false, false}));
-    EXPECT_EQ(Shown(gc.SelectedAttackMiniGamesBorders), (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(gc.AllAttackMiniGames[3], AimPundulumMiniGame::Instance);
+    const std::vector<bool> aimOnly = {true, false, false, false, false, false};
+    EXPECT_EQ(gc.WhichAttackMiniGameUse, aimOnly);
+    EXPECT_EQ(Shown(gc.SelectedAttackMiniGamesBorders), aimOnly);
     EXPECT_EQ(Shown(gc.SelectedDifficulties), (std::vector<bool>{false, false, true, false, false, false}));
     ASSERT_TRUE(ReachAiming(fight));
     EXPECT_EQ(fight.Count("StartAction"), 1);
@@ -46,14 +55,15 @@ TEST(MiniGameSelection, SwitchLeavesExactlyOneFlagAndBorderAndIgnoresIndicesOuts
     EXPECT_EQ(Shown(gc.SelectedDodgeMiniGamesBorders), dodge);
     EXPECT_EQ(fight.Count("SwitchToDodgeMiniGameNUM: 0"), 1);
 
-    for (const int outside : {3, 7, -1}) {
+    const int attackEntries = static_cast<int>(gc.AllAttackMiniGames.size());
+    for (const int outside : {attackEntries, 7, -1}) {
         gc.SwitchToAttackMiniGameNUM(outside);
     }
     for (const int outside : {7, -1}) {
         gc.SwitchToDodgeMiniGameNUM(outside);
     }
-    EXPECT_EQ(gc.WhichAttackMiniGameUse, (std::vector<bool>{true, false, false}));
-    EXPECT_EQ(Shown(gc.SelectedAttackMiniGamesBorders), (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(ChosenAttackEntries(gc), std::vector<int>{0});
+    EXPECT_EQ(Shown(gc.SelectedAttackMiniGamesBorders), gc.WhichAttackMiniGameUse);
     EXPECT_EQ(gc.WhichDodgeMiniGameUse, dodge);
     EXPECT_EQ(Shown(gc.SelectedDodgeMiniGamesBorders), dodge);
     EXPECT_EQ(fight.Count("SwitchToAttackMiniGameNUM: no mini-game entry 7"), 1);

@@ -17,7 +17,7 @@ TEST(CircleAutoplay, ChosenInTheGridTheCircleAloneIsPlayedForTheThreeHitsOfAimin
                           Case{"normal", MiniGameResults::Normal}}) {
         FightWorld fight;
         ChooseAttackInTheGrid(fight, 1);
-        EXPECT_EQ(fight.Controller().WhichAttackMiniGameUse, (std::vector<bool>{false, true, false}));
+        EXPECT_EQ(ChosenAttackEntries(fight.Controller()), std::vector<int>{1});
         EXPECT_EQ(fight.Count("SwitchToAttackMiniGameNUM: 1"), 1);
         ASSERT_TRUE(ReachAiming(fight));
         AutoplayBot bot(*BotSkill::Parse(c.Skill));

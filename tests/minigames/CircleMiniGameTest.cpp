@@ -179,6 +179,25 @@ TEST(CircleMiniGame, NewAttemptOrCloseDuringAHoldStopsTheGrowthAndTheReleaseCoun
     }
 }
 
+TEST(CircleMiniGame, PressAndReleaseInOneFrameOfANewAttemptGradeSizeZeroNotTheLastAttemptsSize) {
+    CircleAlone alone;
+    CircleMiniGame& circle = alone.Circle;
+    circle.StartAction();
+    alone.Finger(PointerAction::Press);
+    alone.Fight.Step(54); // 0.9 s of a 2 s growth: size 0.45, between the inner and the good ring
+    alone.Finger(PointerAction::Release);
+    ASSERT_EQ(alone.Reports, std::vector<MiniGameResults>{MiniGameResults::Good});
+
+    circle.StartAction();
+    const Vector2 at = circle.ClickCatcher->GetComponent<InputSurface>()->ScreenCenter();
+    alone.Fight.GetWorld().GetInput().Queue(PointerAction::Press, at);
+    alone.Fight.GetWorld().GetInput().Queue(PointerAction::Release, at);
+    alone.Fight.Step();
+    ASSERT_EQ(alone.Reports.size(), 2u);
+    EXPECT_EQ(alone.Reports[1], MiniGameResults::Normal);
+    EXPECT_EQ(circle.CurrentValue, 0.0f);
+}
+
 TEST(CircleMiniGame, AttemptWithoutARecordForTheLevelIsRefusedWithAnError) {
     CircleAlone alone;
     alone.Fight.Controller().ChangeDifficultyLevel(static_cast<int>(DifficultyLevels::Hard));

@@ -17,7 +17,7 @@ TEST(LeftToRightAutoplay, ChosenInTheGridTheSweepAloneIsPlayedForTheThreeHitsOfA
                           Case{"normal", MiniGameResults::Normal}}) {
         FightWorld fight;
         ChooseAttackInTheGrid(fight, 2);
-        EXPECT_EQ(fight.Controller().WhichAttackMiniGameUse, (std::vector<bool>{false, false, true}));
+        EXPECT_EQ(ChosenAttackEntries(fight.Controller()), std::vector<int>{2});
         EXPECT_EQ(fight.Count("SwitchToAttackMiniGameNUM: 2"), 1);
         ASSERT_TRUE(ReachAiming(fight));
         AutoplayBot bot(*BotSkill::Parse(c.Skill));

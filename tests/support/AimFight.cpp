@@ -25,6 +25,16 @@ void ChooseAttackInTheGrid(FightWorld& fight, int entry) {
     fight.Controller().OnOffMinigamesGrid();
 }
 
+std::vector<int> ChosenAttackEntries(const GameController& gc) {
+    std::vector<int> chosen;
+    for (std::size_t i = 0; i < gc.WhichAttackMiniGameUse.size(); ++i) {
+        if (gc.WhichAttackMiniGameUse[i]) {
+            chosen.push_back(static_cast<int>(i));
+        }
+    }
+    return chosen;
+}
+
 std::vector<MiniGameResults> HitGrades(FightWorld& fight) {
     std::vector<MiniGameResults> grades;
     const GameController& gc = fight.Controller();

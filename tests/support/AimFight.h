@@ -17,6 +17,9 @@ bool ReachAiming(FightWorld& fight);
 // Picks the attack entry through the selection grid's button, as a player would, and closes the grid.
 void ChooseAttackInTheGrid(FightWorld& fight, int entry);
 
+// The indices of the attack entries whose flag is set.
+std::vector<int> ChosenAttackEntries(const GameController& gc);
+
 // The grades of the hits earned so far this round, read back from their stored values.
 std::vector<MiniGameResults> HitGrades(FightWorld& fight);
 

@@ -226,6 +226,7 @@ void CanvasPainter::PaintTree(const SceneObject& object, ImDrawList& dl, bool ro
                 const ImU32 color = ToU32(image->Tint, alpha);
                 const std::string sprite = Lower(image->Sprite);
                 const bool ring = sprite.find("ring") != std::string::npos;
+                const bool frame = sprite.find("frame") != std::string::npos;
                 const bool round =
                     ring || sprite.find("circle") != std::string::npos ||
                     // "round" alone is a disc; a rounded rectangle is a card
@@ -279,6 +280,10 @@ void CanvasPainter::PaintTree(const SceneObject& object, ImDrawList& dl, bool ro
                         dl.AddCircleFilled(c, r * 0.1f, color, 16);
                     } else if (round) {
                         dl.AddCircleFilled(c, std::min(half.x, half.y), color, 48);
+                    } else if (frame) {
+                        // An outline only, so the frames of a bar stay readable over what lies under them.
+                        const float thickness = std::min(std::min(w, h) * 0.25f, 10.0f * unitToImGui_);
+                        dl.AddRect(mn, mx, color, 0.0f, 0, thickness);
                     } else {
                         // Rounded cards and bars: corners scale with the element, never more than a third.
                         const float rounding = std::min(std::min(w, h) * 0.3f, 18.0f * unitToImGui_);
