@@ -2,12 +2,14 @@
 
 #include "core/GameController.h"
 #include "platform/engine/CanvasGroup.h"
+#include "platform/engine/Image.h"
 #include "platform/engine/InputSurface.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/TextLabel.h"
 #include "platform/engine/World.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace ringside {
@@ -31,13 +33,47 @@ constexpr double kTooLateSeconds = 0.7;
 // A left-to-right stick this close to a zone's edge (in bar units) is not trusted to be on either side of it.
 constexpr float kZoneEdgeMargin = 3.0f;
 
-InputSurface* ReadyCatcher(World& world, const char* name) {
+// The pendulum's stick this close to a zone's edge (in stick positions) is not trusted to be on either side
+// of it.
+constexpr float kPendulumEdgeMargin = 0.004f;
+// A pendulum tap locks it for 0.2 s; the bot's next tap waits a little longer.
+constexpr double kPendulumTapGapSeconds = 0.25;
+// The slingshot's first dot counts as on the aim within this share of the catch radius, and as
+// off it beyond the second share.
+constexpr float kSlingInsideShare = 0.8f;
+constexpr float kSlingOutsideShare = 1.3f;
+// A slingshot shot is held at least this long, like a player taking aim.
+constexpr double kSlingMinHoldSeconds = 0.25;
+
+// A catcher whose overlay is visible enough to be touched, or null.
+bool Ready(const InputSurface* catcher) {
+    return catcher && catcher->CanReceive() &&
+           CanvasGroup::EffectiveAlpha(catcher->Object()) >= kVisibleAlpha;
+}
+
+InputSurface* SurfaceOf(World& world, const char* name) {
     SceneObject* o = world.Find(name);
-    InputSurface* catcher = o ? o->GetComponent<InputSurface>() : nullptr;
-    if (!catcher || !catcher->CanReceive() || CanvasGroup::EffectiveAlpha(*o) < kVisibleAlpha) {
-        return nullptr;
+    return o ? o->GetComponent<InputSurface>() : nullptr;
+}
+
+template <typename T> T* ComponentOf(World& world, const std::string& name) {
+    SceneObject* o = world.Find(name);
+    return o ? o->GetComponent<T>() : nullptr;
+}
+
+// The stick position the pendulum's pivot shows: 0 at one end of the swing (pointing left), 1 at
+// the other, 0.5 upright.
+float PendulumPosition(const SceneObject& pivot) {
+    float z = pivot.GetTransform().LocalEulerAngles().z; // read back in [0, 360)
+    if (z > 180.0f) {
+        z -= 360.0f;
     }
-    return catcher;
+    return (90.0f - z) / 180.0f;
+}
+
+Vector2 LocalXY(const SceneObject& o) {
+    const Vector3 p = o.GetTransform().LocalPosition;
+    return {p.x, p.y};
 }
 
 // A ring's or the shape's size as drawn: the smaller of its two scales, since a locked axis stays 1.
@@ -99,16 +135,72 @@ void AutoplayBot::Tap(World& world, const InputSurface& surface) {
 }
 
 void AutoplayBot::BeforeFrame(World& world) {
+    FindFightScreen(world);
     PlayTapToPlay(world);
     PlayAim(world);
     PlayCircle(world);
     PlayLeftToRight(world);
+    PlayPendulum(world);
+    PlaySlingshot(world);
     PlaySwipe(world);
     PlaySlowMoDodge(world);
 }
 
+void AutoplayBot::FindFightScreen(World& world) {
+    GameController* gc = GameController::Instance;
+    if (!gc || !screen_.Scene.expired()) {
+        return;
+    }
+    screen_ = FightScreen();
+    screen_.Scene = gc->LifetimeToken();
+    screen_.Prompt = world.Find("TapToPlay");
+    screen_.AimCatcher = SurfaceOf(world, "AimClickCatcher");
+    screen_.Aim = world.Find("Aim");
+    screen_.AimLabel = ComponentOf<TextLabel>(world, "AimText");
+    if (!screen_.Aim || !screen_.AimLabel) {
+        screen_.AimCatcher = nullptr;
+    }
+    const char* forms[] = {"Circle", "CircleRise", "CircleWiden"};
+    for (int i = 0; i < 3; ++i) {
+        const std::string prefix = forms[i];
+        CircleView& view = screen_.Circles[i];
+        view.Catcher = SurfaceOf(world, (prefix + "ClickCatcher").c_str());
+        view.Shape = world.Find(prefix + "Shape");
+        view.Inner = world.Find(prefix + "MinRing");
+        view.Good = world.Find(prefix + "GoodRing");
+        view.Outer = world.Find(prefix + "PerfectRing");
+        if (!view.Shape || !view.Inner || !view.Good || !view.Outer) {
+            view.Catcher = nullptr;
+        }
+    }
+    screen_.SweepCatcher = SurfaceOf(world, "LeftToRightClickCatcher");
+    screen_.SweepStick = world.Find("LeftToRightStick");
+    screen_.SweepPerfect = world.Find("LeftToRightPerfectZone");
+    screen_.SweepGood = world.Find("LeftToRightGoodZone");
+    if (!screen_.SweepStick || !screen_.SweepPerfect || !screen_.SweepGood) {
+        screen_.SweepCatcher = nullptr;
+    }
+    screen_.PendulumCatcher = SurfaceOf(world, "PundulumClickCatcher");
+    screen_.PendulumPivot = world.Find("PundulumStickPivot");
+    screen_.PendulumPerfect = ComponentOf<Image>(world, "FillPerfectR");
+    screen_.PendulumGood = ComponentOf<Image>(world, "FillGoodR");
+    if (!screen_.PendulumPivot || !screen_.PendulumPerfect || !screen_.PendulumGood) {
+        screen_.PendulumCatcher = nullptr;
+    }
+    screen_.SlingCatcher = SurfaceOf(world, "ParabolaClickCatcher");
+    screen_.SlingAim = world.Find("ParabolaAim");
+    screen_.SlingFirstDot = world.Find("ParabolaDot0");
+    screen_.SlingLabel = ComponentOf<TextLabel>(world, "ParabolaAimText");
+    if (!screen_.SlingAim || !screen_.SlingFirstDot || !screen_.SlingLabel) {
+        screen_.SlingCatcher = nullptr;
+    }
+    // A finger left down in the old scene lifts with it.
+    circleFingerDown_ = false;
+    slingFingerDown_ = false;
+}
+
 void AutoplayBot::PlayTapToPlay(World& world) {
-    SceneObject* prompt = world.Find("TapToPlay");
+    SceneObject* prompt = screen_.Prompt;
     InputSurface* tap = prompt ? prompt->GetComponent<InputSurface>() : nullptr;
     const bool promptReady = tap && tap->CanReceive() && CanvasGroup::EffectiveAlpha(*prompt) > 0.99f;
     if (!promptReady) {
@@ -153,12 +245,10 @@ AutoplayBot::Aim AutoplayBot::ChooseAim() {
 // Taps the aim's click catcher when the pulse shows what the bot is after: the largest aim for
 // Perfect, the "GOOD" label for Good, the "NOT BAD" label for Normal.
 void AutoplayBot::PlayAim(World& world) {
-    SceneObject* catcherObject = world.Find("AimClickCatcher");
-    SceneObject* aim = world.Find("Aim");
-    SceneObject* labelObject = world.Find("AimText");
-    InputSurface* catcher = catcherObject ? catcherObject->GetComponent<InputSurface>() : nullptr;
-    TextLabel* label = labelObject ? labelObject->GetComponent<TextLabel>() : nullptr;
-    if (!catcher || !aim || !label || !catcher->CanReceive() || !aim->IsVisibleInScene() ||
+    InputSurface* catcher = screen_.AimCatcher;
+    SceneObject* aim = screen_.Aim;
+    TextLabel* label = screen_.AimLabel;
+    if (!catcher || !catcher->CanReceive() || !aim->IsVisibleInScene() ||
         CanvasGroup::EffectiveAlpha(*aim) < kVisibleAlpha || world.Time() < aimReadyAt_) {
         return;
     }
@@ -184,16 +274,18 @@ void AutoplayBot::PlayAim(World& world) {
     }
 }
 
-// Holds the circle's click catcher and lets go when the shape has grown to what the bot is after:
-// midway between the good and the outer ring for Perfect, between the inner and the good ring for
-// Good, full size (past the outer ring) for Normal.
+// Holds the click catcher of the circle form on screen (circle, rising or widening bar) and lets
+// go when the shape has grown to what the bot is after: midway between the good and the outer ring
+// for Perfect, between the inner and the good ring for Good, full size (past the outer ring) for Normal.
 void AutoplayBot::PlayCircle(World& world) {
-    SceneObject* shape = world.Find("CircleShape");
-    SceneObject* inner = world.Find("CircleMinRing");
-    SceneObject* good = world.Find("CircleGoodRing");
-    SceneObject* outer = world.Find("CirclePerfectRing");
-    InputSurface* catcher = ReadyCatcher(world, "CircleClickCatcher");
-    if (!catcher || !shape || !inner || !good || !outer) {
+    const CircleView* view = nullptr;
+    for (const CircleView& v : screen_.Circles) {
+        if (Ready(v.Catcher)) {
+            view = &v;
+            break;
+        }
+    }
+    if (!view) {
         if (circleFingerDown_) {
             world.GetInput().Queue(PointerAction::Release, circleFingerAt_);
             circleFingerDown_ = false;
@@ -203,15 +295,15 @@ void AutoplayBot::PlayCircle(World& world) {
     }
     if (!circleFingerDown_) {
         circleGoal_ = ChooseAim();
-        circleFingerAt_ = catcher->ScreenCenter();
+        circleFingerAt_ = view->Catcher->ScreenCenter();
         world.GetInput().Queue(PointerAction::Press, circleFingerAt_);
         circleFingerDown_ = true;
         return;
     }
-    const float size = DrawnSize(*shape);
-    const float innerSize = DrawnSize(*inner);
-    const float goodSize = DrawnSize(*good);
-    const float outerSize = DrawnSize(*outer);
+    const float size = DrawnSize(*view->Shape);
+    const float innerSize = DrawnSize(*view->Inner);
+    const float goodSize = DrawnSize(*view->Good);
+    const float outerSize = DrawnSize(*view->Outer);
     bool now = false;
     switch (*circleGoal_) {
     case Aim::Perfect:
@@ -234,13 +326,13 @@ void AutoplayBot::PlayCircle(World& world) {
 // Taps the left-to-right click catcher when the stick is where the bot wants it: inside the
 // perfect zone's picture, inside the good one but outside the perfect one, or outside both.
 void AutoplayBot::PlayLeftToRight(World& world) {
-    SceneObject* stick = world.Find("LeftToRightStick");
-    SceneObject* perfect = world.Find("LeftToRightPerfectZone");
-    SceneObject* good = world.Find("LeftToRightGoodZone");
-    InputSurface* catcher = ReadyCatcher(world, "LeftToRightClickCatcher");
-    if (!catcher || !stick || !perfect || !good || world.Time() < leftRightReadyAt_) {
+    InputSurface* catcher = screen_.SweepCatcher;
+    if (!Ready(catcher) || world.Time() < leftRightReadyAt_) {
         return;
     }
+    SceneObject* stick = screen_.SweepStick;
+    SceneObject* perfect = screen_.SweepPerfect;
+    SceneObject* good = screen_.SweepGood;
     if (!leftRightGoal_) {
         leftRightGoal_ = ChooseAim();
     }
@@ -264,6 +356,116 @@ void AutoplayBot::PlayLeftToRight(World& world) {
         leftRightGoal_.reset();
         leftRightReadyAt_ = world.Time() + kAimTapGapSeconds;
     }
+}
+
+// Taps the pendulum's click catcher when the stick's angle is where the bot wants it against the
+// zones drawn around the upright: inside the perfect one, inside the good one only, or outside both.
+void AutoplayBot::PlayPendulum(World& world) {
+    InputSurface* catcher = screen_.PendulumCatcher;
+    if (!Ready(catcher) || world.Time() < pendulumReadyAt_) {
+        return;
+    }
+    if (!pendulumGoal_) {
+        pendulumGoal_ = ChooseAim();
+    }
+    // A zone drawn with fill f reaches 360 x f degrees either side of the upright: positions 0.5 +- 2f.
+    const float p = PendulumPosition(*screen_.PendulumPivot);
+    const float perfect = 2.0f * screen_.PendulumPerfect->FillAmount();
+    const float good = 2.0f * screen_.PendulumGood->FillAmount();
+    const float off = std::abs(p - 0.5f);
+    bool now = false;
+    switch (*pendulumGoal_) {
+    case Aim::Perfect:
+        now = off <= perfect - kPendulumEdgeMargin;
+        break;
+    case Aim::Good:
+        now = off >= perfect + kPendulumEdgeMargin && off <= good - kPendulumEdgeMargin;
+        break;
+    case Aim::Normal:
+        now = off >= std::max(perfect, good) + kPendulumEdgeMargin;
+        break;
+    }
+    if (now) {
+        Tap(world, *catcher);
+        pendulumGoal_.reset();
+        pendulumReadyAt_ = world.Time() + kPendulumTapGapSeconds;
+    }
+}
+
+void AutoplayBot::LiftSlingFinger(World& world) {
+    if (slingFingerDown_) {
+        world.GetInput().Queue(PointerAction::Release, slingPressAt_ + slingDrag_);
+        slingFingerDown_ = false;
+    }
+}
+
+// Presses the slingshot's click catcher and drags, watching where the curve's first dot lands:
+// each frame it moves the finger by the dot's distance from the aim over how far the dot moved per
+// pixel of the last move, so the dot follows the wandering aim. It lets go with the dot on the aim
+// while the label shows the grade it is after, or, for Normal, with the label at "NOT BAD" or the
+// dot off the aim.
+void AutoplayBot::PlaySlingshot(World& world) {
+    InputSurface* catcher = screen_.SlingCatcher;
+    if (!Ready(catcher)) {
+        LiftSlingFinger(world);
+        slingGoal_.reset();
+        return;
+    }
+    if (!slingFingerDown_) {
+        slingGoal_ = ChooseAim();
+        slingPressAt_ = catcher->ScreenCenter();
+        slingDrag_ = slingLastDrag_ = {0.0f, 0.0f};
+        slingSlope_ = {-1.0f, -1.0f};
+        world.GetInput().Queue(PointerAction::Press, slingPressAt_);
+        slingFingerDown_ = true;
+        slingPressedAt_ = world.Time();
+        slingLastDot_ = LocalXY(*screen_.SlingFirstDot);
+        return;
+    }
+    const Vector2 dot = LocalXY(*screen_.SlingFirstDot);
+    const Vector2 aim = LocalXY(*screen_.SlingAim);
+    const RectTransform* rect = screen_.SlingAim->GetComponent<RectTransform>();
+    const float radius =
+        0.5f * (rect->OffsetMax.x - rect->OffsetMin.x) * screen_.SlingAim->GetTransform().LocalScale.x;
+    const float distance = (aim - dot).Length();
+    const std::string& label = screen_.SlingLabel->Text;
+    if (world.Time() - slingPressedAt_ >= kSlingMinHoldSeconds) {
+        const bool on = distance <= kSlingInsideShare * radius;
+        bool now = false;
+        switch (*slingGoal_) {
+        case Aim::Perfect:
+            now = on && label == "PERFECT";
+            break;
+        case Aim::Good:
+            now = on && label == "GOOD";
+            break;
+        case Aim::Normal:
+            now = label == "NOT BAD" || distance >= kSlingOutsideShare * radius;
+            break;
+        }
+        if (now) {
+            LiftSlingFinger(world);
+            return;
+        }
+    }
+    // The secant of the last move tells how the dot answers the finger, axis by axis; a move too
+    // small to tell, or a drag past where the curve stops bending, keeps the previous estimate.
+    const Vector2 moved = slingDrag_ - slingLastDrag_;
+    const Vector2 answered = dot - slingLastDot_;
+    auto learn = [](float& slope, float drag, float dot) {
+        if (std::abs(drag) >= 0.5f && dot / drag < -0.05f) {
+            slope = std::clamp(dot / drag, -50.0f, -0.05f);
+        }
+    };
+    learn(slingSlope_.x, moved.x, answered.x);
+    learn(slingSlope_.y, moved.y, answered.y);
+    slingLastDrag_ = slingDrag_;
+    slingLastDot_ = dot;
+    const Vector2 error = aim - dot;
+    const float reach = 0.25f * static_cast<float>(world.ScreenHeight());
+    slingDrag_ = {std::clamp(slingDrag_.x + error.x / slingSlope_.x, -reach, reach),
+                  std::clamp(slingDrag_.y + error.y / slingSlope_.y, -reach, reach)};
+    world.GetInput().Queue(PointerAction::Move, slingPressAt_ + slingDrag_);
 }
 
 AutoplayBot::Dodge AutoplayBot::ChooseDodge() {

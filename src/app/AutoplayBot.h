@@ -13,6 +13,8 @@ namespace ringside {
 class World;
 class InputSurface;
 class SceneObject;
+class Image;
+class TextLabel;
 
 // How the bot grades its own attempts: always one grade, a random one, or Perfect with chance p.
 // Dodges know only Perfect (the right way) and the rest: `perfect` always swipes the right way,
@@ -44,11 +46,38 @@ private:
     enum class Aim { Perfect, Good, Normal };
     enum class Dodge { RightWay, WrongWay, TooLate };
 
+    // What the fight scene shows the bot (the prompt and the attack mini-games), found once for each fight
+    // scene loaded.
+    struct CircleView {
+        InputSurface* Catcher = nullptr;
+        SceneObject *Shape = nullptr, *Inner = nullptr, *Good = nullptr, *Outer = nullptr;
+    };
+    struct FightScreen {
+        std::weak_ptr<const int> Scene; // lifetime of the fight controller they were found with
+        SceneObject* Prompt = nullptr;  // the tap-to-play prompt
+        InputSurface* AimCatcher = nullptr;
+        SceneObject* Aim = nullptr;
+        TextLabel* AimLabel = nullptr;
+        CircleView Circles[3]; // the circle, the rising bar, the widening bar
+        InputSurface* SweepCatcher = nullptr;
+        SceneObject *SweepStick = nullptr, *SweepPerfect = nullptr, *SweepGood = nullptr;
+        InputSurface* PendulumCatcher = nullptr;
+        SceneObject* PendulumPivot = nullptr;
+        Image *PendulumPerfect = nullptr, *PendulumGood = nullptr;
+        InputSurface* SlingCatcher = nullptr;
+        SceneObject *SlingAim = nullptr, *SlingFirstDot = nullptr;
+        TextLabel* SlingLabel = nullptr;
+    };
+
+    void FindFightScreen(World& world);
     void PlayTapToPlay(World& world);
     void PlayAim(World& world);
     Aim ChooseAim();
     void PlayCircle(World& world);
     void PlayLeftToRight(World& world);
+    void PlayPendulum(World& world);
+    void PlaySlingshot(World& world);
+    void LiftSlingFinger(World& world);
     void PlaySwipe(World& world);
     Dodge ChooseDodge();
     void LiftSwipeFinger(World& world);
@@ -59,6 +88,7 @@ private:
 
     BotSkill skill_;
     std::mt19937 random_;
+    FightScreen screen_;
     double promptSeenAt_ = -1.0; // game time the tap-to-play prompt appeared
     std::optional<Aim> aimGoal_; // grade wanted from the aim attempt on screen
     double aimReadyAt_ = 0.0;    // a finger needs a moment between two taps
@@ -70,6 +100,16 @@ private:
     // The left-to-right sweep on screen: one tap per attempt.
     std::optional<Aim> leftRightGoal_;
     double leftRightReadyAt_ = 0.0;
+    // The pendulum on screen: one tap per attempt, none while its lock after a tap lasts.
+    std::optional<Aim> pendulumGoal_;
+    double pendulumReadyAt_ = 0.0;
+    // The slingshot on screen: a press, a drag that steers the curve's first dot onto the aim, a release.
+    std::optional<Aim> slingGoal_;
+    bool slingFingerDown_ = false;
+    double slingPressedAt_ = 0.0;
+    Vector2 slingPressAt_, slingDrag_; // screen pixels: where the finger went down, how far it is off
+    Vector2 slingLastDrag_, slingLastDot_;
+    Vector2 slingSlope_{-1.0f, -1.0f}; // how far the first dot moves per pixel of drag, per axis
 
     // The swipe dodge on screen: one gesture per attempt, a press, moves and a release.
     double swipeSeenAt_ = -1.0;      // game time the dodge overlay appeared; -1 when not on screen
@@ -87,7 +127,7 @@ private:
     InputSurface* slowMoCatcher_ = nullptr;
     SceneObject* slowMoStick_ = nullptr;
     SceneObject* slowMoZone_ = nullptr;
-    std::optional<Dodge> slowMoGoal_; // kept until the attempt ends
+    std::optional<Dodge> slowMoGoal_;  // kept until the attempt ends
     std::optional<float> slowMoLastX_; // the stick's local x one frame ago
 };
 

@@ -159,6 +159,9 @@ std::string FightSceneTuning::Load(const std::string& path, FightSceneTuning& ou
         !error.empty()) {
         return error;
     }
+    if (std::string error = ParabolaAimTuning::Load("minigames/slingshot.json", t.Slingshot); !error.empty()) {
+        return error;
+    }
     if (std::string error = ModelAsset::Load("fighters/fighter_model.json", t.FighterModel); !error.empty()) {
         return error;
     }

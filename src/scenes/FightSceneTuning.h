@@ -7,6 +7,7 @@
 #include "minigames/CircleMiniGame_difficulty.h"
 #include "minigames/LeftToRightMiniGame_difficulty.h"
 #include "minigames/SwipeMiniGame_difficulty.h"
+#include "scenes/ParabolaAimTuning.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/ModelAsset.h"
 #include "scenes/ArenaTuning.h"
@@ -82,6 +83,8 @@ struct FightSceneTuning {
     ArenaTuning Arena;
     // Pendulum: one record per level of its own, from assets/minigames/pendulum_difficulty.json.
     std::vector<AimPundulumMiniGame_difficulty> PendulumDifficulties;
+    // The slingshot's scene values, from assets/minigames/slingshot.json.
+    ParabolaAimTuning Slingshot;
     // The fighters' model, from assets/fighters/fighter_model.json.
     ModelAsset FighterModel;
     // The enemies' body shapes and materials, from assets/fighters/constitution.json; shared, since

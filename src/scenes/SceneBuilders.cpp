@@ -26,6 +26,7 @@
 #include "scenes/FighterModelBuilder.h"
 #include "scenes/FirstSceneStarter.h"
 #include "scenes/LeftToRightMiniGameBuilder.h"
+#include "scenes/ParabolaAimMiniGameBuilder.h"
 #include "scenes/ProgressionBuilder.h"
 #include "scenes/SettingsBuilder.h"
 #include "scenes/SlowMoDodgeUIBuilder.h"
@@ -376,6 +377,7 @@ void BuildFightScene(World& world, const FightSceneTuning& t) {
     gc->AllAttackMiniGames.push_back(BuildAimPundulumMiniGame(world, t));
     gc->AllAttackMiniGames.push_back(BuildCircleMiniGame(world, t, CircleForm::Rise));
     gc->AllAttackMiniGames.push_back(BuildCircleMiniGame(world, t, CircleForm::Widen));
+    gc->AllAttackMiniGames.push_back(BuildParabolaAimMiniGame(world, t));
     if (gc->WhichAttackMiniGameUse.size() < gc->AllAttackMiniGames.size()) {
         gc->WhichAttackMiniGameUse.resize(gc->AllAttackMiniGames.size(), false);
     }

@@ -1,6 +1,7 @@
 #include "minigames/AimPundulumMiniGame.h"
 #include "minigames/CircleMiniGame.h"
 #include "minigames/LeftToRightMiniGame.h"
+#include "minigames/ParabolaAimMiniGame.h"
 #include "support/AimFight.h"
 
 #include <gtest/gtest.h>
@@ -22,8 +23,8 @@ std::vector<bool> Shown(const std::vector<SceneObject*>& objects) {
 TEST(MiniGameSelection, FightSceneStartsWithTheAimSelectedAndItsBorderShown) {
     FightWorld fight;
     GameController& gc = fight.Controller();
-    // The grid's attack entries in order: aim, circle, sweep, pendulum, rising bar, widening bar.
-    ASSERT_EQ(gc.AllAttackMiniGames.size(), 6u);
+    // The grid's attack entries in order: aim, circle, sweep, pendulum, rising bar, widening bar, slingshot.
+    ASSERT_EQ(gc.AllAttackMiniGames.size(), 7u);
     EXPECT_EQ(gc.AllAttackMiniGames[0], &AimOf(fight));
     const auto* circle = dynamic_cast<CircleMiniGame*>(gc.AllAttackMiniGames[1]);
     const auto* rise = dynamic_cast<CircleMiniGame*>(gc.AllAttackMiniGames[4]);
@@ -34,7 +35,8 @@ TEST(MiniGameSelection, FightSceneStartsWithTheAimSelectedAndItsBorderShown) {
     EXPECT_TRUE(!widen->Lock_X_Axis && widen->Lock_Y_Axis);
     EXPECT_NE(dynamic_cast<LeftToRightMiniGame*>(gc.AllAttackMiniGames[2]), nullptr);
     EXPECT_EQ(gc.AllAttackMiniGames[3], AimPundulumMiniGame::Instance);
-    const std::vector<bool> aimOnly = {true, false, false, false, false, false};
+    EXPECT_NE(dynamic_cast<ParabolaAimMiniGame*>(gc.AllAttackMiniGames[6]), nullptr);
+    const std::vector<bool> aimOnly = {true, false, false, false, false, false, false};
     EXPECT_EQ(gc.WhichAttackMiniGameUse, aimOnly);
     EXPECT_EQ(Shown(gc.SelectedAttackMiniGamesBorders), aimOnly);
     EXPECT_EQ(Shown(gc.SelectedDifficulties), (std::vector<bool>{false, false, true, false, false, false}));
@@ -56,7 +58,7 @@ TEST(MiniGameSelection, SwitchLeavesExactlyOneFlagAndBorderAndIgnoresIndicesOuts
     EXPECT_EQ(fight.Count("SwitchToDodgeMiniGameNUM: 0"), 1);
 
     const int attackEntries = static_cast<int>(gc.AllAttackMiniGames.size());
-    for (const int outside : {attackEntries, 7, -1}) {
+    for (const int outside : {attackEntries, 99, -1}) {
         gc.SwitchToAttackMiniGameNUM(outside);
     }
     for (const int outside : {7, -1}) {
@@ -66,7 +68,8 @@ TEST(MiniGameSelection, SwitchLeavesExactlyOneFlagAndBorderAndIgnoresIndicesOuts
     EXPECT_EQ(Shown(gc.SelectedAttackMiniGamesBorders), gc.WhichAttackMiniGameUse);
     EXPECT_EQ(gc.WhichDodgeMiniGameUse, dodge);
     EXPECT_EQ(Shown(gc.SelectedDodgeMiniGamesBorders), dodge);
-    EXPECT_EQ(fight.Count("SwitchToAttackMiniGameNUM: no mini-game entry 7"), 1);
+    EXPECT_EQ(fight.Count("SwitchToAttackMiniGameNUM: no mini-game entry " + std::to_string(attackEntries)),
+              1);
     EXPECT_EQ(fight.Count("SwitchToDodgeMiniGameNUM: no mini-game entry 7"), 1);
 }
 

@@ -1,0 +1,115 @@
+#include "scenes/ParabolaAimMiniGameBuilder.h"
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/CanvasGroup.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/InputSurface.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/TextLabel.h"
+#include "platform/engine/World.h"
+
+#include <string>
+
+namespace ringside {
+namespace {
+// The start point is drawn as the slingshot's grip.
+constexpr Vector2 kGripSize{120.0f, 120.0f};
+
+SceneObject* Point(World& world, const std::string& name, SceneObject* parent, Vector2 at, Vector2 size) {
+    SceneObject* o = world.CreateObject(name, parent);
+    o->AddComponent<RectTransform>()->SetCentered({0.5f, 0.5f}, {0.0f, 0.0f}, size);
+    o->GetTransform().LocalPosition = {at.x, at.y, 0.0f};
+    return o;
+}
+
+Image* Picture(SceneObject* o, const char* sprite, Color tint) {
+    auto* image = o->AddComponent<Image>();
+    image->Sprite = sprite;
+    image->Tint = tint;
+    return image;
+}
+} // namespace
+
+ParabolaAimMiniGame* BuildParabolaAimMiniGame(World& world, const FightSceneTuning& tuning) {
+    const ParabolaAimTuning& s = tuning.Slingshot;
+    SceneObject* cameraObject = world.CreateObject("ParabolaUICamera");
+    auto* camera = cameraObject->AddComponent<Camera>();
+    camera->OrthographicSize = s.CameraHalfHeight;
+
+    SceneObject* root = world.CreateObject("ParabolaAimMiniGame");
+    root->AddComponent<RectTransform>()->SetStretched();
+    auto* canvas = root->AddComponent<Canvas>();
+    canvas->SortOrder = 0; // created after the fight canvas, so drawn above it
+    auto* group = root->AddComponent<CanvasGroup>();
+
+    SceneObject* catcher = world.CreateObject("ParabolaClickCatcher", root);
+    catcher->AddComponent<RectTransform>()->SetStretched(0.0f, 0.0f, 0.0f, s.CatcherTopInset);
+    auto* surface = catcher->AddComponent<InputSurface>();
+
+    // One space for the aim, the control points and the dots, so distances between them compare.
+    SceneObject* space = Point(world, "ParabolaSpace", root, {0.0f, 0.0f}, {0.0f, 0.0f});
+    SceneObject* start = Point(world, "ParabolaStartPoint", space, s.StartPoint, kGripSize);
+    Picture(start, "Circle", {tuning.NotBadColor.r, tuning.NotBadColor.g, tuning.NotBadColor.b, 0.35f});
+    SceneObject* mid = Point(world, "ParabolaMidPoint", space, {0.0f, -370.0f}, {0.0f, 0.0f});
+    SceneObject* tip = Point(world, "ParabolaFinalPoint", space, {0.0f, 0.0f}, {0.0f, 0.0f});
+
+    auto* slingshot = root->AddComponent<ParabolaAimMiniGame>();
+    SceneObject* dots = Point(world, "ParabolaDots", space, {0.0f, 0.0f}, {0.0f, 0.0f});
+    for (int i = 0; i < s.DotCount; ++i) {
+        SceneObject* dot =
+            Point(world, "ParabolaDot" + std::to_string(i), dots, s.StartPoint, {s.DotSize, s.DotSize});
+        slingshot->ParabolaPoints.push_back(Picture(dot, "Dot", tuning.NotBadColor));
+    }
+    dots->SetShown(false);
+
+    // The aim's size at scale 1 is its catch area, shown by the under-picture; the ring and the
+    // label sit on a child that takes the feedback pulse, so the two scales never fight.
+    const float diameter = 2.0f * s.CircleRadius;
+    SceneObject* aim = Point(world, "ParabolaAim", space, {0.0f, 0.5f * (s.LeftTopMax.y + s.RightBotMax.y)},
+                             {diameter, diameter});
+    SceneObject* under = world.CreateObject("ParabolaAimUnder", aim);
+    under->AddComponent<RectTransform>()->SetStretched();
+    Image* underImage =
+        Picture(under, "Circle", {tuning.NotBadColor.r, tuning.NotBadColor.g, tuning.NotBadColor.b, 0.3f});
+    SceneObject* pulse = world.CreateObject("ParabolaAimPulse", aim);
+    pulse->AddComponent<RectTransform>()->SetStretched();
+    Image* aimImage = Picture(pulse, "AimRing", tuning.NotBadColor);
+    SceneObject* labelObject = world.CreateObject("ParabolaAimText", pulse);
+    labelObject->AddComponent<RectTransform>()->SetStretched();
+    auto* label = labelObject->AddComponent<TextLabel>();
+    label->Text = "NOT BAD";
+    label->Size = s.AimLabelSize;
+    label->TextColor = tuning.NotBadColor;
+
+    slingshot->ClickCatcher = catcher;
+    slingshot->CurrentCanvasGroup = group;
+    slingshot->CurCanv = canvas;
+    slingshot->UICamera = camera;
+    slingshot->FinalPointTransform = &tip->GetTransform();
+    slingshot->MidPointTransform = &mid->GetTransform();
+    slingshot->StartPointTransform = &start->GetTransform();
+    slingshot->ParabolaParent = dots;
+    slingshot->Aim_Parent = &aim->GetTransform();
+    slingshot->Aim_Image = aimImage;
+    slingshot->Aim_Image_under = underImage;
+    slingshot->LeftTopMax = s.LeftTopMax;
+    slingshot->RightBotMax = s.RightBotMax;
+    slingshot->MaxStepLength = s.MaxStepLength;
+    slingshot->PerfectBot = s.PerfectBot;
+    slingshot->GoodBot = s.GoodBot;
+    slingshot->AnimTransform = &pulse->GetTransform();
+    slingshot->AimText = label;
+    slingshot->NormalColor = tuning.NotBadColor;
+    slingshot->GoodColor = tuning.GoodColor;
+    slingshot->PerfectColor = tuning.PerfectColor;
+    slingshot->CircleRadius = s.CircleRadius;
+    slingshot->FinalPosBorderVecX = s.FinalPosBorderVecX;
+    slingshot->FinalPosBorderVecY = s.FinalPosBorderVecY;
+    slingshot->LeftMidPosBorder = s.LeftMidPosBorder;
+    surface->Pressed.Add(slingshot, &ParabolaAimMiniGame::StartHold);
+    surface->Released.Add(slingshot, &ParabolaAimMiniGame::StopHold);
+    return slingshot;
+}
+
+} // namespace ringside
