@@ -80,7 +80,8 @@ TEST(App, NumbersAndEmptyValuesThatWouldBeBentAreRefused) {
         {"--data-dir ''", "--data-dir: expected a folder, got ''"},
         {"--assets-dir ''", "--assets-dir: expected an existing folder, got ''"},
         {"--seconds " + std::string(400, '9'), "got '" + std::string(32, '9') + "...'"},
-        {"--attack hook", "--attack: expected aim, pendulum, circle, rise, widen, sweep or slingshot, got 'hook'"},
+        {"--attack hook",
+         "--attack: expected aim, pendulum, circle, rise, widen, sweep or slingshot, got 'hook'"},
         {"--dodge duck", "--dodge: expected swipe or slowmo, got 'duck'"},
     };
     for (const Case& c : cases) {
@@ -95,9 +96,10 @@ TEST(App, NumbersAndEmptyValuesThatWouldBeBentAreRefused) {
 
 // The grid's buttons are pressed before the first fight starts; the scene's own choice is not pressed.
 TEST(App, AttackAndDodgeFlagsPressTheGridButtonsBeforeTheFirstFight) {
-    const GameRun chosen = RunGame("--headless --autoplay good --attack sweep --dodge slowmo --seconds 2 --log "
-                                   "--data-dir " +
-                                   TempFolder("grid-chosen"));
+    const GameRun chosen =
+        RunGame("--headless --autoplay good --attack sweep --dodge slowmo --seconds 2 --log "
+                "--data-dir " +
+                TempFolder("grid-chosen"));
     ASSERT_EQ(chosen.Status, 0) << chosen.Output;
     const double attack = ClockOf(chosen.Output, "SwitchToAttackMiniGameNUM: 2");
     const double dodge = ClockOf(chosen.Output, "SwitchToDodgeMiniGameNUM: 0");
@@ -105,11 +107,30 @@ TEST(App, AttackAndDodgeFlagsPressTheGridButtonsBeforeTheFirstFight) {
     EXPECT_GT(dodge, 0.0) << chosen.Output;
     EXPECT_LT(std::max(attack, dodge), ClockOf(chosen.Output, "StartNewGame")) << chosen.Output;
 
-    const GameRun defaults = RunGame("--headless --autoplay good --attack aim --dodge swipe --seconds 2 --log "
-                                     "--data-dir " +
-                                     TempFolder("grid-defaults"));
+    const GameRun defaults =
+        RunGame("--headless --autoplay good --attack aim --dodge swipe --seconds 2 --log "
+                "--data-dir " +
+                TempFolder("grid-defaults"));
     ASSERT_EQ(defaults.Status, 0) << defaults.Output;
     EXPECT_EQ(defaults.Output.find("SwitchTo"), std::string::npos) << defaults.Output;
+}
+
+TEST(App, PendulumLevelIsLoggedWhenALostFightLowersIt) {
+    const GameRun run =
+        RunGame("--headless --autoplay normal --attack pendulum --fights 1 --log --data-dir " +
+                TempFolder("pendulum-level"));
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    const double defeat = ClockOf(run.Output, "state: Defeat");
+    const double lowered = ClockOf(run.Output, "pendulum: Easy");
+    ASSERT_GT(defeat, 0.0) << run.Output;
+    EXPECT_GE(lowered, defeat) << run.Output;
+    // Its level never moved before: a Normal player's taps never raise it.
+    std::size_t lines = 0;
+    for (std::size_t at = run.Output.find("pendulum: "); at != std::string::npos;
+         at = run.Output.find("pendulum: ", at + 1)) {
+        ++lines;
+    }
+    EXPECT_EQ(lines, 1u) << run.Output;
 }
 
 TEST(App, LargestSeedIsAccepted) {
