@@ -97,8 +97,7 @@ Span SpanOf(const SceneObject& o) {
     return {centre - half, centre + half};
 }
 
-bool Shows(World& world, const char* name) {
-    const SceneObject* o = world.Find(name);
+bool Shows(const SceneObject* o) {
     return o && o->IsVisibleInScene() && CanvasGroup::EffectiveAlpha(*o) >= kVisibleAlpha;
 }
 } // namespace
@@ -497,8 +496,9 @@ void AutoplayBot::LiftSwipeFinger(World& world) {
 // Swipes over the dodge's click catcher along the swing that the screen shows: the arrow or the
 // side marker, and only when neither is shown, the enemy's swing itself.
 void AutoplayBot::PlaySwipe(World& world) {
-    SceneObject* catcherObject = world.Find("SwipeClickCatcher");
-    InputSurface* catcher = catcherObject ? catcherObject->GetComponent<InputSurface>() : nullptr;
+    FindDodgeGames(world);
+    SceneObject* catcherObject = swipeCatcherObject_;
+    InputSurface* catcher = swipeCatcher_;
     if (!catcher || !catcher->CanReceive()) {
         // The attempt is over (swiped, or closed after its time ran out); be ready for the next one.
         LiftSwipeFinger(world);
@@ -532,9 +532,9 @@ void AutoplayBot::PlaySwipe(World& world) {
         return;
     }
     std::optional<AttackDirections> swing;
-    if (Shows(world, "LeftToRightArrow") || Shows(world, "DirectionLeft")) {
+    if (Shows(swipeFromLeftHints_[0]) || Shows(swipeFromLeftHints_[1])) {
         swing = AttackDirections::LeftToRight;
-    } else if (Shows(world, "RightToLeftArrow") || Shows(world, "DirectionRight")) {
+    } else if (Shows(swipeFromRightHints_[0]) || Shows(swipeFromRightHints_[1])) {
         swing = AttackDirections::RightToLeft;
     } else if (GameController::Instance) {
         swing = GameController::Instance->CurrentLastAttackDirection;
@@ -557,12 +557,18 @@ void AutoplayBot::PlaySwipe(World& world) {
     swipeMoves_ = 0;
 }
 
-void AutoplayBot::FindSlowMoDodge(World& world) {
+void AutoplayBot::FindDodgeGames(World& world) {
     GameController* gc = GameController::Instance;
-    if (!gc || !slowMoScene_.expired()) {
+    if (!gc || !dodgeScene_.expired()) {
         return;
     }
-    slowMoScene_ = gc->LifetimeToken();
+    dodgeScene_ = gc->LifetimeToken();
+    swipeCatcherObject_ = world.Find("SwipeClickCatcher");
+    swipeCatcher_ = swipeCatcherObject_ ? swipeCatcherObject_->GetComponent<InputSurface>() : nullptr;
+    swipeFromLeftHints_[0] = world.Find("LeftToRightArrow");
+    swipeFromLeftHints_[1] = world.Find("DirectionLeft");
+    swipeFromRightHints_[0] = world.Find("RightToLeftArrow");
+    swipeFromRightHints_[1] = world.Find("DirectionRight");
     slowMoOverlay_ = world.Find("SlowMoDodgeUI");
     SceneObject* catcher = world.Find("SlowMoDodgeClickCatcher");
     slowMoCatcher_ = catcher ? catcher->GetComponent<InputSurface>() : nullptr;
@@ -577,7 +583,7 @@ void AutoplayBot::FindSlowMoDodge(World& world) {
 // inside the win zone's picture (or outside it, for a wrong tap); a late dodge never taps and lets
 // the time bar run out.
 void AutoplayBot::PlaySlowMoDodge(World& world) {
-    FindSlowMoDodge(world);
+    FindDodgeGames(world);
     if (!slowMoCatcher_ || !slowMoCatcher_->CanReceive() ||
         CanvasGroup::EffectiveAlpha(*slowMoOverlay_) < kVisibleAlpha) {
         slowMoGoal_.reset();

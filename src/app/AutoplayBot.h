@@ -82,7 +82,7 @@ private:
     Dodge ChooseDodge();
     void LiftSwipeFinger(World& world);
     void PlaySlowMoDodge(World& world);
-    void FindSlowMoDodge(World& world);
+    void FindDodgeGames(World& world);
     double Uniform(); // [0, 1) from the bot's own generator
     void Tap(World& world, const InputSurface& surface);
 
@@ -120,9 +120,14 @@ private:
     int swipeMoves_ = 0;          // moves queued since the press
     Vector2 swipeFrom_, swipeTo_; // screen pixels
 
-    // The slow-motion dodge's objects, found once for each fight scene loaded (`slowMoScene_` is
-    // the lifetime of the fight controller they were found with).
-    std::weak_ptr<const int> slowMoScene_;
+    // The dodge games' objects, found once for each fight scene loaded (`dodgeScene_` is the
+    // lifetime of the fight controller they were found with).
+    std::weak_ptr<const int> dodgeScene_;
+    SceneObject* swipeCatcherObject_ = nullptr;
+    InputSurface* swipeCatcher_ = nullptr;
+    // The swipe's hints: the arrows and side markers of a swing from the left and from the right.
+    SceneObject* swipeFromLeftHints_[2] = {nullptr, nullptr};
+    SceneObject* swipeFromRightHints_[2] = {nullptr, nullptr};
     SceneObject* slowMoOverlay_ = nullptr;
     InputSurface* slowMoCatcher_ = nullptr;
     SceneObject* slowMoStick_ = nullptr;
