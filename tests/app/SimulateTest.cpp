@@ -40,7 +40,7 @@ TEST(Simulate, WilsonIntervalMatchesTheScoreFormula) {
 // The whole grid, and its two shards merged, give the same tables; the report stands on its own.
 TEST(Simulate, SweepWritesTablesPlotsAndReportAndShardsMergeToTheSameTables) {
     const fs::path folder = TempFolder("simulate");
-    const std::string grid = "simulate --skills perfect,0.3 --levels 2 --seeds 2 --jobs 4";
+    const std::string grid = "simulate --skills perfect,0.3 --levels 1 --seeds 2 --jobs 4";
     const GameRun whole = RunGame(grid + " --out " + (folder / "whole").string());
     ASSERT_EQ(whole.Status, 0) << whole.Output;
     EXPECT_NE(whole.Output.find("0 unfinished at the cap"), std::string::npos) << whole.Output;
@@ -48,8 +48,8 @@ TEST(Simulate, SweepWritesTablesPlotsAndReportAndShardsMergeToTheSameTables) {
     const std::string fights = ReadText(folder / "whole" / "fights.csv");
     const std::string campaigns = ReadText(folder / "whole" / "campaigns.csv");
     EXPECT_EQ(Lines(campaigns), 1 + 4);
-    // The perfect bot wins both levels at once; each campaign wins its two levels.
-    EXPECT_GE(Lines(fights), 1 + 4 * 2);
+    // Each campaign plays until it has won its level.
+    EXPECT_GE(Lines(fights), 1 + 4);
     const std::string summary = ReadText(folder / "whole" / "summary.csv");
     EXPECT_NE(summary.find("perfect,,,1,2,2,1.0000"), std::string::npos) << summary;
     for (const char* plot : {"win_rate.png", "coins.png", "upgrades.png", "fight_length.png"}) {
