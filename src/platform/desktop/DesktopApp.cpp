@@ -349,6 +349,12 @@ void DesktopApp::HandleEvents(World& world) {
 }
 
 void DesktopApp::Present(World& world) {
+    const std::uint64_t start = SDL_GetPerformanceCounter();
+    PresentNow(world);
+    lastDrawMs_ = TicksToSeconds(SDL_GetPerformanceCounter() - start) * 1000.0;
+}
+
+void DesktopApp::PresentNow(World& world) {
     scene_->Draw(world, metrics_.PixelsWidth, metrics_.PixelsHeight);
     if (canvas_.PrepareFonts(Canvas::InterfaceScale(world))) {
         if (!canvas_.FontError().empty()) {
@@ -403,7 +409,9 @@ bool DesktopApp::Frame(World& world, const FrameHook& hook) {
     const std::uint64_t start = SDL_GetPerformanceCounter();
     const double real = TicksToSeconds(start - lastCounter_);
     lastCounter_ = start;
+    lastDrawMs_ = 0.0;
     world.Tick(paused_ ? 0.0 : (fixedStep_ ? kFixedStep : real));
+    const double cpuMs = TicksToSeconds(SDL_GetPerformanceCounter() - start) * 1000.0;
     ++frames_;
 
     if (!options_.Screenshot.empty() && frames_ >= static_cast<std::uint64_t>(options_.Frames)) {
@@ -417,6 +425,8 @@ bool DesktopApp::Frame(World& world, const FrameHook& hook) {
     if (options_.BenchFrames > 0) {
         glFinish();
         gameFrameMs_.push_back(TicksToSeconds(SDL_GetPerformanceCounter() - start) * 1000.0);
+        cpuFrameMs_.push_back(cpuMs);
+        drawMs_.push_back(lastDrawMs_);
         if (gameFrameMs_.size() >= static_cast<std::size_t>(options_.BenchFrames)) {
             status_ = FinishBench(world);
             return false;
@@ -470,6 +480,17 @@ int DesktopApp::FinishBench(World& world) {
     std::printf("game / empty: %.1fx median, %.1fx p99\n",
                 empty.MedianMs > 0 ? game.MedianMs / empty.MedianMs : 0.0,
                 empty.P99Ms > 0 ? game.P99Ms / empty.P99Ms : 0.0);
+    // What the game's own thread spends on a frame, the wait for the rasteriser left out.
+    std::vector<double> logicMs;
+    for (std::size_t i = 0; i < cpuFrameMs_.size(); ++i) {
+        logicMs.push_back(cpuFrameMs_[i] - drawMs_[i]);
+    }
+    const FrameStats cpu = FrameStats::Of(cpuFrameMs_);
+    const FrameStats logic = FrameStats::Of(logicMs);
+    const FrameStats draw = FrameStats::Of(drawMs_);
+    std::printf(
+        "game cpu:    median %.2f ms, p99 %.2f ms (logic median %.2f ms, draw submission median %.2f ms)\n",
+        cpu.MedianMs, cpu.P99Ms, logic.MedianMs, draw.MedianMs);
     (void)world;
     return 0;
 }

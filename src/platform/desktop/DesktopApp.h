@@ -64,6 +64,7 @@ private:
     void UpdateMetrics(World& world);
     std::string WriteScreenshot(const std::string& path);
     int FinishBench(World& world);
+    void PresentNow(World& world);
 
     DesktopOptions options_;
     World* world_ = nullptr;
@@ -85,6 +86,10 @@ private:
     std::uint64_t lastCounter_ = 0;
     std::uint64_t deadline_ = 0;
     std::vector<double> gameFrameMs_;
+    // Per benchmarked frame, on the game's thread: the frame up to the buffer swap (game logic
+    // plus draw submission, without waiting for the rasteriser), and the drawing part of it.
+    std::vector<double> cpuFrameMs_, drawMs_;
+    double lastDrawMs_ = 0.0;
 };
 
 } // namespace ringside
