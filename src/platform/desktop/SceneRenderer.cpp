@@ -314,6 +314,22 @@ int SceneRenderer::DetailFor(const glm::mat4& model) const {
     return kDetailLevels - 1;
 }
 
+const MeshBuilder& SceneRenderer::StaticRound(const MeshBuilder* levels, const MeshBuilder* fine,
+                                              const glm::mat4& model) const {
+    // The same quarter-pixel rule as DetailFor, from the camera pose of the frame that places it.
+    const float radius = 0.5f * std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                          glm::length(glm::vec3(model[2]))});
+    const float distance = std::max(glm::length(glm::vec3(model[3]) - detailEye_) - radius, 0.5f);
+    const float pixels = radius * detailFocalPixels_ / distance;
+    const auto fits = [&](int slices) {
+        return pixels * (1.0f - std::cos(kPi / static_cast<float>(slices))) <= 0.25f;
+    };
+    if (fits(kDetailSlices[kDetailLevels - 1])) {
+        return levels[kDetailLevels - 1];
+    }
+    return fits(kFineSlices[0]) ? fine[0] : fine[1];
+}
+
 bool SceneRenderer::BoxMayShow(const glm::mat4& viewProj, glm::vec3 min, glm::vec3 max) {
     // The six clip planes of the matrix (w +- x, w +- y, w +- z >= 0 inside); a box is out when its
     // corner farthest along a plane's normal is still behind it.
@@ -398,6 +414,11 @@ std::string SceneRenderer::Init(bool gles) {
         cylinder_[level].AddCylinder(unit, white, slices);
         capTop_[level].AddSphere(unit, white, slices, (slices * 6 + 10) / 20, 0.0f, 1.0f);
         capBottom_[level].AddSphere(unit, white, slices, (slices * 6 + 10) / 20, -1.0f, 0.0f);
+    }
+    for (int level = 0; level < kFineLevels; ++level) {
+        const int slices = kFineSlices[level];
+        sphereFine_[level].AddSphere(unit, white, slices, (slices * 12 + 10) / 20);
+        cylinderFine_[level].AddCylinder(unit, white, slices);
     }
     shadow_.AddFadingDisc(unit, {0, 0, 0}, 1.0f, 28);
     ready_ = true;
@@ -640,12 +661,16 @@ void SceneRenderer::PlaceShape(MeshBuilder& out, PrimitiveShape shape, const glm
     case PrimitiveShape::Box:
         out.AppendPlaced(box_, frame * Place({}, s), color);
         break;
-    case PrimitiveShape::Sphere:
-        out.AppendPlaced(sphere_[detail(frame * Place({}, s))], frame * Place({}, s), color);
+    case PrimitiveShape::Sphere: {
+        const glm::mat4 m = frame * Place({}, s);
+        out.AppendPlaced(finest ? StaticRound(sphere_, sphereFine_, m) : sphere_[detail(m)], m, color);
         break;
-    case PrimitiveShape::Cylinder:
-        out.AppendPlaced(cylinder_[detail(frame * Place({}, s))], frame * Place({}, s), color);
+    }
+    case PrimitiveShape::Cylinder: {
+        const glm::mat4 m = frame * Place({}, s);
+        out.AppendPlaced(finest ? StaticRound(cylinder_, cylinderFine_, m) : cylinder_[detail(m)], m, color);
         break;
+    }
     case PrimitiveShape::Capsule:
         capsule({}, s, color);
         break;

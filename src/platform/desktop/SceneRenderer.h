@@ -85,6 +85,9 @@ private:
                     const SceneObject& object, glm::vec4 color, bool finest);
     static Figure FigureOf(const Renderer& renderer, const glm::mat4& model);
     int DetailFor(const glm::mat4& model) const;
+    // A round mesh for a static part: the finest level, or finer where the part needs it.
+    const MeshBuilder& StaticRound(const MeshBuilder* levels, const MeshBuilder* fine,
+                                   const glm::mat4& model) const;
     void Use(const Program& program, const glm::mat4& viewProj, glm::vec3 eye, glm::vec3 light);
 
     Program lit_, flat_, crowd_;
@@ -106,6 +109,11 @@ private:
     MeshBuilder box_, shadow_;
     MeshBuilder sphere_[kDetailLevels], cylinder_[kDetailLevels], capTop_[kDetailLevels],
         capBottom_[kDetailLevels];
+    // What is placed once is seen from every camera pose, and a large round part near the view (the
+    // ring's logo) needs more: finer spheres and cylinders for those, by slices.
+    static constexpr int kFineLevels = 2;
+    static constexpr int kFineSlices[kFineLevels] = {32, 48};
+    MeshBuilder sphereFine_[kFineLevels], cylinderFine_[kFineLevels];
     glm::vec3 detailEye_{0.0f};
     float detailFocalPixels_ = 1.0f;
     MeshBuilder frame_;       // this frame's models and shadows, placed
