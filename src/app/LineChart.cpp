@@ -62,13 +62,30 @@ std::string LineChart::WritePng(const std::string& path, int width, int height) 
         xMax += 1.0;
     }
 
+    // The legend gets what its longest name needs, beside a plot area of the width asked for.
+    double legendWidth = 0.0;
+    {
+        cairo_surface_t* probe = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+        cairo_t* measure = cairo_create(probe);
+        cairo_select_font_face(measure, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_set_font_size(measure, 13);
+        for (const Series& s : Lines) {
+            cairo_text_extents_t e;
+            cairo_text_extents(measure, s.Name.c_str(), &e);
+            legendWidth = std::max(legendWidth, e.x_advance);
+        }
+        cairo_destroy(measure);
+        cairo_surface_destroy(probe);
+    }
+    const double plotRight = width - 230.0;
+    width = static_cast<int>(plotRight + 50.0 + std::max(180.0, legendWidth));
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     cairo_t* cr = cairo_create(surface);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
 
-    const double left = 80, right = width - 230.0, top = 50, bottom = height - 60.0;
+    const double left = 80, right = plotRight, top = 50, bottom = height - 60.0;
     auto sx = [&](double x) { return left + (x - xMin) / (xMax - xMin) * (right - left); };
     auto sy = [&](double y) { return bottom - (y - yMin) / (yMax - yMin) * (bottom - top); };
     auto text = [&](const std::string& t, double x, double y, double alignX) {
@@ -122,7 +139,8 @@ std::string LineChart::WritePng(const std::string& path, int width, int height) 
         cairo_set_source_rgb(cr, colour.r, colour.g, colour.b);
         cairo_set_line_width(cr, 2.0);
         const double dash[] = {7.0, 4.0};
-        cairo_set_dash(cr, dash, s.Dashed ? 2 : 0, 0.0);
+        const bool dashed = s.Dashed || (s.Colour < 0 && i >= std::size(kPalette)); // the palette came round
+        cairo_set_dash(cr, dash, dashed ? 2 : 0, 0.0);
         for (std::size_t k = 0; k < s.Points.size(); ++k) {
             const double x = sx(s.Points[k].X) + shift, y = sy(s.Points[k].Y);
             k == 0 ? cairo_move_to(cr, x, y) : cairo_line_to(cr, x, y);
@@ -142,7 +160,7 @@ std::string LineChart::WritePng(const std::string& path, int width, int height) 
         }
         const double ly = top + 10 + 22.0 * static_cast<double>(i);
         cairo_set_line_width(cr, 3.0);
-        cairo_set_dash(cr, dash, s.Dashed ? 2 : 0, 0.0);
+        cairo_set_dash(cr, dash, dashed ? 2 : 0, 0.0);
         cairo_move_to(cr, right + 12, ly - 4);
         cairo_line_to(cr, right + 36, ly - 4);
         cairo_stroke(cr);
