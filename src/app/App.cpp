@@ -31,6 +31,13 @@
 #include "platform/desktop/DesktopApp.h"
 #include "platform/desktop/MixerAudio.h"
 #endif
+#if defined(__EMSCRIPTEN__)
+#include "platform/services/DurableFile.h"
+#include "platform/web/BrowserDevice.h"
+#include "platform/web/BrowserPage.h"
+#include "platform/web/BrowserStorage.h"
+#include "platform/web/PageLoop.h"
+#endif
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -49,7 +56,7 @@
 namespace ringside {
 namespace {
 
-constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
+[[maybe_unused]] constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
 // A headless run with no limit of its own stops after this much game time instead of running forever.
 constexpr double kDefaultHeadlessSeconds = 600.0;
 constexpr const char* kAutoplayExpected = "perfect, good, normal, random or a number from 0 to 1";
@@ -90,6 +97,9 @@ std::string NameList(const std::vector<std::string_view>& names) {
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "ringside: %s\n", message.c_str());
+#if defined(__EMSCRIPTEN__)
+    BrowserPage::ShowNotice("ringside: " + message); // a page has no terminal to read it in
+#endif
     return 2;
 }
 
@@ -279,6 +289,12 @@ int RunApp(int argc, char** argv) {
     if (cli.count("--data-dir") > 0) {
         dataDir = options.DataDir;
     }
+#if defined(__EMSCRIPTEN__)
+    // Every durable write of the stores is copied to the browser's storage.
+    DurableFile::SetDurableWriteObserver(&BrowserStorage::RequestFlush);
+    BrowserDevice browserDevice;
+    Device::Install(&browserDevice);
+#endif
     Settings settings;
     SocialNetwork social;
     PlainPreferences preferences;
@@ -442,8 +458,14 @@ int RunApp(int argc, char** argv) {
         desktop = std::make_unique<DesktopApp>();
         DesktopOptions window{options.Width, options.Height, options.Screenshot, options.Frames,
                               options.BenchFrames};
+#if defined(__EMSCRIPTEN__)
+        window.FixedStepInRealTime = skill.has_value(); // a bot run in the page steps as headless runs do
+#endif
         if (std::string error = desktop->Open(world, window); !error.empty()) {
             std::fprintf(stderr, "ringside: %s\n", error.c_str());
+#if defined(__EMSCRIPTEN__)
+            BrowserPage::ShowNotice("ringside: " + error);
+#endif
             return 1;
         }
     }
@@ -464,6 +486,85 @@ int RunApp(int argc, char** argv) {
         }
     }
     world.LoadFirstScene(std::string(ToName(SceneNames::FirstScene)));
+    // The end of the run, after its last frame.
+    auto finish = [&]() {
+        if (fightLog) {
+            fightLog->Finish();
+        }
+        if (session) {
+            status = std::max(status, session->Finish(world, &store, &preferences));
+        }
+        if (!gridChoice.Error().empty()) {
+            GameController::OnGameStateChanged.Remove(stateToken);
+            world.Clear();
+            if (sink) {
+                Log::RemoveSink(sink);
+            }
+            std::fflush(stdout);
+            return Fail(gridChoice.Error());
+        }
+        const double wallMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+
+        if (options.Summary) {
+            const GameState state =
+                GameController::Instance ? GameController::Instance->CurrentGameState : GameState::Calm;
+            const UserInfo* info = PlayerSaves::Instance ? &PlayerSaves::Instance->CurrentUserInfo : nullptr;
+            std::printf(
+                "%s\n",
+                fmt::format(
+                    "{{\"frames\": {}, \"game_seconds\": {:.3f}, \"wall_ms\": {:.1f}, \"state\": \"{}\", "
+                    "\"level\": {}, \"coins\": {}, \"fights\": {}, \"victories\": {}, \"saves_failed\": {}}}",
+                    frames, world.Time(), wallMs, ToName(state), info ? info->CompanyLevel.Get() : 0,
+                    info ? info->Coins.Get() : 0, tracker.Fights, tracker.Victories,
+                    SaveAlerts::FailedSaves())
+                    .c_str());
+        }
+        GameController::OnGameStateChanged.Remove(stateToken);
+        world.Clear();
+        Log::SetClock(nullptr);
+        if (sink) {
+            Log::RemoveSink(sink);
+        }
+        std::fflush(stdout);
+        // Changes that never reached the disk make a failed run, however the game ended: one line says
+        // which files miss them and why.
+        if (const std::vector<SaveAlert> unsaved = SaveAlerts::Unsaved(); !unsaved.empty()) {
+            std::string files;
+            for (const SaveAlert& alert : unsaved) {
+                files += (files.empty() ? "" : " and ") + alert.File;
+            }
+            std::fprintf(
+                stderr,
+                "ringside: changes of this run could not be saved to %s (%d failed saves; last: %s)\n",
+                files.c_str(), SaveAlerts::FailedSaves(), std::strerror(unsaved.back().Errno));
+            status = 1;
+        }
+        SaveAlerts::SetListener(nullptr);
+        return status;
+    };
+#if defined(__EMSCRIPTEN__)
+    // The page runs the frames; the title tells a waiting test that the game drew its first frame,
+    // and that the run ended once its saves are in the browser's storage.
+    PageLoop::Run(
+        [&]() {
+            const bool more = desktop->Frame(world, beforeFrame);
+            static bool drawn = false;
+            if (!drawn) {
+                drawn = true;
+                BrowserPage::SetTitle("Ringside: ready");
+            }
+            return more;
+        },
+        [&]() {
+            status = desktop->Status();
+            frames = desktop->FramesRun();
+            finish();
+            BrowserStorage::WhenKept([](const std::string& error) {
+                BrowserPage::SetTitle(error.empty() ? "Ringside: done" : "Ringside: done, not saved");
+            });
+        });
+#else
 #ifdef RINGSIDE_HAS_DESKTOP
     if (desktop) {
         status = desktop->Run(world, beforeFrame);
@@ -475,57 +576,8 @@ int RunApp(int argc, char** argv) {
         world.Tick(kHeadlessFrameSeconds);
         ++frames;
     }
-    if (fightLog) {
-        fightLog->Finish();
-    }
-    if (session) {
-        status = std::max(status, session->Finish(world, &store, &preferences));
-    }
-    if (!gridChoice.Error().empty()) {
-        GameController::OnGameStateChanged.Remove(stateToken);
-        world.Clear();
-        if (sink) {
-            Log::RemoveSink(sink);
-        }
-        std::fflush(stdout);
-        return Fail(gridChoice.Error());
-    }
-    const double wallMs =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
-
-    if (options.Summary) {
-        const GameState state =
-            GameController::Instance ? GameController::Instance->CurrentGameState : GameState::Calm;
-        const UserInfo* info = PlayerSaves::Instance ? &PlayerSaves::Instance->CurrentUserInfo : nullptr;
-        std::printf(
-            "%s\n",
-            fmt::format("{{\"frames\": {}, \"game_seconds\": {:.3f}, \"wall_ms\": {:.1f}, \"state\": \"{}\", "
-                        "\"level\": {}, \"coins\": {}, \"fights\": {}, \"victories\": {}, \"saves_failed\": {}}}",
-                        frames, world.Time(), wallMs, ToName(state), info ? info->CompanyLevel.Get() : 0,
-                        info ? info->Coins.Get() : 0, tracker.Fights, tracker.Victories,
-                        SaveAlerts::FailedSaves())
-                .c_str());
-    }
-    GameController::OnGameStateChanged.Remove(stateToken);
-    world.Clear();
-    Log::SetClock(nullptr);
-    if (sink) {
-        Log::RemoveSink(sink);
-    }
-    std::fflush(stdout);
-    // Changes that never reached the disk make a failed run, however the game ended: one line says
-    // which files miss them and why.
-    if (const std::vector<SaveAlert> unsaved = SaveAlerts::Unsaved(); !unsaved.empty()) {
-        std::string files;
-        for (const SaveAlert& alert : unsaved) {
-            files += (files.empty() ? "" : " and ") + alert.File;
-        }
-        std::fprintf(stderr, "ringside: changes of this run could not be saved to %s (%d failed saves; last: %s)\n",
-                     files.c_str(), SaveAlerts::FailedSaves(), std::strerror(unsaved.back().Errno));
-        status = 1;
-    }
-    SaveAlerts::SetListener(nullptr);
-    return status;
+    return finish();
+#endif
 }
 
 } // namespace ringside

@@ -1,5 +1,7 @@
 #include "app/FlagValues.h"
 
+#include "platform/engine/Portability.h"
+
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cmath>
@@ -45,13 +47,12 @@ std::string QuoteValue(std::string_view text) {
 }
 
 std::string ParsePositiveNumber(std::string_view text, std::string_view unit, double& out) {
-    double value = 0.0;
-    // from_chars takes no sign, blank or hexadecimal prefix; out of range is an error, not infinity.
-    if (!WholeMatch(text, std::from_chars(text.data(), text.data() + text.size(), value)) ||
-        !std::isfinite(value) || value <= 0.0) {
+    // No sign, blank or hexadecimal prefix; out of range is an error, not infinity.
+    const std::optional<double> value = ParseDouble(text);
+    if (!value || *value <= 0.0) {
         return "expected a positive number of " + std::string(unit) + ", got " + QuoteValue(text);
     }
-    out = value;
+    out = *value;
     return {};
 }
 

@@ -7,6 +7,7 @@
 #include "platform/engine/Log.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <cstdio>
@@ -17,6 +18,9 @@
 #include <vector>
 #ifdef RINGSIDE_HAS_MIXER
 #include <SDL_mixer.h>
+#endif
+#if defined(__EMSCRIPTEN__)
+#include "platform/web/BrowserPage.h"
 #endif
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
@@ -148,9 +152,13 @@ void PinLoadedModulesForLeakReports() {
 }
 
 bool IsSoftwareRenderer() {
+#if defined(__EMSCRIPTEN__)
+    const std::string renderer = BrowserPage::RendererName();
+#else
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const std::string renderer = name ? name : "";
-    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software"}) {
+#endif
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software", "SwiftShader"}) {
         if (renderer.find(soft) != std::string::npos) {
             return true;
         }
@@ -161,6 +169,9 @@ bool IsSoftwareRenderer() {
 } // namespace
 
 bool DesktopDisplayAvailable() {
+#if defined(__EMSCRIPTEN__)
+    return true; // the page's canvas
+#endif
     return EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY") || EnvSet("SDL_VIDEODRIVER");
 }
 
@@ -189,16 +200,24 @@ DesktopApp::~DesktopApp() {
 
 std::string DesktopApp::Open(World& world, const DesktopOptions& options) {
     options_ = options;
-    fixedStep_ = !options.Screenshot.empty() || options.BenchFrames > 0;
+    fixedStep_ = options.FixedStepInRealTime || !options.Screenshot.empty() || options.BenchFrames > 0;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         return std::string("cannot open the window: ") + SDL_GetError();
     }
     sdl_ = true;
     pointer_ = PointerTranslator(SDL_GetHintBoolean(SDL_HINT_MOUSE_TOUCH_EVENTS, SDL_FALSE) == SDL_TRUE);
 
+#if defined(__EMSCRIPTEN__)
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES); // WebGL 2
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    constexpr bool gles = true;
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    constexpr bool gles = false;
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -206,6 +225,12 @@ std::string DesktopApp::Open(World& world, const DesktopOptions& options) {
     // pays for every sample (4x the frame time on llvmpipe): there, and where the driver has none, go
     // without.
     for (int samples : {4, 0}) {
+#if defined(__EMSCRIPTEN__)
+        // A page's canvas keeps the settings of its first context: ask before creating one.
+        if (samples > 0 && IsSoftwareRenderer()) {
+            continue;
+        }
+#endif
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
         window_ = SDL_CreateWindow("Ringside", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.Width,
@@ -237,7 +262,7 @@ std::string DesktopApp::Open(World& world, const DesktopOptions& options) {
     SDL_GL_SetSwapInterval(!fixedStep_ && displayAtTarget ? 1 : 0);
 
     scene_ = std::make_unique<SceneRenderer>();
-    if (std::string error = scene_->Init(false); !error.empty()) {
+    if (std::string error = scene_->Init(gles); !error.empty()) {
         return "cannot draw the 3D view: " + error;
     }
 
@@ -248,7 +273,7 @@ std::string DesktopApp::Open(World& world, const DesktopOptions& options) {
     io.IniFilename = nullptr; // no imgui.ini in the working folder
     io.LogFilename = nullptr;
     ImGui_ImplSDL2_InitForOpenGL(window_, context_);
-    ImGui_ImplOpenGL3_Init("#version 330 core");
+    ImGui_ImplOpenGL3_Init(gles ? "#version 300 es" : "#version 330 core");
 
     world_ = &world;
     UpdateMetrics(world);
@@ -296,8 +321,14 @@ void DesktopApp::HandleEvents(World& world) {
                 }
                 break;
             case SDL_WINDOWEVENT_MINIMIZED:
+#if defined(__EMSCRIPTEN__)
+            case SDL_WINDOWEVENT_HIDDEN: // the page's tab is in the background
+#endif
                 pause_.Minimised();
                 break;
+#if defined(__EMSCRIPTEN__)
+            case SDL_WINDOWEVENT_SHOWN:
+#endif
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_MAXIMIZED:
                 pause_.Restored();
@@ -367,6 +398,10 @@ void DesktopApp::PresentNow(World& world) {
     }
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    // Two frames on one clock reading (a browser's virtual time) give no time step, which ImGui refuses.
+    if (ImGui::GetIO().DeltaTime <= 0.0f) {
+        ImGui::GetIO().DeltaTime = 1.0f / 1000.0f;
+    }
     ImGui::NewFrame();
     fontsUploaded_ = true;
     const float pixelsPerUnit = metrics_.PointsWidth > 0 ? static_cast<float>(metrics_.PixelsWidth) /
@@ -403,6 +438,9 @@ bool DesktopApp::Frame(World& world, const FrameHook& hook) {
     if (quit_) {
         return false;
     }
+    if (options_.FixedStepInRealTime && !paused_ && !CatchUp(world, hook)) {
+        return false;
+    }
     if (!paused_ && hook && !hook(world)) {
         return false;
     }
@@ -436,6 +474,8 @@ bool DesktopApp::Frame(World& world, const FrameHook& hook) {
     if (options_.Frames > 0 && frames_ >= static_cast<std::uint64_t>(options_.Frames)) {
         return false;
     }
+    // The browser paces the frames itself (and a wait would block its page).
+#if !defined(__EMSCRIPTEN__)
     if (!fixedStep_) {
         const int fps = world.TargetFrameRate() > 0 ? world.TargetFrameRate() : 60;
         const auto period = SDL_GetPerformanceFrequency() / static_cast<std::uint64_t>(fps);
@@ -452,7 +492,29 @@ bool DesktopApp::Frame(World& world, const FrameHook& hook) {
             now = SDL_GetPerformanceCounter();
         }
     }
+#endif
     return true;
+}
+
+bool DesktopApp::CatchUp(World& world, const FrameHook& hook) {
+    // A slow renderer (a software one draws a frame in tenths of a second) would otherwise stretch a
+    // run to many times its game time. At most one second is caught up per frame.
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    lag_ = std::min(lag_ + TicksToSeconds(now - lastCounter_), 1.0);
+    world.SetPresenter(nullptr);
+    bool more = true;
+    while (lag_ >= 2.0 * kFixedStep) { // the drawn step that follows takes the last one
+        if (hook && !hook(world)) {
+            more = false;
+            break;
+        }
+        world.Tick(kFixedStep);
+        ++frames_;
+        lag_ -= kFixedStep;
+    }
+    world.SetPresenter(this);
+    lag_ = std::max(lag_ - kFixedStep, 0.0);
+    return more;
 }
 
 int DesktopApp::FinishBench(World& world) {
@@ -472,7 +534,12 @@ int DesktopApp::FinishBench(World& world) {
     }
     const FrameStats game = FrameStats::Of(gameFrameMs_);
     const FrameStats empty = FrameStats::Of(emptyMs);
+#if defined(__EMSCRIPTEN__)
+    const std::string rendererName = BrowserPage::RendererName();
+    const char* renderer = rendererName.c_str();
+#else
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+#endif
     std::printf("bench: %zu frames at %d x %d pixels on %s\n", gameFrameMs_.size(), metrics_.PixelsWidth,
                 metrics_.PixelsHeight, renderer ? renderer : "?");
     std::printf("game frame:  median %.2f ms, p99 %.2f ms\n", game.MedianMs, game.P99Ms);

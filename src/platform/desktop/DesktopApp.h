@@ -22,6 +22,9 @@ struct DesktopOptions {
     std::string Screenshot; // PNG of frame Frames, then stop
     int Frames = 0;         // stop after this many frames (0: until closed)
     int BenchFrames = 0;    // time this many game frames and as many empty ones, print, stop
+    // Step 1/60 s frames whatever the clock says, as the headless mode does, and as many of them each
+    // frame as keep the game clock up with the wall clock; only the last one is drawn.
+    bool FixedStepInRealTime = false;
 };
 
 // True when a window can be tried: a display is named, or SDL is told which video driver to use.
@@ -49,6 +52,7 @@ public:
     int Run(World& world, const FrameHook& hook);
 
     std::uint64_t FramesRun() const { return frames_; }
+    int Status() const { return status_; } // the exit status once Frame returned false
     bool IsPaused() const { return pause_.IsPaused(); }
 
     // The immediate-mode pass (a log console) runs inside the ImGui frame, above the canvases.
@@ -65,6 +69,8 @@ private:
     std::string WriteScreenshot(const std::string& path);
     int FinishBench(World& world);
     void PresentNow(World& world);
+    // Runs the undrawn fixed steps of a FixedStepInRealTime frame; false when the hook ended the run.
+    bool CatchUp(World& world, const FrameHook& hook);
 
     DesktopOptions options_;
     World* world_ = nullptr;
@@ -84,7 +90,10 @@ private:
     CanvasPainter canvas_;
     std::uint64_t frames_ = 0;
     std::uint64_t lastCounter_ = 0;
-    std::uint64_t deadline_ = 0;
+    double lag_ = 0.0; // wall-clock seconds the fixed steps are behind
+#if !defined(__EMSCRIPTEN__)
+    std::uint64_t deadline_ = 0; // the page paces a browser's frames
+#endif
     std::vector<double> gameFrameMs_;
     // Per benchmarked frame, on the game's thread: the frame up to the buffer swap (game logic
     // plus draw submission, without waiting for the rasteriser), and the drawing part of it.

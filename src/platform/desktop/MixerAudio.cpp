@@ -27,6 +27,9 @@ int MixerVolume(float volume) {
 // No sound server and no sound card: trying the real drivers would only make the sound library
 // print its own errors, so the dummy driver is taken at once.
 bool NothingToPlayOn() {
+#if defined(__EMSCRIPTEN__)
+    return false; // the page's Web Audio
+#endif
     if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) {
         return false;
     }

@@ -16,6 +16,14 @@
 namespace ringside {
 namespace {
 
+void (*durableWriteObserver)() = nullptr;
+
+void WriteBecameDurable() {
+    if (durableWriteObserver != nullptr) {
+        durableWriteObserver();
+    }
+}
+
 std::string ErrnoText() {
     return std::strerror(errno);
 }
@@ -61,6 +69,10 @@ DurableFile::ReadStatus DurableFile::Read(const std::string& path, std::string& 
     return ReadStatus::Failed;
 }
 
+void DurableFile::SetDurableWriteObserver(void (*observer)()) {
+    durableWriteObserver = observer;
+}
+
 std::string DurableFile::SyncFolderOf(const std::string& path) {
     const std::string folder = FolderOf(path);
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -70,6 +82,9 @@ std::string DurableFile::SyncFolderOf(const std::string& path) {
     const bool ok = CountedFsync(fd) == 0;
     const std::string reason = ok ? std::string() : ErrnoText();
     ::close(fd);
+    if (ok) {
+        WriteBecameDurable();
+    }
     return ok ? std::string() : fmt::format("cannot flush folder {}: {}", folder, reason);
 }
 
@@ -170,6 +185,7 @@ std::string DurableFile::WriteInPlace(int fd, const std::string& path, std::uint
         errno = saved;
         return error;
     }
+    WriteBecameDurable();
     return {};
 }
 
@@ -198,7 +214,8 @@ std::string DurableFile::ResolveWriteTarget(const std::string& path, std::string
         struct stat info {};
         if (::lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
             if (hops > 0 && ::access(FolderOf(at.string()).c_str(), F_OK) != 0) {
-                return fmt::format("{} is a symbolic link to {}, whose folder does not exist", path, at.string());
+                return fmt::format("{} is a symbolic link to {}, whose folder does not exist", path,
+                                   at.string());
             }
             target = at.string();
             return {};

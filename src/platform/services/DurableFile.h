@@ -50,6 +50,9 @@ public:
     static std::string ResolveWriteTarget(const std::string& path, std::string& target);
 
     static std::string SyncFolderOf(const std::string& path);
+    // Called after every write that has become durable (a folder's flush, an in-place write's flush);
+    // the browser build's data folder lives in memory until it is copied to the browser's own storage.
+    static void SetDurableWriteObserver(void (*observer)());
 
     // A temporary name beside path, unique per writing process.
     static std::string TempPath(const std::string& path);

@@ -76,6 +76,21 @@ std::string CheckPrivate(const std::string& path, std::string_view what) {
                        what, path, info.st_mode & 07777, path);
 }
 
+// Links `from` in at `to` unless `to` exists (EEXIST then). The browser's file system has no hard
+// links; there the page lets one tab at a time own the data folder, so a check and a rename do.
+int LinkIntoPlace(const char* from, const char* to) {
+#if defined(__EMSCRIPTEN__)
+    struct stat info {};
+    if (::lstat(to, &info) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::rename(from, to);
+#else
+    return ::link(from, to);
+#endif
+}
+
 std::string ErrnoText() {
     return std::strerror(errno);
 }
@@ -333,7 +348,7 @@ std::string TamperStore::CreateKeyFile(const std::string& keyPath) {
         ::close(fd);
     }
     sodium_memzero(hex.data(), hex.size());
-    if (error.empty() && ::link(temp.c_str(), keyPath.c_str()) != 0) {
+    if (error.empty() && LinkIntoPlace(temp.c_str(), keyPath.c_str()) != 0) {
         if (errno == EEXIST) {
             ::unlink(temp.c_str());
             std::string contents;
