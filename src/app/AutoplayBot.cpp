@@ -92,8 +92,8 @@ struct Span {
 Span SpanOf(const SceneObject& o) {
     const RectTransform* rect = o.GetComponent<RectTransform>();
     const float width = rect ? rect->OffsetMax.x - rect->OffsetMin.x : 0.0f;
-    const float half = 0.5f * width * o.GetTransform().LocalScale.x;
-    const float centre = o.GetTransform().LocalPosition.x;
+    const float half = 0.5f * width * o.GetTransform().LocalScale->x;
+    const float centre = o.GetTransform().LocalPosition->x;
     return {centre - half, centre + half};
 }
 
@@ -257,7 +257,7 @@ void AutoplayBot::PlayAim(World& world) {
     bool now = false;
     switch (*aimGoal_) {
     case Aim::Perfect:
-        now = aim->GetTransform().LocalScale.x >= kAimPeakScale;
+        now = aim->GetTransform().LocalScale->x >= kAimPeakScale;
         break;
     case Aim::Good:
         now = label->Text == "GOOD";
@@ -335,7 +335,7 @@ void AutoplayBot::PlayLeftToRight(World& world) {
     if (!leftRightGoal_) {
         leftRightGoal_ = ChooseAim();
     }
-    const float x = stick->GetTransform().LocalPosition.x;
+    const float x = stick->GetTransform().LocalPosition->x;
     const Span perfectSpan = SpanOf(*perfect);
     const Span goodSpan = SpanOf(*good);
     bool now = false;
@@ -425,7 +425,7 @@ void AutoplayBot::PlaySlingshot(World& world) {
     const Vector2 aim = LocalXY(*screen_.SlingAim);
     const RectTransform* rect = screen_.SlingAim->GetComponent<RectTransform>();
     const float radius =
-        0.5f * (rect->OffsetMax.x - rect->OffsetMin.x) * screen_.SlingAim->GetTransform().LocalScale.x;
+        0.5f * (rect->OffsetMax.x - rect->OffsetMin.x) * screen_.SlingAim->GetTransform().LocalScale->x;
     const float distance = (aim - dot).Length();
     const std::string& label = screen_.SlingLabel->Text;
     if (world.Time() - slingPressedAt_ >= kSlingMinHoldSeconds) {
@@ -593,7 +593,7 @@ void AutoplayBot::PlaySlowMoDodge(World& world) {
     if (!slowMoGoal_) {
         slowMoGoal_ = ChooseDodge();
     }
-    const float x = slowMoStick_->GetTransform().LocalPosition.x;
+    const float x = slowMoStick_->GetTransform().LocalPosition->x;
     if (!slowMoLastX_) {
         slowMoLastX_ = x; // one frame more tells which way the stick runs
         return;

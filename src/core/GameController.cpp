@@ -295,7 +295,7 @@ void GameController::ResetKOMeter() {
     SecondHitFill->SetFillAmount(0.0f);
     ThirdHitFill->SetFillAmount(0.0f);
     StickTransform->Owner().SetShown(true);
-    StickTransform->LocalPosition = {StickTransform->LocalPosition.x, MaxStickDamagePosY.x, 0.0f};
+    StickTransform->LocalPosition = {StickTransform->LocalPosition->x, MaxStickDamagePosY.x, 0.0f};
     DamageAmountText->Text =
         std::to_string(0); // assigning the literal trips a false -Wrestrict in g++ 12 -O3
     KOIconObj->SetShown(true);

@@ -52,7 +52,7 @@ void LeftToRightMiniGame::RecalculateConditions() {
     PerfectZoneTransform->LocalScale = {sp, 1.0f, 1.0f};
     PerfectZoneTransform->LocalPosition = {
         Lerp(PerfectZoneTransformMaxPos.x, PerfectZoneTransformMaxPos.y, c), 0.0f, 0.0f};
-    const float perfectWidth = PerfectZoneTransform->LocalScale.x;
+    const float perfectWidth = PerfectZoneTransform->LocalScale->x;
     CurrentPerfectZone = {c - 0.07f * perfectWidth, c + 0.07f * perfectWidth};
     StickSpeed = Random::Range(StickMaxSpeed.x, StickMaxSpeed.y);
     const float sg = Random::Range(GoodZoneZoneMaxScale.x, GoodZoneZoneMaxScale.y);

@@ -164,7 +164,7 @@ Vector2 ParabolaAimMiniGame::CurvePoint(Vector2 tip, Vector2 mid, Vector2 start,
 bool ParabolaAimMiniGame::IfWithinCircle() const {
     const Vector2 aim = Flat(Aim_Parent->LocalPosition);
     const Vector2 dot = Flat(ParabolaPoints.front()->Object().GetTransform().LocalPosition);
-    return (aim - dot).Length() <= CircleRadius * Aim_Parent->LocalScale.x;
+    return (aim - dot).Length() <= CircleRadius * Aim_Parent->LocalScale->x;
 }
 
 void ParabolaAimMiniGame::StopHold() {

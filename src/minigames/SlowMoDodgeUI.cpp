@@ -43,7 +43,7 @@ void SlowMoDodgeUI::SetRandomWinZone() {
     const float s = Random::Range(ZoneScaleRange.x, ZoneScaleRange.y);
     WinZoneTransform->LocalScale = {s, 1.0f, 1.0f};
     WinZoneTransform->LocalPosition = {Lerp(WinZineTransformMaxPos.x, WinZineTransformMaxPos.y, c), 0.0f, 0.0f};
-    const float width = WinZoneTransform->LocalScale.x;
+    const float width = WinZoneTransform->LocalScale->x;
     CurrentWinZone = {c - ZoneHalfWidthPerScale * width, c + ZoneHalfWidthPerScale * width};
     StickSpeed = Random::Range(StickSpeedRange.x, StickSpeedRange.y);
 }

@@ -64,7 +64,7 @@ TEST(AimingPhase, KnockOutMeterShowsTheRunningTotalOfTheHits) {
                                          : grade == R::Good  ? gc.GoodColor
                                                              : gc.NotBadColor);
         }
-        EXPECT_NEAR(gc.StickTransform->LocalPosition.y, c.StickY, 1e-3f);
+        EXPECT_NEAR(gc.StickTransform->LocalPosition->y, c.StickY, 1e-3f);
         EXPECT_EQ(gc.StickTransform->Owner().IsShown(), c.StickShown);
         EXPECT_EQ(gc.curDmgAmount, damage);
         EXPECT_EQ(gc.DamageAmountText->Text, std::to_string(damage));

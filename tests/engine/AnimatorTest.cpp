@@ -252,7 +252,7 @@ TEST(AnimatorKeyFrames, CurvesDriveTransformsAndInterfaceThenRestOnLeaving) {
     const Quaternion q = arm->GetTransform().LocalRotation;
     EXPECT_NEAR(q.y, expected.y, 1e-5f);
     EXPECT_NEAR(q.w, expected.w, 1e-5f);
-    EXPECT_NEAR(arm->GetTransform().LocalScale.x, 1.0f + 2.0f * 0.75f * 0.75f, 1e-5f); // InQuad segment
+    EXPECT_NEAR(arm->GetTransform().LocalScale->x, 1.0f + 2.0f * 0.75f * 0.75f, 1e-5f); // InQuad segment
     EXPECT_NEAR(group->Alpha(), 0.5f, 1e-5f);
     EXPECT_NEAR(image->Tint.r, 0.25f, 1e-5f);
     EXPECT_NEAR(image->Tint.a, 0.25f, 1e-5f);

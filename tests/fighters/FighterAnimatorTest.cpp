@@ -263,7 +263,7 @@ TEST(FighterController, DeathFallsOnceAndStaysDown) {
     f.Frames(5 * 60);
     EXPECT_EQ(f.Names(), std::vector<std::string>{"DeathFall"});
     EXPECT_EQ(f.animator->CurrentStateName(), "Death");
-    EXPECT_LT(f.parts.Bone("Hips")->LocalPosition.y, 0.4f) << "on the floor";
+    EXPECT_LT(f.parts.Bone("Hips")->LocalPosition->y, 0.4f) << "on the floor";
 }
 
 TEST(FighterController, ToTPoseStandsInTheRestPoseThenIdles) {
@@ -303,9 +303,9 @@ TEST(InterfaceAnimators, PhrasePopsInHoldsAndFadesOutAgainOnEveryPlay) {
         animator->ChangeState(1);
         frames(3);
         EXPECT_GT(group->Alpha(), 0.0f);
-        EXPECT_LT(phrase->GetTransform().LocalScale.x, 1.0f) << "starts small";
+        EXPECT_LT(phrase->GetTransform().LocalScale->x, 1.0f) << "starts small";
         frames(6);
-        EXPECT_GT(phrase->GetTransform().LocalScale.x, 1.1f) << "bounces past full size";
+        EXPECT_GT(phrase->GetTransform().LocalScale->x, 1.1f) << "bounces past full size";
         frames(40);
         EXPECT_EQ(group->Alpha(), 1.0f);
         if (play == 0) {
@@ -330,7 +330,7 @@ TEST(InterfaceAnimators, CameraShakesMoveTheShakeChildAndSettleBack) {
         float most = 0.0f;
         for (int i = 0; i < 90; ++i) {
             world.Tick(kFrame);
-            most = std::max(most, shake->GetTransform().LocalPosition.Length());
+            most = std::max(most, shake->GetTransform().LocalPosition->Length());
         }
         EXPECT_GT(most, 0.01f) << trigger;
         EXPECT_LT(most, 0.5f) << trigger;
@@ -350,7 +350,7 @@ TEST(InterfaceAnimators, GloveStatesChangeItsSizeAndStateZeroResets) {
     for (int i = 0; i < 30; ++i) {
         world.Tick(kFrame);
     }
-    EXPECT_LT(glove->GetTransform().LocalScale.x, 1.0f);
+    EXPECT_LT(glove->GetTransform().LocalScale->x, 1.0f);
     animator->ChangeState(0);
     world.Tick(kFrame);
     EXPECT_EQ(glove->GetTransform().LocalScale, Vector3::One());

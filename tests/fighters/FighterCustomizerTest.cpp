@@ -392,7 +392,7 @@ TEST(FighterLook, TheNextFightStartsFromTheReferencePoseNotTheDeathPose) {
     enemy.Death(0);
     ASSERT_TRUE(fight.StepUntil(
         [&] { return animator.CurrentStateName() == "Death" && animator.StateTime() > 1.6; }, 300));
-    ASSERT_LT(hips.LocalPosition.y, 0.5f); // lying on the canvas
+    ASSERT_LT(hips.LocalPosition->y, 0.5f); // lying on the canvas
 
     enemy.Create();
     // At once, before any frame: the shapes were set on a standing body.

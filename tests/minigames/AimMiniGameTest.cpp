@@ -75,7 +75,7 @@ TEST(AimMiniGame, OnePulseLastsMaxStepLengthWithItsPeakBetweenThirtyAndEightyPer
         fight.Step();
         const float v = aim.CurrentAimValue;
         // The aim shows the pulse value: size 1..2, colour from normal to perfect.
-        ASSERT_FLOAT_EQ(aim.Aim_Parent->LocalScale.x, 1.0f + v);
+        ASSERT_FLOAT_EQ(aim.Aim_Parent->LocalScale->x, 1.0f + v);
         ASSERT_EQ(aim.Aim_Image->Tint, Color::Lerp(aim.NormalColor, aim.PerfectColor, v));
         ASSERT_EQ(aim.AimText->TextColor, aim.Aim_Image->Tint);
         // It wanders inside the rectangle and never jumps: each move starts where the last ended.
@@ -141,7 +141,7 @@ TEST(AimMiniGame, PulseCarriesOnAcrossAttemptsAndRestartsFromRedAfterClose) {
     EXPECT_EQ(fight.Count("AimingCatcherCoro!!!!!!!!!!!!"), 2);
     EXPECT_EQ(aim.AimText->TextColor, (Color{1, 0, 0, 1}));
     EXPECT_EQ(aim.Aim_Image->Tint, (Color{1, 0, 0, 1}));
-    EXPECT_FLOAT_EQ(aim.Aim_Parent->LocalScale.x, 1.0f);
+    EXPECT_FLOAT_EQ(aim.Aim_Parent->LocalScale->x, 1.0f);
     fight.Step();
     EXPECT_GT(aim.CurrentAimValue, 0.0f);
     EXPECT_LT(aim.CurrentAimValue, 0.01f);
@@ -198,13 +198,13 @@ TEST(AimMiniGame, TapAtThePeakIsPerfectThenTheAimStandsStillAndKeepsPulsing) {
     float pulseScale = 1.0f;
     for (int i = 0; i < 30; ++i) {
         fight.Step();
-        pulseScale = std::max(pulseScale, aim.AnimTransform->LocalScale.x);
+        pulseScale = std::max(pulseScale, aim.AnimTransform->LocalScale->x);
     }
     EXPECT_EQ(aim.Aim_Parent->LocalPosition, stoppedAt);
     EXPECT_LT(aim.CurrentAimValue, valueAtTap);
     // The feedback pulse reached 1.2 and came back.
     EXPECT_FLOAT_EQ(pulseScale, 1.2f);
-    EXPECT_FLOAT_EQ(aim.AnimTransform->LocalScale.x, 1.0f);
+    EXPECT_FLOAT_EQ(aim.AnimTransform->LocalScale->x, 1.0f);
 
     // A second tap reaches nothing: the click catcher is hidden until the next attempt.
     fight.TapObject("AimClickCatcher");

@@ -91,10 +91,10 @@ TEST(CircleMiniGame, ShapeGrowsSteadilyWhileHeldStopsAtFullSizeAndAFullReleaseIs
     float pulse = 1.0f;
     for (int i = 0; i < 30; ++i) {
         alone.Fight.Step();
-        pulse = std::max(pulse, circle.CircleParent->LocalScale.x);
+        pulse = std::max(pulse, circle.CircleParent->LocalScale->x);
     }
     EXPECT_FLOAT_EQ(pulse, 1.2f);
-    EXPECT_FLOAT_EQ(circle.CircleParent->LocalScale.x, 1.0f);
+    EXPECT_FLOAT_EQ(circle.CircleParent->LocalScale->x, 1.0f);
     EXPECT_EQ(circle.CurrentValue, 1.0f) << "the growth stopped at the release";
 }
 

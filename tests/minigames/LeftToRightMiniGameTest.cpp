@@ -53,7 +53,7 @@ TEST(LeftToRightMiniGame, TapGradesTheStickAgainstZonesAroundTheDrawnCentreEndsI
     EXPECT_FLOAT_EQ(game.CurrentGoodZone.x, c - 0.13f);
     EXPECT_FLOAT_EQ(game.CurrentGoodZone.y, c + 0.13f);
     // The pictures sit on the centre at the drawn widths.
-    EXPECT_NEAR(game.PerfectZoneTransform->LocalPosition.x,
+    EXPECT_NEAR(game.PerfectZoneTransform->LocalPosition->x,
                 Lerp(game.PerfectZoneTransformMaxPos.x, game.PerfectZoneTransformMaxPos.y, c), 1e-3f);
     EXPECT_EQ(game.GoodZoneTransform->LocalPosition, game.PerfectZoneTransform->LocalPosition);
     EXPECT_EQ(game.PerfectZoneTransform->LocalScale, (Vector3{1, 1, 1}));
@@ -101,7 +101,7 @@ TEST(LeftToRightMiniGame, StickSweepsEndToEndFromARandomEndAndStopsWhereTheTapFi
         ASSERT_TRUE(first < 0.05f || first > 0.95f) << first;
         (first < 0.5f ? fromZero : fromOne)++;
         // The stick shows the position: local x from -travel at 0 to +travel at 1.
-        EXPECT_NEAR(game.Stick->LocalPosition.x,
+        EXPECT_NEAR(game.Stick->LocalPosition->x,
                     Lerp(game.StickTransformMaxPos.x, game.StickTransformMaxPos.y, game.CurrentStickPos),
                     1e-3f);
         if (seed > 1) {
@@ -119,11 +119,11 @@ TEST(LeftToRightMiniGame, StickSweepsEndToEndFromARandomEndAndStopsWhereTheTapFi
         float pulse = 1.0f;
         for (int i = 0; i < 30; ++i) {
             alone.Fight.Step();
-            pulse = std::max(pulse, game.AnimTransform->LocalScale.x);
+            pulse = std::max(pulse, game.AnimTransform->LocalScale->x);
         }
         EXPECT_EQ(game.CurrentStickPos, stopped);
         EXPECT_FLOAT_EQ(pulse, 1.2f);
-        EXPECT_FLOAT_EQ(game.AnimTransform->LocalScale.x, 1.0f);
+        EXPECT_FLOAT_EQ(game.AnimTransform->LocalScale->x, 1.0f);
     }
     EXPECT_GT(fromZero, 0);
     EXPECT_GT(fromOne, 0);
@@ -141,8 +141,8 @@ TEST(LeftToRightMiniGame, EveryAttemptDrawsSpeedZonesAndCurveFromTheRecord) {
         ASSERT_LE(game.StickSpeed, 2.0f);
         minSpeed = std::min(minSpeed, game.StickSpeed);
         maxSpeed = std::max(maxSpeed, game.StickSpeed);
-        const float sp = game.PerfectZoneTransform->LocalScale.x;
-        const float sg = game.GoodZoneTransform->LocalScale.x;
+        const float sp = game.PerfectZoneTransform->LocalScale->x;
+        const float sg = game.GoodZoneTransform->LocalScale->x;
         ASSERT_GE(sp, 0.5f);
         ASSERT_LE(sp, 1.5f);
         ASSERT_GE(sg, 1.0f);

@@ -79,20 +79,20 @@ TEST(ParabolaAimMiniGame, DragBendsTheCurveAwayAndItsTenDotsRunFromNextToTheTipT
         alone.Press();
         EXPECT_TRUE(s.ParabolaParent->IsShown());
         alone.DragTo(c.Drag);
-        EXPECT_NEAR(s.FinalPointTransform->LocalPosition.x, c.Tip.x, 1e-3f) << c.Drag.x << "," << c.Drag.y;
-        EXPECT_NEAR(s.FinalPointTransform->LocalPosition.y, c.Tip.y, 1e-3f) << c.Drag.x << "," << c.Drag.y;
-        EXPECT_NEAR(s.MidPointTransform->LocalPosition.x, c.Mid.x, 1e-3f) << c.Drag.x << "," << c.Drag.y;
-        EXPECT_NEAR(s.MidPointTransform->LocalPosition.y, c.Mid.y, 1e-3f) << c.Drag.x << "," << c.Drag.y;
+        EXPECT_NEAR(s.FinalPointTransform->LocalPosition->x, c.Tip.x, 1e-3f) << c.Drag.x << "," << c.Drag.y;
+        EXPECT_NEAR(s.FinalPointTransform->LocalPosition->y, c.Tip.y, 1e-3f) << c.Drag.x << "," << c.Drag.y;
+        EXPECT_NEAR(s.MidPointTransform->LocalPosition->x, c.Mid.x, 1e-3f) << c.Drag.x << "," << c.Drag.y;
+        EXPECT_NEAR(s.MidPointTransform->LocalPosition->y, c.Mid.y, 1e-3f) << c.Drag.x << "," << c.Drag.y;
 
         ASSERT_EQ(s.ParabolaPoints.size(), 10u);
         const Vector2 start = Flat(s.StartPointTransform->LocalPosition);
         const Vector2 first = ParabolaAimMiniGame::CurvePoint(c.Tip, c.Mid, start, 0.1f);
         EXPECT_NEAR(alone.Dot(0).x, 0.81f * c.Tip.x + 0.18f * c.Mid.x + 0.01f * start.x, 1e-2f);
         EXPECT_NEAR(alone.Dot(0).y, first.y, 1e-2f);
-        EXPECT_NEAR(s.ParabolaPoints[0]->Object().GetTransform().LocalScale.x, 0.23f, 1e-6f);
+        EXPECT_NEAR(s.ParabolaPoints[0]->Object().GetTransform().LocalScale->x, 0.23f, 1e-6f);
         EXPECT_NEAR(alone.Dot(9).x, start.x, 1e-3f);
         EXPECT_NEAR(alone.Dot(9).y, start.y, 1e-3f);
-        EXPECT_NEAR(s.ParabolaPoints[9]->Object().GetTransform().LocalScale.x, 0.5f, 1e-6f);
+        EXPECT_NEAR(s.ParabolaPoints[9]->Object().GetTransform().LocalScale->x, 0.5f, 1e-6f);
     }
 }
 

@@ -13,6 +13,16 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
+// The placement the renderer draws: every local translation, rotation and scale up the tree.
+Vector3 DrawnOrigin(const SceneObject& object) {
+    Matrix4 m;
+    for (const SceneObject* o = &object; o; o = o->Parent()) {
+        const Transform& t = o->GetTransform();
+        m = Matrix4::Compose(t.LocalPosition, t.LocalRotation, t.LocalScale) * m;
+    }
+    return m.Translation();
+}
+
 float JointGap(const PhysicsJoint& joint) {
     const Transform& a = joint.Object().GetTransform();
     const Transform& b = joint.ConnectedBody->Object().GetTransform();
@@ -78,6 +88,40 @@ TEST(FighterRagdoll, TheShippedModelFallsInOnePieceAndComesToRest) {
         EXPECT_GT(p.y, -0.05f) << body->Object().Name();
         EXPECT_LT(p.y, 0.7f) << body->Object().Name();
         EXPECT_LT(body->Velocity().Length(), 0.3f) << body->Object().Name();
+    }
+}
+
+// After a knock-out every ragdoll body is simulated exactly where its bone is drawn, the head too,
+// though the fighter's scale sits several levels above it.
+TEST(FighterRagdoll, KnockedOutBodiesAreSimulatedWhereTheirBonesAreDrawn) {
+    ModelAsset asset;
+    ASSERT_EQ(ModelAsset::Load(RINGSIDE_ASSETS_DIR "/fighters/fighter_model.json", asset), "");
+    World world;
+    PhysicsWorld physics(world);
+    SceneObject* floor = world.CreateObject("Floor");
+    floor->GetTransform().LocalPosition = Vector3{0.0f, -0.5f, 0.0f};
+    floor->AddComponent<Collider>()->Size = {20.0f, 1.0f, 20.0f};
+    SceneObject* model = world.CreateObject("Fighter");
+    model->GetTransform().SetUniformScale(1.1f);
+    const FighterModelParts parts = BuildFighterModel(world, *model, asset);
+    ASSERT_FALSE(parts.RigidBodies.empty());
+    world.Tick(kFrame);
+    for (RigidBody* body : parts.RigidBodies) {
+        body->IsKinematic = false;
+        if (body->Object().Name().find("Head") != std::string::npos) {
+            body->AddForce({3000.0f, 3000.0f, 0.0f});
+        }
+    }
+    for (int i = 0; i < 120; ++i) {
+        world.Tick(kFrame);
+    }
+    for (RigidBody* body : parts.RigidBodies) {
+        SCOPED_TRACE(body->Object().Name());
+        const std::optional<Vector3> simulated = physics.SimulatedOrigin(*body);
+        ASSERT_TRUE(simulated.has_value());
+        const Vector3 drawn = DrawnOrigin(body->Object());
+        EXPECT_LT((*simulated - drawn).Length(), 1e-3f);
+        EXPECT_LT((body->Object().GetTransform().WorldPosition() - drawn).Length(), 1e-4f);
     }
 }
 

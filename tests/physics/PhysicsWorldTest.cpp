@@ -148,7 +148,7 @@ TEST_F(PhysicsTest, KinematicBodiesFollowTheirTransformsAndPushDynamicOnes) {
     Frames(1);
     // The animation moves the parent 0.05 m a frame toward the ball: 3 m/s.
     for (int i = 0; i < 30; ++i) {
-        rig->GetTransform().LocalPosition.x += 0.05f;
+        rig->GetTransform().LocalPosition += Vector3{0.05f, 0.0f, 0.0f};
         Frames(1);
         EXPECT_NEAR(Position(glove).x, -1.0f + 0.05f * static_cast<float>(i + 1), 1e-5f);
     }
@@ -236,6 +236,26 @@ TEST_F(PhysicsTest, DestroyedOrHiddenComponentsLeaveNoBulletObjects) {
     Frames(2);
     world.reset();
     EXPECT_EQ(physics->BodyCount(), 1u);
+}
+
+// The physics world is told of its components: no step searches the scene, also not the step that
+// takes a new body, obstacle or joint into the simulation.
+TEST_F(PhysicsTest, StepsMakeNoComponentScans) {
+    AddFloor();
+    RigidBody* a = AddBody("A", {0.0f, 2.0f, 0.0f}, false);
+    RigidBody* b = AddBody("B", {0.0f, 3.0f, 0.0f}, false);
+    b->Object().AddComponent<PhysicsJoint>()->ConnectedBody = a;
+    const std::uint64_t scans = world->ComponentScans();
+    Frames(3);
+    RigidBody* c = AddBody("C", {5.0f, 3.0f, 0.0f}, false);
+    c->Object().AddComponent<PhysicsJoint>()->ConnectedBody = b;
+    Frames(3);
+    world->Destroy(&a->Object());
+    Frames(3);
+    EXPECT_EQ(world->ComponentScans(), scans);
+    EXPECT_EQ(physics->StepCount(), 7u);
+    EXPECT_EQ(physics->BodyCount(), 3u);
+    EXPECT_EQ(physics->JointCount(), 1u);
 }
 
 TEST_F(PhysicsTest, JointedBodiesStayConnected) {

@@ -150,7 +150,7 @@ TEST_F(RagdollTest, AnimationPlacesTheBodiesUntilThePhysicsTakesThem) {
     world.SetPhysicsStep(kFrame);
     // Animated: the model walks; the physics never writes the bones.
     for (int i = 0; i < 20; ++i) {
-        model->GetTransform().LocalPosition.x += 0.01f;
+        model->GetTransform().LocalPosition += Vector3{0.01f, 0.0f, 0.0f};
         bones[3]->GetTransform().SetLocalEulerAngles({0.0f, 0.0f, 90.0f + static_cast<float>(i)});
         Frames(1);
     }

@@ -56,7 +56,7 @@ TEST_F(CameraDirector, AMoveRequestedHalfWayStartsFromTheHalfWayPose) {
     Step(1);
     // One frame of out-quad from the half-way pose, not from the default pose.
     const float t = 1.0f - (1.0f - 1.0f / 18.0f) * (1.0f - 1.0f / 18.0f);
-    EXPECT_NEAR(rig_->LocalPosition.x, halfWay.x + (director_->PlayerWinPos.x - halfWay.x) * t, 1e-4f);
+    EXPECT_NEAR(rig_->LocalPosition->x, halfWay.x + (director_->PlayerWinPos.x - halfWay.x) * t, 1e-4f);
     Step(17);
     EXPECT_EQ(rig_->LocalPosition, director_->PlayerWinPos);
 }

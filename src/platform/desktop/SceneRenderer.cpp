@@ -274,13 +274,8 @@ void SceneRenderer::DrawRange(const GpuMesh& mesh, std::uint32_t first, std::uin
 }
 
 glm::mat4 SceneRenderer::WorldMatrix(const SceneObject& object) {
-    const Transform& t = object.GetTransform();
-    const glm::quat q(t.LocalRotation.w, t.LocalRotation.x, t.LocalRotation.y, t.LocalRotation.z);
-    glm::mat4 local =
-        glm::translate(glm::mat4(1.0f), {t.LocalPosition.x, t.LocalPosition.y, t.LocalPosition.z});
-    local = local * glm::mat4_cast(q);
-    local = glm::scale(local, {t.LocalScale.x, t.LocalScale.y, t.LocalScale.z});
-    return object.Parent() ? WorldMatrix(*object.Parent()) * local : local;
+    // The transform's own cached matrix: drawn where physics and the game place it.
+    return glm::make_mat4(object.GetTransform().WorldMatrix().M);
 }
 
 glm::mat4 SceneRenderer::CameraMatrix(const SceneObject& camera) {
@@ -496,13 +491,13 @@ SceneRenderer::Figure SceneRenderer::FigureOf(const Renderer& renderer, const gl
         rotation[3] = 1.0f;
         if (arm < bones.size()) {
             const Transform& b = bones[arm]->GetTransform();
-            rotation[0] = b.LocalRotation.x;
-            rotation[1] = b.LocalRotation.y;
-            rotation[2] = b.LocalRotation.z;
-            rotation[3] = b.LocalRotation.w;
-            shoulder[0] = b.LocalPosition.x;
-            shoulder[1] = b.LocalPosition.y;
-            shoulder[2] = b.LocalPosition.z;
+            rotation[0] = b.LocalRotation->x;
+            rotation[1] = b.LocalRotation->y;
+            rotation[2] = b.LocalRotation->z;
+            rotation[3] = b.LocalRotation->w;
+            shoulder[0] = b.LocalPosition->x;
+            shoulder[1] = b.LocalPosition->y;
+            shoulder[2] = b.LocalPosition->z;
             shoulder[3] = 1.0f;
         }
     }
@@ -636,11 +631,11 @@ void SceneRenderer::DrawVisibleStatic(const glm::mat4& viewProj) {
 void SceneRenderer::PlaceShape(MeshBuilder& out, PrimitiveShape shape, const glm::mat4& parent,
                                const SceneObject& object, glm::vec4 color, bool finest) {
     const Transform& t = object.GetTransform();
-    const glm::quat q(t.LocalRotation.w, t.LocalRotation.x, t.LocalRotation.y, t.LocalRotation.z);
+    const glm::quat q(t.LocalRotation->w, t.LocalRotation->x, t.LocalRotation->y, t.LocalRotation->z);
     const glm::mat4 frame =
-        parent * glm::translate(glm::mat4(1.0f), {t.LocalPosition.x, t.LocalPosition.y, t.LocalPosition.z}) *
+        parent * glm::translate(glm::mat4(1.0f), {t.LocalPosition->x, t.LocalPosition->y, t.LocalPosition->z}) *
         glm::mat4_cast(q);
-    const glm::vec3 s{t.LocalScale.x, t.LocalScale.y, t.LocalScale.z};
+    const glm::vec3 s{t.LocalScale->x, t.LocalScale->y, t.LocalScale->z};
     // What is placed once is seen from every camera pose: at its finest.
     auto detail = [&](const glm::mat4& m) { return finest ? kDetailLevels - 1 : DetailFor(m); };
     auto capsule = [&](glm::vec3 centre, glm::vec3 size, glm::vec4 c) {
@@ -762,9 +757,9 @@ void SceneRenderer::Draw(World& world, int pixelWidth, int pixelHeight) {
         if (color.a <= 0.004f) {
             continue;
         }
-        const glm::vec3 centre(parent * glm::vec4(object.GetTransform().LocalPosition.x,
-                                                  object.GetTransform().LocalPosition.y,
-                                                  object.GetTransform().LocalPosition.z, 1.0f));
+        const glm::vec3 centre(parent * glm::vec4(object.GetTransform().LocalPosition->x,
+                                                  object.GetTransform().LocalPosition->y,
+                                                  object.GetTransform().LocalPosition->z, 1.0f));
         const float depth = glm::length(centre - eye);
         Item item{r, parent, color, depth};
         (color.a >= 0.999f ? opaque : translucent).push_back(item);

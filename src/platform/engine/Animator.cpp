@@ -156,15 +156,15 @@ void Animator::Bind() {
             switch (curve.Property) {
             case ClipProperty::Position:
                 b.Target = &t;
-                b.Rest = {t.LocalPosition.x, t.LocalPosition.y, t.LocalPosition.z, 0.0f};
+                b.Rest = {t.LocalPosition->x, t.LocalPosition->y, t.LocalPosition->z, 0.0f};
                 break;
             case ClipProperty::Rotation:
                 b.Target = &t;
-                b.Rest = {t.LocalRotation.x, t.LocalRotation.y, t.LocalRotation.z, t.LocalRotation.w};
+                b.Rest = {t.LocalRotation->x, t.LocalRotation->y, t.LocalRotation->z, t.LocalRotation->w};
                 break;
             case ClipProperty::Scale:
                 b.Target = &t;
-                b.Rest = {t.LocalScale.x, t.LocalScale.y, t.LocalScale.z, 0.0f};
+                b.Rest = {t.LocalScale->x, t.LocalScale->y, t.LocalScale->z, 0.0f};
                 break;
             case ClipProperty::Alpha:
                 if (auto* group = target->GetComponent<CanvasGroup>()) {

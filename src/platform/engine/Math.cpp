@@ -1,7 +1,11 @@
 #include "platform/engine/Math.h"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <glm/gtc/type_ptr.hpp>
 #include <glm/gtx/euler_angles.hpp>
+
+#include <cstring>
 
 namespace ringside {
 namespace {
@@ -11,6 +15,14 @@ glm::quat ToGlm(Quaternion q) {
 }
 Quaternion FromGlm(glm::quat q) {
     return {q.x, q.y, q.z, q.w};
+}
+glm::mat4 ToGlm(const Matrix4& m) {
+    return glm::make_mat4(m.M);
+}
+Matrix4 FromGlm(const glm::mat4& m) {
+    Matrix4 out;
+    std::memcpy(out.M, glm::value_ptr(m), sizeof(out.M));
+    return out;
 }
 
 float Normalise360(float degrees) {
@@ -56,6 +68,31 @@ Quaternion Quaternion::Nlerp(Quaternion a, Quaternion b, float t) {
         qb = -qb;
     }
     return FromGlm(glm::normalize(qa * (1.0f - t) + qb * t));
+}
+
+Matrix4 Matrix4::Compose(Vector3 position, Quaternion rotation, Vector3 scale) {
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), {position.x, position.y, position.z});
+    m = m * glm::mat4_cast(ToGlm(rotation));
+    m = glm::scale(m, {scale.x, scale.y, scale.z});
+    return FromGlm(m);
+}
+
+Matrix4 operator*(const Matrix4& a, const Matrix4& b) {
+    return FromGlm(ToGlm(a) * ToGlm(b));
+}
+
+Vector3 Matrix4::TransformPoint(Vector3 p) const {
+    const glm::vec4 r = ToGlm(*this) * glm::vec4(p.x, p.y, p.z, 1.0f);
+    return {r.x, r.y, r.z};
+}
+
+bool Matrix4::Invert(Matrix4& out) const {
+    const glm::mat4 m = ToGlm(*this);
+    if (glm::determinant(glm::mat3(m)) == 0.0f) {
+        return false;
+    }
+    out = FromGlm(glm::inverse(m));
+    return true;
 }
 
 } // namespace ringside

@@ -49,6 +49,19 @@ struct Quaternion {
     static Quaternion Nlerp(Quaternion a, Quaternion b, float t);
 };
 
+// An affine placement as a 4 x 4 matrix, column-major (M[12..14] is the translation).
+struct Matrix4 {
+    float M[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+    // Translation, then rotation, then scale: a point is scaled first.
+    static Matrix4 Compose(Vector3 position, Quaternion rotation, Vector3 scale);
+    friend Matrix4 operator*(const Matrix4& a, const Matrix4& b);
+    Vector3 TransformPoint(Vector3 p) const;
+    Vector3 Translation() const { return {M[12], M[13], M[14]}; }
+    // False (and out untouched) when the matrix has no inverse.
+    bool Invert(Matrix4& out) const;
+};
+
 // RGBA colour, components in [0, 1].
 struct Color {
     float r = 1.0f;

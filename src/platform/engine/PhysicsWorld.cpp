@@ -38,15 +38,6 @@ Vector3 Abs(Vector3 v) {
     return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
 }
 
-// The transform keeps no world scale; sizes use the product of the local scales up the tree.
-Vector3 WorldScale(const SceneObject& object) {
-    Vector3 scale = Vector3::One();
-    for (const SceneObject* o = &object; o; o = o->Parent()) {
-        scale = Scale(scale, o->GetTransform().LocalScale);
-    }
-    return scale;
-}
-
 int Depth(const SceneObject& object) {
     int depth = 0;
     for (const SceneObject* o = object.Parent(); o; o = o->Parent()) {
@@ -67,7 +58,7 @@ struct ShapeKey {
 
 ShapeKey KeyOf(const SceneObject& object, const Collider* collider) {
     ShapeKey key;
-    key.Scale = WorldScale(object);
+    key.Scale = object.GetTransform().WorldScale();
     if (collider) {
         key.HasCollider = true;
         key.Shape = collider->Shape;
@@ -818,6 +809,16 @@ std::size_t PhysicsWorld::BodyCount() const {
 
 std::size_t PhysicsWorld::JointCount() const {
     return static_cast<std::size_t>(impl_->Dynamics.getNumConstraints());
+}
+
+std::optional<Vector3> PhysicsWorld::SimulatedOrigin(const RigidBody& body) const {
+    auto it = impl_->BodyOf.find(&body);
+    if (it == impl_->BodyOf.end() || !it->second->InWorld) {
+        return std::nullopt;
+    }
+    const Impl::Body& b = *it->second;
+    const btTransform& placed = b.Rigid->getWorldTransform();
+    return FromBt(placed.getOrigin()) - FromBt(placed.getRotation()).Rotate(ScaledCenter(b.Key));
 }
 
 std::uint64_t PhysicsWorld::StepCount() const {

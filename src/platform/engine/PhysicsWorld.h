@@ -5,14 +5,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace ringside {
 
 class World;
+class RigidBody;
 
 // The rigid-body simulation of a world, run at the world's fixed physics steps (frame step 8).
-// It finds the world's RigidBody, Collider and PhysicsJoint components by itself each step:
-// bodies appear once their component is active and disappear with it. Each step:
+// The world tells it of every RigidBody, Collider and PhysicsJoint component that is added or
+// destroyed; a body is simulated while its component is active. Each step:
 //  1 kinematic bodies take their objects' world placement (the animator placed them);
 //  2 pending forces act during this step and are cleared; SetVelocity changes are applied;
 //  3 the simulation advances by exactly the step;
@@ -36,6 +38,9 @@ public:
     std::size_t BodyCount() const;
     std::size_t JointCount() const;
     std::uint64_t StepCount() const;
+    // Where the simulation holds the body's object origin (the shape's centre moved back by its
+    // offset); empty for a body that is not simulated.
+    std::optional<Vector3> SimulatedOrigin(const RigidBody& body) const;
 
 private:
     struct Impl;

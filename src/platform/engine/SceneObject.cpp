@@ -21,6 +21,7 @@ void SceneObject::SetParent(SceneObject* parent) {
         parent_->children_.push_back(this);
     }
     ++world_->hierarchyVersion_;
+    transform_.MarkChanged();
     world_->UpdateActivity(this);
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/engine/SceneObject.h"
 
+#include <vector>
+
 namespace ringside {
 
 Transform* Transform::Parent() const {
@@ -9,9 +11,51 @@ Transform* Transform::Parent() const {
     return parent ? &parent->GetTransform() : nullptr;
 }
 
+void Transform::MarkChanged() {
+    if (changed_) {
+        return; // its subtree is already marked
+    }
+    std::vector<Transform*> stack{this};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        t->changed_ = true;
+        for (SceneObject* child : t->owner_->Children()) {
+            Transform& c = child->GetTransform();
+            if (!c.changed_) {
+                stack.push_back(&c);
+            }
+        }
+    }
+}
+
+void Transform::Refresh() const {
+    if (!changed_) {
+        return;
+    }
+    const Matrix4 local = Matrix4::Compose(LocalPosition, LocalRotation, LocalScale);
+    if (const Transform* parent = Parent()) {
+        parent->Refresh();
+        world_ = parent->world_ * local;
+        worldRotation_ = parent->worldRotation_ * LocalRotation.Get();
+        const Vector3 s = LocalScale;
+        worldScale_ = {parent->worldScale_.x * s.x, parent->worldScale_.y * s.y, parent->worldScale_.z * s.z};
+    } else {
+        world_ = local;
+        worldRotation_ = LocalRotation;
+        worldScale_ = LocalScale;
+    }
+    changed_ = false;
+}
+
+const Matrix4& Transform::WorldMatrix() const {
+    Refresh();
+    return world_;
+}
+
 Quaternion Transform::WorldRotation() const {
-    const Transform* parent = Parent();
-    return parent ? parent->WorldRotation() * LocalRotation : LocalRotation;
+    Refresh();
+    return worldRotation_;
 }
 
 void Transform::SetWorldRotation(Quaternion rotation) {
@@ -20,13 +64,13 @@ void Transform::SetWorldRotation(Quaternion rotation) {
 }
 
 Vector3 Transform::WorldPosition() const {
-    const Transform* parent = Parent();
-    if (!parent) {
-        return LocalPosition;
-    }
-    const Vector3 s = parent->LocalScale;
-    const Vector3 scaled{LocalPosition.x * s.x, LocalPosition.y * s.y, LocalPosition.z * s.z};
-    return parent->WorldPosition() + parent->WorldRotation().Rotate(scaled);
+    Refresh();
+    return world_.Translation();
+}
+
+Vector3 Transform::WorldScale() const {
+    Refresh();
+    return worldScale_;
 }
 
 void Transform::SetWorldPosition(Vector3 position) {
@@ -35,10 +79,16 @@ void Transform::SetWorldPosition(Vector3 position) {
         LocalPosition = position;
         return;
     }
+    Matrix4 inverse;
+    if (parent->WorldMatrix().Invert(inverse)) {
+        LocalPosition = inverse.TransformPoint(position);
+        return;
+    }
+    // A parent scaled to nothing along an axis: place along the others, 0 along that one.
     const Vector3 local = parent->WorldRotation().Inverse().Rotate(position - parent->WorldPosition());
-    const Vector3 s = parent->LocalScale;
-    LocalPosition = {s.x != 0 ? local.x / s.x : 0.0f, s.y != 0 ? local.y / s.y : 0.0f,
-                     s.z != 0 ? local.z / s.z : 0.0f};
+    const Vector3 s = parent->WorldScale();
+    LocalPosition = Vector3{s.x != 0 ? local.x / s.x : 0.0f, s.y != 0 ? local.y / s.y : 0.0f,
+                            s.z != 0 ? local.z / s.z : 0.0f};
 }
 
 } // namespace ringside

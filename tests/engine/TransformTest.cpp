@@ -1,0 +1,89 @@
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/World.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace ringside {
+namespace {
+
+struct Local {
+    Vector3 Position;
+    Vector3 Euler; // degrees
+    Vector3 Scale = Vector3::One();
+};
+
+Local L(Vector3 position, Vector3 euler = {}, Vector3 scale = Vector3::One()) {
+    return {position, euler, scale};
+}
+
+struct PlacementCase {
+    const char* Name;
+    std::vector<Local> Chain; // root first; the last is the object read
+    Vector3 Expected;
+};
+
+void ExpectNear(Vector3 a, Vector3 b, float tolerance = 1e-5f) {
+    EXPECT_NEAR(a.x, b.x, tolerance);
+    EXPECT_NEAR(a.y, b.y, tolerance);
+    EXPECT_NEAR(a.z, b.z, tolerance);
+}
+
+// World placement goes through the whole chain of parents: every ancestor's translation, rotation and
+// scale, including the scale of ancestors above the parent.
+TEST(Transform, WorldPositionFollowsTheWholeChainOfParents) {
+    const PlacementCase cases[] = {
+        {"scaled grandparent", {L({}, {}, {2, 2, 2}), L({1, 0, 0}), L({1, 0, 0})}, {4, 0, 0}},
+        {"rotated parent", {L({}, {0, 90, 0}), L({1, 0, 0})}, {0, 0, -1}},
+        {"non-uniform parent", {L({}, {}, {2, 3, 1}), L({1, 1, 0})}, {2, 3, 0}},
+        {"non-uniform scale above a rotation", {L({}, {}, {1, 2, 1}), L({}, {0, 0, 90}), L({1, 0, 0})}, {0, 2, 0}},
+        {"turned, moved and halved",
+         {L({0, 0, 5}, {0, 180, 0}), L({1, 0, 0}, {}, {0.5f, 0.5f, 0.5f}), L({0, 1, 0})},
+         {-1, 0.5f, 5}},
+    };
+    for (const PlacementCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        World world;
+        std::vector<SceneObject*> chain;
+        for (const Local& l : c.Chain) {
+            SceneObject* o = world.CreateObject("o", chain.empty() ? nullptr : chain.back());
+            o->GetTransform().LocalPosition = l.Position;
+            o->GetTransform().SetLocalEulerAngles(l.Euler);
+            o->GetTransform().LocalScale = l.Scale;
+            chain.push_back(o);
+        }
+        Transform& leaf = chain.back()->GetTransform();
+        ExpectNear(leaf.WorldPosition(), c.Expected);
+        const Matrix4& m = leaf.WorldMatrix();
+        ExpectNear({m.M[12], m.M[13], m.M[14]}, c.Expected);
+
+        // A change far up the chain reaches the cached placement below it.
+        Transform& root = chain.front()->GetTransform();
+        root.LocalPosition = root.LocalPosition + Vector3{10, 0, 0};
+        ExpectNear(leaf.WorldPosition(), c.Expected + Vector3{10, 0, 0});
+
+        // Setting a world position is undone by reading it.
+        const Vector3 target{-3, 7, 0.25f};
+        leaf.SetWorldPosition(target);
+        ExpectNear(leaf.WorldPosition(), target, 1e-4f);
+    }
+}
+
+TEST(Transform, MovingToAnotherParentKeepsTheLocalPlacement) {
+    World world;
+    SceneObject* scaled = world.CreateObject("scaled");
+    scaled->GetTransform().SetUniformScale(3.0f);
+    SceneObject* plain = world.CreateObject("plain");
+    plain->GetTransform().LocalPosition = Vector3{0, 5, 0};
+    SceneObject* mover = world.CreateObject("mover", scaled);
+    SceneObject* child = world.CreateObject("child", mover);
+    child->GetTransform().LocalPosition = Vector3{1, 0, 0};
+    ExpectNear(child->GetTransform().WorldPosition(), {3, 0, 0});
+    mover->SetParent(plain);
+    ExpectNear(child->GetTransform().WorldPosition(), {1, 5, 0});
+    ExpectNear(child->GetTransform().WorldScale(), Vector3::One());
+}
+
+} // namespace
+} // namespace ringside
