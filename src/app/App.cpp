@@ -151,7 +151,7 @@ private:
 
 } // namespace
 
-int RunApp(int argc, char** argv) {
+int RunApp(int argc, char** argv, const RunWatcher* watcher) {
     Options options;
     CLI::App cli{"Ringside: a boxing game of timing. Earn hits with quick mini-games, dodge the blows, climb "
                  "the campaign."};
@@ -571,10 +571,16 @@ int RunApp(int argc, char** argv) {
         frames = desktop->FramesRun();
     }
 #endif
+    if (watcher && watcher->Started) {
+        watcher->Started(world);
+    }
     while (!windowed && (options.Frames <= 0 || frames < static_cast<std::uint64_t>(options.Frames)) &&
            beforeFrame(world)) {
         world.Tick(kHeadlessFrameSeconds);
         ++frames;
+        if (watcher && watcher->FrameDone) {
+            watcher->FrameDone(world);
+        }
     }
     return finish();
 #endif

@@ -25,6 +25,7 @@ SequenceHandle SequenceScheduler::Start(const Component* owner, Sequence sequenc
     if (sequence.IsEmpty() || closing_) {
         return {}; // the Sequence destructor drops a body that never ran
     }
+    ++startedCount_;
     const std::uint32_t index = AcquireSlot();
     Slot& slot = slots_[index];
     ++slot.generation;

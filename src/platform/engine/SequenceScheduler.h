@@ -38,6 +38,8 @@ public:
 
     // Sequences suspended at a wait.
     std::size_t WaitingCount() const { return waitingCount_; }
+    // Sequences started so far.
+    std::uint64_t StartedCount() const { return startedCount_; }
 
 private:
     friend class SequenceHandle;
@@ -79,6 +81,7 @@ private:
     // Slot indices in start order: live sequences, plus ended ones not yet freed.
     std::vector<std::uint32_t> order_;
     std::size_t waitingCount_ = 0;
+    std::uint64_t startedCount_ = 0;
     bool stepping_ = false;
     bool closing_ = false;
 };

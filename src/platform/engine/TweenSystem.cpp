@@ -30,6 +30,7 @@ TweenSystem::~TweenSystem() {
 
 TweenHandle TweenSystem::Create(const Component* owner, float from, float to, double duration,
                                 std::function<void(float)> onUpdate, Ease ease) {
+    ++createdCount_;
     const std::uint32_t index = AcquireSlot();
     Slot& slot = At(index);
     ++slot.generation;

@@ -37,6 +37,8 @@ public:
     void KillAll();
 
     std::size_t AliveCount() const { return aliveCount_; }
+    // Tweens created so far.
+    std::uint64_t CreatedCount() const { return createdCount_; }
 
 private:
     friend class TweenHandle;
@@ -102,6 +104,7 @@ private:
     // Slot indices in creation order: alive tweens, plus ended ones not yet released.
     std::vector<std::uint32_t> active_;
     std::size_t aliveCount_ = 0;
+    std::uint64_t createdCount_ = 0;
     // Set while Step or Reclaim walks active_, so callbacks only mark and never compact.
     bool busy_ = false;
 };

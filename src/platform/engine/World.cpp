@@ -252,6 +252,7 @@ void World::RunPhysics() {
             physicsAccumulator_ = 0.0; // a slow frame drops the time it could not simulate
             break;
         }
+        ++physicsSteps_;
         for (auto& stepper : physicsSteppers_) {
             stepper(physicsStep_);
         }

@@ -139,6 +139,10 @@ public:
     // (Find) made so far; systems make none in a frame.
     std::uint64_t ComponentScans() const { return componentScans_; }
     std::uint64_t NameLookups() const { return nameLookups_; }
+    // Objects and components created so far.
+    std::uint64_t CreationCount() const { return nextCreationIndex_; }
+    // Fixed physics steps run so far.
+    std::uint64_t PhysicsSteps() const { return physicsSteps_; }
 
     void AddObserver(ComponentObserver* observer);
     void RemoveObserver(ComponentObserver* observer);
@@ -196,6 +200,7 @@ private:
     float timeScale_ = 1.0f;
     double physicsStep_ = 0.02;
     double physicsAccumulator_ = 0.0;
+    std::uint64_t physicsSteps_ = 0;
     int targetFrameRate_ = 60;
     int screenWidth_ = 1080;
     int screenHeight_ = 1920;
