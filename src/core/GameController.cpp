@@ -1,19 +1,19 @@
 #include "core/GameController.h"
 
-#include "fighters/AutomatScript.h"
 #include "minigames/SwipeMiniGame.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/TextFormat.h"
 #include "platform/engine/World.h"
 #include "platform/services/Device.h"
 #include "platform/services/Localization.h"
 #include "presentation/CameraContoller.h"
 #include "presentation/SoundController.h"
+#include "progression/AutomatScript.h"
 #include "progression/ProgressionBridge.h"
 #include "saves/PlayerSaves.h"
 
-#include <fmt/format.h>
 #include <string>
 
 namespace ringside {
@@ -140,7 +140,7 @@ void GameController::NewRound() {
     if (RoundNumber != kExtraPunchRound) {
         RoundNumber += 1;
     }
-    RoundText->Text = fmt::format("{} {}", Translate(LocalizationKeys::Round_phrase), RoundNumber);
+    RoundText->Text = FormatText("{} {}", Translate(LocalizationKeys::Round_phrase), RoundNumber);
     if (IsBonusLevel()) {
         RoundText->Text = Translate(LocalizationKeys::Bonus);
         KOIconObj->SetShown(false);
@@ -368,7 +368,7 @@ namespace {
 // leave the fight with no mini-game in use.
 bool SwitchFlags(std::vector<bool>& flags, int index, const char* operation) {
     if (index < 0 || static_cast<std::size_t>(index) >= flags.size()) {
-        Log::Warning(fmt::format("{}: no mini-game entry {}", operation, index));
+        Log::Warning(FormatText("{}: no mini-game entry {}", operation, index));
         return false;
     }
     std::fill(flags.begin(), flags.end(), false);

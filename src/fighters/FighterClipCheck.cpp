@@ -2,9 +2,9 @@
 
 #include "core/GameEnums.h"
 #include "platform/engine/AnimatorController.h"
+#include "platform/engine/TextFormat.h"
 
 #include <algorithm>
-#include <fmt/format.h>
 #include <set>
 
 namespace ringside {
@@ -61,8 +61,11 @@ std::set<int> StatesEnteredWhen(const AnimatorController& c, std::string_view pa
 // `what` names the clip's file where it says {clip}.
 std::string Problem(const AnimatorController& c, const AnimatorStateDef& state, std::string_view what) {
     const AnimationClip& clip = *c.Clips[static_cast<std::size_t>(state.Clip)];
-    return fmt::format("{}: state \"{}\" {}", c.Path, state.Name,
-                       fmt::format(fmt::runtime(what), fmt::arg("clip", clip.Path)));
+    std::string text(what);
+    for (std::size_t at = text.find("{clip}"); at != std::string::npos; at = text.find("{clip}", at + clip.Path.size())) {
+        text.replace(at, 6, clip.Path);
+    }
+    return FormatText("{}: state \"{}\" {}", c.Path, state.Name, text);
 }
 
 std::string CheckAttack(const AnimatorController& c, const AnimatorStateDef& state) {
@@ -71,7 +74,7 @@ std::string CheckAttack(const AnimatorController& c, const AnimatorStateDef& sta
                                        [](const ClipEvent& e) { return e.Method == "Attack"; });
     if (attacks != 1) {
         return Problem(c, state,
-                       fmt::format("is an attack, so its clip {{clip}} must raise \"Attack\" exactly once at "
+                       FormatText("is an attack, so its clip {{clip}} must raise \"Attack\" exactly once at "
                                    "the blow; it raises it {} times",
                                    attacks));
     }
@@ -79,7 +82,7 @@ std::string CheckAttack(const AnimatorController& c, const AnimatorStateDef& sta
                                      [](const ClipEvent& e) { return e.Method == "Attack"; });
     if (attack->Argument != 0 && attack->Argument != 1) {
         return Problem(c, state,
-                       fmt::format("is an attack whose clip {{clip}} raises \"Attack\" with direction {}; "
+                       FormatText("is an attack whose clip {{clip}} raises \"Attack\" with direction {}; "
                                    "expected 0 (upper) or 1 (lower)",
                                    attack->Argument));
     }
@@ -114,7 +117,7 @@ std::string CheckFighterClips(const AnimatorController& controller) {
             const AnimatorStateDef& state = controller.States[static_cast<std::size_t>(index)];
             if (!(state.Speed > 0.0f)) {
                 return Problem(controller, state,
-                               fmt::format("plays its clip {{clip}} at speed {}; the fight needs it to play forward "
+                               FormatText("plays its clip {{clip}} at speed {}; the fight needs it to play forward "
                                            "to its marks",
                                            state.Speed));
             }
@@ -128,11 +131,11 @@ std::string CheckFighterClips(const AnimatorController& controller) {
     const std::set<int> finishing =
         StatesEnteredWhen(controller, "State", {static_cast<float>(FighterAnimStates::FinishingMove)});
     if (attacks.empty()) {
-        return fmt::format("{}: no state is entered while \"AttakingNow\" is 1 or 2; the fighters could not attack",
+        return FormatText("{}: no state is entered while \"AttakingNow\" is 1 or 2; the fighters could not attack",
                            controller.Path);
     }
     if (finishing.empty()) {
-        return fmt::format("{}: no state is entered on \"State\" == {}; no fight could be finished", controller.Path,
+        return FormatText("{}: no state is entered on \"State\" == {}; no fight could be finished", controller.Path,
                            static_cast<int>(FighterAnimStates::FinishingMove));
     }
     if (std::string error = check(attacks, CheckAttack); !error.empty()) {

@@ -1,7 +1,7 @@
 #include "fighters/FighterController.h"
 
 #include "core/GameController.h"
-#include "fighters/AutomatScript.h"
+#include "progression/AutomatScript.h"
 #include "fighters/FighterAnimEventsCatcher.h"
 #include "fighters/FighterCustomizer.h"
 #include "platform/engine/Log.h"

@@ -3,10 +3,10 @@
 #include "minigames/Grading.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/TextFormat.h"
 #include "saves/PlayerSaves.h"
 
 #include <algorithm>
-#include <fmt/format.h>
 #include <string>
 
 namespace ringside {
@@ -155,7 +155,7 @@ void AimPundulumMiniGame::PlayerClicked() {
 }
 
 void AimPundulumMiniGame::RefreshDamageNumber() {
-    Log::Info(fmt::format("CurrentStickPos: {}", CurrentStickPos));
+    Log::Info(FormatText("CurrentStickPos: {}", CurrentStickPos));
     DamageNumber->Text = DamageText(GradeByZone(CurrentStickPos, PerfectZone, GoodZone));
 }
 

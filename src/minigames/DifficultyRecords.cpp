@@ -1,6 +1,6 @@
 #include "minigames/DifficultyRecords.h"
 
-#include <fmt/format.h>
+#include "platform/engine/TextFormat.h"
 
 #include <algorithm>
 
@@ -16,7 +16,7 @@ std::string ReadDifficultyRecords(
     std::vector<DifficultyLevels> seen;
     const std::size_t count = f.Count("records");
     for (std::size_t i = 0; i < count && f.Ok(); ++i) {
-        const std::string key = fmt::format("records.{}", i);
+        const std::string key = FormatText("records.{}", i);
         const std::string name = f.Text(key + ".difficulty");
         if (!f.Ok()) {
             break;
@@ -57,7 +57,7 @@ bool ReadEaseOption(AssetFile& f, const std::string& key, const char* examples, 
         out = *parsed;
         return true;
     }
-    f.Fail(key + ".easeOption", fmt::format("an easing curve name such as {}, found \"{}\"", examples, ease));
+    f.Fail(key + ".easeOption", FormatText("an easing curve name such as {}, found \"{}\"", examples, ease));
     return false;
 }
 

@@ -1,7 +1,7 @@
 #include "scenes/AutomatBuilder.h"
 
 #include "core/GameEnums.h"
-#include "fighters/AutomatScript.h"
+#include "progression/AutomatScript.h"
 #include "platform/engine/PhysicsJoint.h"
 #include "platform/engine/Renderer.h"
 #include "platform/engine/RigidBody.h"

@@ -1,7 +1,7 @@
 #include "scenes/SceneBuilders.h"
 
 #include "core/GameController.h"
-#include "fighters/AutomatScript.h"
+#include "progression/AutomatScript.h"
 #include "fighters/FighterAnimEventsCatcher.h"
 #include "fighters/FighterCustomizer.h"
 #include "platform/engine/Camera.h"

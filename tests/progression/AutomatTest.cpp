@@ -1,4 +1,4 @@
-#include "fighters/AutomatScript.h"
+#include "progression/AutomatScript.h"
 #include "fighters/FighterAnimEventsCatcher.h"
 #include "platform/engine/Renderer.h"
 #include "platform/engine/RigidBody.h"

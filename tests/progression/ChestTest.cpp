@@ -1,4 +1,4 @@
-#include "fighters/AutomatScript.h"
+#include "progression/AutomatScript.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/TextLabel.h"

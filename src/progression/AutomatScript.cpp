@@ -1,4 +1,4 @@
-#include "fighters/AutomatScript.h"
+#include "progression/AutomatScript.h"
 
 #include "core/GameController.h"
 #include "platform/engine/Renderer.h"
