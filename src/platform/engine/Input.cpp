@@ -38,21 +38,20 @@ void Input::RefreshSurfaceOrder(World& world) {
     orderedValid_ = true;
     surfacesVersion_ = surfaces;
     hierarchyVersion_ = hierarchy;
-    struct Keyed {
-        std::vector<std::uint64_t> Path;
-        InputSurface* Surface;
-    };
-    std::vector<Keyed> keyed;
-    for (InputSurface* s : world.ActiveComponents<InputSurface>()) {
-        Keyed k{{}, s};
+    // The keys' vectors are kept from one sort to the next: once warm, a sort allocates nothing.
+    const auto active = world.ActiveComponents<InputSurface>();
+    keyed_.resize(active.size());
+    std::size_t i = 0;
+    for (InputSurface* s : active) {
+        SurfaceKey& k = keyed_[i++];
+        k.Surface = s;
         HierarchyPath(s->Object(), k.Path);
         k.Path.push_back(0); // before the object's children
         k.Path.push_back(s->CreationIndex()); // several surfaces on one object: creation order
-        keyed.push_back(std::move(k));
     }
-    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.Path < b.Path; });
+    std::sort(keyed_.begin(), keyed_.end(), [](const SurfaceKey& a, const SurfaceKey& b) { return a.Path < b.Path; });
     ordered_.clear();
-    for (const Keyed& k : keyed) {
+    for (const SurfaceKey& k : keyed_) {
         ordered_.push_back(k.Surface);
     }
 }

@@ -39,6 +39,11 @@ private:
     // The active surfaces in hierarchy order, sorted again only after surfaces or parents changed.
     void RefreshSurfaceOrder(World& world);
 
+    struct SurfaceKey {
+        std::vector<std::uint64_t> Path; // place in a depth-first walk of the scene
+        InputSurface* Surface = nullptr;
+    };
+    std::vector<SurfaceKey> keyed_;
     std::vector<InputSurface*> ordered_;
     std::vector<Canvas*> canvases_;
     std::uint64_t surfacesVersion_ = 0;

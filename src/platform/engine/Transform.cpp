@@ -2,8 +2,6 @@
 
 #include "platform/engine/SceneObject.h"
 
-#include <vector>
-
 namespace ringside {
 
 Transform* Transform::Parent() const {
@@ -15,17 +13,9 @@ void Transform::MarkChanged() {
     if (changed_) {
         return; // its subtree is already marked
     }
-    std::vector<Transform*> stack{this};
-    while (!stack.empty()) {
-        Transform* t = stack.back();
-        stack.pop_back();
-        t->changed_ = true;
-        for (SceneObject* child : t->owner_->Children()) {
-            Transform& c = child->GetTransform();
-            if (!c.changed_) {
-                stack.push_back(&c);
-            }
-        }
+    changed_ = true;
+    for (SceneObject* child : owner_->Children()) {
+        child->GetTransform().MarkChanged();
     }
 }
 
