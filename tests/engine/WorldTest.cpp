@@ -234,6 +234,71 @@ TEST(Event, RemovingAMemberListenerRemovesTheLastSubscription) {
     EXPECT_EQ(counter.Hits, 1);
 }
 
+// Each case: what the listener at index 1 does during the first raise (the one that starts with
+// outer = true), and who is called in that raise and in the next one.
+TEST(Event, ChangesDuringARaiseFollowTheRaisesThatBeganBeforeThem) {
+    struct Case {
+        const char* name;
+        std::function<void(Event<bool>&, std::vector<int>& tokens, std::vector<std::string>& calls)> during;
+        std::vector<std::string> first;
+        std::vector<std::string> second;
+    };
+    const auto listener = [](std::vector<std::string>& calls, std::string name) {
+        return [&calls, name](bool) { calls.push_back(name); };
+    };
+    const std::vector<Case> cases = {
+        {"remove a later one: still called in this raise, gone from the next",
+         [](Event<bool>& e, std::vector<int>& t, std::vector<std::string>&) { e.Remove(t[2]); },
+         {"a", "b", "c"}, {"a", "b"}},
+        {"remove itself",
+         [](Event<bool>& e, std::vector<int>& t, std::vector<std::string>&) { e.Remove(t[1]); },
+         {"a", "b", "c"}, {"a", "c"}},
+        {"add one: not in this raise, in the next",
+         [&](Event<bool>& e, std::vector<int>&, std::vector<std::string>& calls) { e.Add(listener(calls, "new")); },
+         {"a", "b", "c"}, {"a", "b", "c", "new"}},
+        {"add one and remove it again",
+         [&](Event<bool>& e, std::vector<int>&, std::vector<std::string>& calls) {
+             e.Remove(e.Add(listener(calls, "new")));
+         },
+         {"a", "b", "c"}, {"a", "b", "c"}},
+        {"remove a later one, then a nested raise: the nested raise no longer calls it",
+         [](Event<bool>& e, std::vector<int>& t, std::vector<std::string>&) {
+             e.Remove(t[2]);
+             e.Raise(false);
+         },
+         {"a", "b", "a", "b", "c"}, {"a", "b"}},
+        {"a nested raise calls what was added before it began, the outer raise does not",
+         [&](Event<bool>& e, std::vector<int>&, std::vector<std::string>& calls) {
+             e.Add(listener(calls, "new"));
+             e.Raise(false);
+         },
+         {"a", "b", "a", "b", "c", "new", "c"}, {"a", "b", "c", "new"}},
+        {"clear: this raise still calls everyone, the next nobody",
+         [](Event<bool>& e, std::vector<int>&, std::vector<std::string>&) { e.Clear(); },
+         {"a", "b", "c"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Event<bool> event;
+        std::vector<std::string> calls;
+        std::vector<int> tokens;
+        tokens.push_back(event.Add(listener(calls, "a")));
+        tokens.push_back(event.Add([&](bool outer) {
+            calls.push_back("b");
+            if (outer) {
+                c.during(event, tokens, calls);
+            }
+        }));
+        tokens.push_back(event.Add(listener(calls, "c")));
+        event.Raise(true);
+        EXPECT_EQ(calls, c.first);
+        calls.clear();
+        event.Raise(false);
+        EXPECT_EQ(calls, c.second);
+        EXPECT_EQ(event.ListenerCount(), c.second.size());
+    }
+}
+
 TEST(Random, RangesFollowTheirBoundRules) {
     Random::SetSeed(42);
     bool sawLow = false;
