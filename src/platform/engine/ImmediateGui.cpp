@@ -10,19 +10,12 @@
 namespace ringside {
 namespace {
 
-struct Entry {
-    int Token;
-    ImmediateLayer::Drawer Function;
-    std::weak_ptr<const int> Owner;
-    bool Owned;
-    bool Gone() const { return Owned && Owner.expired(); }
-};
-
-std::vector<Entry>& Drawers() {
-    static std::vector<Entry> drawers;
+// The drawers are an event: registration order, owners' lifetimes and changes made by a drawer
+// during the pass follow the event's rules, and a pass copies nothing.
+Event<ImmediateGui&>& Drawers() {
+    static Event<ImmediateGui&> drawers;
     return drawers;
 }
-int nextToken = 1;
 
 } // namespace
 
@@ -45,26 +38,12 @@ float HeadlessGui::LabelHeight(const std::string& text, float width) {
 }
 
 int ImmediateLayer::Add(Drawer drawer, const Component* owner) {
-    const int token = nextToken++;
-    Drawers().push_back({token, std::move(drawer),
-                         owner ? owner->LifetimeToken() : std::weak_ptr<const int>(), owner != nullptr});
-    return token;
+    return Drawers().Add(std::move(drawer), owner);
 }
 
-void ImmediateLayer::Remove(int token) {
-    std::erase_if(Drawers(), [token](const Entry& e) { return e.Token == token; });
-}
+void ImmediateLayer::Remove(int token) { Drawers().Remove(token); }
 
-void ImmediateLayer::Draw(ImmediateGui& gui) {
-    std::erase_if(Drawers(), [](const Entry& e) { return e.Gone(); });
-    // A snapshot: a drawer may add or remove drawers.
-    const std::vector<Entry> snapshot = Drawers();
-    for (const Entry& entry : snapshot) {
-        if (!entry.Gone()) {
-            entry.Function(gui);
-        }
-    }
-}
+void ImmediateLayer::Draw(ImmediateGui& gui) { Drawers().Raise(gui); }
 
 void ImmediateLayer::DrawHeadless() {
     static HeadlessGui headless;
