@@ -1,5 +1,6 @@
 #include "app/WindowBot.h"
 
+#include "core/GameController.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/InputSurface.h"
@@ -32,9 +33,12 @@ InputSurface* Pressable(SceneObject* object) {
     return surface;
 }
 
-std::optional<int> NumberOn(World& world, const char* name) {
+TextLabel* LabelOf(World& world, const char* name) {
     SceneObject* object = world.Find(name);
-    TextLabel* label = object ? object->GetComponent<TextLabel>() : nullptr;
+    return object ? object->GetComponent<TextLabel>() : nullptr;
+}
+
+std::optional<int> NumberOn(const TextLabel* label) {
     if (label == nullptr) {
         return std::nullopt;
     }
@@ -49,6 +53,32 @@ std::optional<int> NumberOn(World& world, const char* name) {
 }
 
 } // namespace
+
+const WindowBot::Screen& WindowBot::FindScreen(World& world) const {
+    const GameController* gc = GameController::Instance;
+    if (gc == nullptr) {
+        screen_ = Screen();
+        return screen_;
+    }
+    if (!screen_.Scene.expired()) {
+        return screen_;
+    }
+    screen_ = Screen();
+    screen_.Scene = gc->LifetimeToken();
+    screen_.WinWindow = world.Find("WinWindow");
+    screen_.ChestWindow = world.Find("ChestWindow");
+    screen_.TakeBonus = world.Find("TakeBonusBtn");
+    screen_.NoThanksBonus = world.Find("NoThxBtnBonus");
+    screen_.TakeX5 = world.Find("GetX5Button");
+    screen_.ExtraPunch = world.Find("PlusPunchBtn");
+    screen_.NoThanks = world.Find("NoThxBtn");
+    screen_.BuyHealth = world.Find("HealthUpgrade_coins");
+    screen_.BuyPower = world.Find("PowerUpgrade_coins");
+    screen_.Coins = LabelOf(world, "TotalCoinsAmount");
+    screen_.HealthPrice = LabelOf(world, "HealthUpgradeCoinsText");
+    screen_.PowerPrice = LabelOf(world, "PowerUpgradeCoinsText");
+    return screen_;
+}
 
 void WindowBot::BeforeFrame(World& world) {
     if (world.Time() < busyUntil_) {
@@ -81,54 +111,52 @@ bool WindowBot::PressWhenRead(World& world, SceneObject* button, double reaction
 
 // True while a window is up, so that nothing behind it is pressed.
 bool WindowBot::PlayWindow(World& world) {
-    SceneObject* window = world.Find("WinWindow");
-    Canvas* canvas = window ? window->GetComponent<Canvas>() : nullptr;
+    const Screen& screen = FindScreen(world);
+    Canvas* canvas = screen.WinWindow ? screen.WinWindow->GetComponent<Canvas>() : nullptr;
     if (canvas == nullptr || !canvas->IsActive()) {
         return false;
     }
-    SceneObject* chest = world.Find("ChestWindow");
-    if (chest != nullptr && chest->IsVisibleInScene()) {
-        if (takeVideoOffers_ && PressWhenRead(world, world.Find("TakeBonusBtn"), kWindowReactionSeconds)) {
+    if (screen.ChestWindow != nullptr && screen.ChestWindow->IsVisibleInScene()) {
+        if (takeVideoOffers_ && PressWhenRead(world, screen.TakeBonus, kWindowReactionSeconds)) {
             return true;
         }
-        PressWhenRead(world, world.Find("NoThxBtnBonus"), kWindowReactionSeconds);
+        PressWhenRead(world, screen.NoThanksBonus, kWindowReactionSeconds);
         return true;
     }
     if (takeVideoOffers_) {
-        if (PressWhenRead(world, world.Find("GetX5Button"), kWindowReactionSeconds) ||
-            PressWhenRead(world, world.Find("PlusPunchBtn"), kWindowReactionSeconds)) {
+        if (PressWhenRead(world, screen.TakeX5, kWindowReactionSeconds) ||
+            PressWhenRead(world, screen.ExtraPunch, kWindowReactionSeconds)) {
             return true;
         }
         // An offer the player cannot take (no video yet) leaves the no-thanks button.
-        if (Pressable(world.Find("GetX5Button")) || Pressable(world.Find("PlusPunchBtn"))) {
+        if (Pressable(screen.TakeX5) || Pressable(screen.ExtraPunch)) {
             return true;
         }
     }
-    PressWhenRead(world, world.Find("NoThxBtn"), kWindowReactionSeconds);
+    PressWhenRead(world, screen.NoThanks, kWindowReactionSeconds);
     return true;
 }
 
 bool WindowBot::CanBuy(World& world) const {
-    const SceneObject* button = world.Find(nextIsHealth_ ? "HealthUpgrade_coins" : "PowerUpgrade_coins");
+    const Screen& screen = FindScreen(world);
+    const SceneObject* button = nextIsHealth_ ? screen.BuyHealth : screen.BuyPower;
     const InputSurface* surface = button ? button->GetComponent<InputSurface>() : nullptr;
     if (!surface || !surface->CanReceive()) {
         return false;
     }
-    const std::optional<int> coins = NumberOn(world, "TotalCoinsAmount");
-    const std::optional<int> cost =
-        NumberOn(world, nextIsHealth_ ? "HealthUpgradeCoinsText" : "PowerUpgradeCoinsText");
+    const std::optional<int> coins = NumberOn(screen.Coins);
+    const std::optional<int> cost = NumberOn(nextIsHealth_ ? screen.HealthPrice : screen.PowerPrice);
     return coins && cost && *coins >= *cost;
 }
 
 void WindowBot::PlayUpgrades(World& world) {
-    const char* button = nextIsHealth_ ? "HealthUpgrade_coins" : "PowerUpgrade_coins";
-    const char* price = nextIsHealth_ ? "HealthUpgradeCoinsText" : "PowerUpgradeCoinsText";
-    const std::optional<int> coins = NumberOn(world, "TotalCoinsAmount");
-    const std::optional<int> cost = NumberOn(world, price);
+    const Screen& screen = FindScreen(world);
+    const std::optional<int> coins = NumberOn(screen.Coins);
+    const std::optional<int> cost = NumberOn(nextIsHealth_ ? screen.HealthPrice : screen.PowerPrice);
     if (!coins || !cost || *coins < *cost) {
         return;
     }
-    if (PressWhenRead(world, world.Find(button), kUpgradeReactionSeconds)) {
+    if (PressWhenRead(world, nextIsHealth_ ? screen.BuyHealth : screen.BuyPower, kUpgradeReactionSeconds)) {
         nextIsHealth_ = !nextIsHealth_;
         ++purchases_;
     }

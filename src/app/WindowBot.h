@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 namespace ringside {
 
 class World;
 class SceneObject;
 class InputSurface;
+class TextLabel;
 
 // The autoplay player's choices between fights, made like a finger on the screen: it reads the
 // window and the upgrade panel and presses their buttons through the pointer queue. With video
@@ -25,6 +27,24 @@ public:
     bool CanBuy(World& world) const;
 
 private:
+    // What the bot reads and presses, found once per fight scene (keyed on its controller's lifetime).
+    struct Screen {
+        std::weak_ptr<const int> Scene;
+        SceneObject* WinWindow = nullptr;
+        SceneObject* ChestWindow = nullptr;
+        SceneObject* TakeBonus = nullptr;
+        SceneObject* NoThanksBonus = nullptr;
+        SceneObject* TakeX5 = nullptr;
+        SceneObject* ExtraPunch = nullptr;
+        SceneObject* NoThanks = nullptr;
+        SceneObject* BuyHealth = nullptr;
+        SceneObject* BuyPower = nullptr;
+        TextLabel* Coins = nullptr;
+        TextLabel* HealthPrice = nullptr;
+        TextLabel* PowerPrice = nullptr;
+    };
+    const Screen& FindScreen(World& world) const;
+
     bool PlayWindow(World& world);
     void PlayUpgrades(World& world);
     // Presses the button once it has been ready for a reaction time; true when pressed now.
@@ -36,6 +56,7 @@ private:
     const SceneObject* watched_ = nullptr; // the button the bot is reading
     double watchedSince_ = 0.0;
     double busyUntil_ = 0.0; // a finger needs a moment between two presses
+    mutable Screen screen_;
 };
 
 } // namespace ringside
