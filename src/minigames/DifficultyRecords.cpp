@@ -40,7 +40,7 @@ std::string ReadDifficultyRecords(
     for (int i = 0; f.Ok() && i <= static_cast<int>(DifficultyLevels::Impossible); ++i) {
         const auto level = static_cast<DifficultyLevels>(i);
         if (std::find(seen.begin(), seen.end(), level) == seen.end()) {
-            f.Fail("records", fmt::format("a record for each level (SuperEasy, Easy, Normal, Hard, VeryHard, "
+            f.Fail("records", FormatText("a record for each level (SuperEasy, Easy, Normal, Hard, VeryHard, "
                                           "Impossible), {} has none",
                                           ToName(level)));
         }

@@ -2,9 +2,9 @@
 
 #include "minigames/ParabolaAimMiniGame.h"
 #include "platform/engine/AssetFile.h"
+#include "platform/engine/TextFormat.h"
 
 #include <algorithm>
-#include <fmt/format.h>
 
 namespace ringside {
 namespace {
@@ -77,7 +77,7 @@ std::string ParabolaAimTuning::Load(const std::string& path, ParabolaAimTuning& 
              {std::pair{"leftTopMax", t.LeftTopMax}, std::pair{"rightBotMax", t.RightBotMax}}) {
             if (f.Ok() && !(inside(corner.x, x) && inside(corner.y, y))) {
                 f.Fail(key,
-                       fmt::format(
+                       FormatText(
                            "a corner the first dot can reach: x in [{:.0f}, {:.0f}], y in [{:.0f}, {:.0f}]",
                            x.x, x.y, y.x, y.y));
             }
