@@ -1,6 +1,7 @@
 #include "app/FightLog.h"
 
 #include "core/GameController.h"
+#include "minigames/MiniGameBase.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "saves/PlayerSaves.h"

@@ -1,5 +1,6 @@
 #include "core/GameController.h"
 
+#include "fighters/FighterController.h"
 #include "minigames/SwipeMiniGame.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"

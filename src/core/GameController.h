@@ -3,8 +3,6 @@
 #include "core/GameEnums.h"
 #include "core/HitInfo.h"
 #include "core/HpBarController.h"
-#include "fighters/FighterController.h"
-#include "minigames/MiniGameBase.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/CanvasGroup.h"
@@ -12,12 +10,16 @@
 #include "platform/engine/Image.h"
 #include "platform/engine/Sequence.h"
 #include "platform/engine/TextLabel.h"
+#include "platform/engine/Transform.h"
 #include "platform/engine/TweenHandle.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace ringside {
+
+class FighterController;
+class MiniGameBase;
 
 // Runs a fight: its state, its rounds, the aiming phase with the knock-out meter, and the choice
 // of mini-games and difficulty. Every state change is announced through OnGameStateChanged.

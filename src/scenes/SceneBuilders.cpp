@@ -1,6 +1,7 @@
 #include "scenes/SceneBuilders.h"
 
 #include "core/GameController.h"
+#include "fighters/FighterController.h"
 #include "progression/AutomatScript.h"
 #include "fighters/FighterAnimEventsCatcher.h"
 #include "fighters/FighterCustomizer.h"

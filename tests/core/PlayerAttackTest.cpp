@@ -1,6 +1,7 @@
 #include "support/FightWorld.h"
 
 #include "fighters/FighterAnimEventsCatcher.h"
+#include "fighters/FighterController.h"
 #include "platform/engine/Random.h"
 #include "progression/ProgressionBridge.h"
 #include "saves/PlayerSaves.h"

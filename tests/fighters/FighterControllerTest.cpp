@@ -1,6 +1,7 @@
 #include "support/FightWorld.h"
 
 #include "fighters/FighterAnimEventsCatcher.h"
+#include "fighters/FighterController.h"
 #include "platform/engine/Random.h"
 #include "platform/services/Device.h"
 #include "presentation/WorldCameraAnimController.h"

@@ -1,6 +1,7 @@
 #include "support/FightWorld.h"
 
 #include "fighters/FighterAnimEventsCatcher.h"
+#include "fighters/FighterController.h"
 #include "fighters/FighterCustomizer.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/ModelAsset.h"

@@ -1,5 +1,6 @@
 #include "progression/AutomatScript.h"
 #include "fighters/FighterAnimEventsCatcher.h"
+#include "fighters/FighterController.h"
 #include "platform/engine/Renderer.h"
 #include "platform/engine/RigidBody.h"
 #include "platform/engine/TextLabel.h"

@@ -1,4 +1,5 @@
 #include "progression/AutomatScript.h"
+#include "fighters/FighterController.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/TextLabel.h"
