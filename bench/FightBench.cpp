@@ -11,57 +11,17 @@
 #include "platform/engine/World.h"
 #include "scenes/FighterModelBuilder.h"
 
+#include "support/AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <new>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
-namespace {
-std::atomic<std::uint64_t> allocationCount{0};
-}
-
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) {
-    return ::operator new(size);
-}
-[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-[[gnu::noinline]] void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return ::operator new(size, tag);
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -133,7 +93,7 @@ void Fights(benchmark::State& state, const char* skill) {
             m.Scans = world.ComponentScans();
             m.Lookups = world.NameLookups();
             m.PhysicsSteps = world.PhysicsSteps();
-            m.Allocations = allocationCount.load(std::memory_order_relaxed);
+            m.Allocations = AllocationCount();
             m.Wall = Seconds(CLOCK_MONOTONIC);
             m.Cpu = Seconds(CLOCK_THREAD_CPUTIME_ID);
             return m;
@@ -213,13 +173,13 @@ void KnockedOutPhysicsStep(benchmark::State& state) {
         body->IsKinematic = false;
     }
     const std::uint64_t scans = world.ComponentScans();
-    const std::uint64_t before = allocationCount.load();
+    const std::uint64_t before = AllocationCount();
     for (auto _ : state) {
         physics.Step(0.02);
     }
     state.counters["steps/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["allocs/step"] =
-        benchmark::Counter(static_cast<double>(allocationCount.load() - before), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(AllocationCount() - before), benchmark::Counter::kAvgIterations);
     state.counters["scans/step"] =
         benchmark::Counter(static_cast<double>(world.ComponentScans() - scans), benchmark::Counter::kAvgIterations);
     state.counters["bodies"] = static_cast<double>(physics.BodyCount());

@@ -3,55 +3,15 @@
 #include "platform/engine/SequenceScheduler.h"
 #include "platform/engine/TweenSystem.h"
 
+#include "support/AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
 #include <tweeny/tweeny.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <map>
-#include <new>
 #include <string>
 #include <vector>
 
-namespace {
-std::atomic<std::uint64_t> allocationCount{0};
-}
-
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) {
-    return ::operator new(size);
-}
-[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-[[gnu::noinline]] void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return ::operator new(size, tag);
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -90,13 +50,13 @@ void TweenFrame(benchmark::State& state) {
     }
     NextFrame(clock);
     tweens.Step(); // warm: every vector at its final size
-    const std::uint64_t before = allocationCount.load();
+    const std::uint64_t before = AllocationCount();
     for (auto _ : state) {
         NextFrame(clock);
         tweens.Step();
         benchmark::DoNotOptimize(values.data());
     }
-    Report(state, "ns/tween", allocationCount.load() - before);
+    Report(state, "ns/tween", AllocationCount() - before);
     if (tweens.AliveCount() != kCount) {
         state.SkipWithError("tweens ended during the run");
     }
@@ -120,14 +80,14 @@ void TweenyFrame(benchmark::State& state) {
     for (auto& t : tweens) {
         t.step(16);
     }
-    const std::uint64_t before = allocationCount.load();
+    const std::uint64_t before = AllocationCount();
     for (auto _ : state) {
         for (auto& t : tweens) {
             t.step(16);
         }
         benchmark::DoNotOptimize(values.data());
     }
-    Report(state, "ns/tween", allocationCount.load() - before);
+    Report(state, "ns/tween", AllocationCount() - before);
 }
 BENCHMARK(TweenyFrame);
 
@@ -157,12 +117,12 @@ void SequenceFrame(benchmark::State& state) {
     }
     NextFrame(clock);
     scheduler.Step();
-    const std::uint64_t before = allocationCount.load();
+    const std::uint64_t before = AllocationCount();
     for (auto _ : state) {
         NextFrame(clock);
         scheduler.Step();
     }
-    Report(state, "ns/sequence", allocationCount.load() - before);
+    Report(state, "ns/sequence", AllocationCount() - before);
     if (resumed || scheduler.WaitingCount() != kCount) {
         state.SkipWithError("a sequence ended during the run");
     }
@@ -183,13 +143,13 @@ void SequenceStartPerFrame(benchmark::State& state) {
         NextFrame(clock);
         scheduler.Step();
     }
-    const std::uint64_t before = allocationCount.load();
+    const std::uint64_t before = AllocationCount();
     for (auto _ : state) {
         scheduler.Start(Owner(), OneFrame());
         NextFrame(clock);
         scheduler.Step();
     }
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocationCount.load() - before),
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(AllocationCount() - before),
                                                         benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(SequenceStartPerFrame);
