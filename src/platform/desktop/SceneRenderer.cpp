@@ -198,6 +198,20 @@ void PutBytes(std::uint8_t out[4], glm::vec4 c) {
     }
 }
 
+// Attributes 0-2 of the bound vertex array read position, normal and colour from the bound mesh buffer.
+void BindMeshVertexLayout() {
+    const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, Position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, Normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, Rgba)));
+}
+
 } // namespace
 
 SceneRenderer::~SceneRenderer() {
@@ -230,16 +244,7 @@ SceneRenderer::GpuMesh SceneRenderer::Upload(const MeshBuilder& mesh, bool dynam
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(mesh.Indices.size() * sizeof(std::uint32_t)), mesh.Indices.data(),
                  usage);
-    const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(MeshVertex, Position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(MeshVertex, Normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<void*>(offsetof(MeshVertex, Rgba)));
+    BindMeshVertexLayout();
     glBindVertexArray(0);
     gpu.Count = static_cast<int>(mesh.Indices.size());
     return gpu;
@@ -426,16 +431,7 @@ SceneRenderer::FigureBatch SceneRenderer::MakeFigureBatch() {
     glBindVertexArray(batch.Vao);
     glBindBuffer(GL_ARRAY_BUFFER, figure_.Vbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, figure_.Ibo);
-    const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(MeshVertex, Position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(MeshVertex, Normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<void*>(offsetof(MeshVertex, Rgba)));
+    BindMeshVertexLayout();
 
     glGenBuffers(1, &batch.Instances);
     glBindBuffer(GL_ARRAY_BUFFER, batch.Instances);
