@@ -159,7 +159,8 @@ std::string FightSceneTuning::Load(const std::string& path, FightSceneTuning& ou
         !error.empty()) {
         return error;
     }
-    if (std::string error = ParabolaAimTuning::Load("minigames/slingshot.json", t.Slingshot); !error.empty()) {
+    if (std::string error = ParabolaAimTuning::Load("minigames/slingshot.json", t.Slingshot);
+        !error.empty()) {
         return error;
     }
     if (std::string error = ModelAsset::Load("fighters/fighter_model.json", t.FighterModel); !error.empty()) {
@@ -172,7 +173,7 @@ std::string FightSceneTuning::Load(const std::string& path, FightSceneTuning& ou
     }
     // Animator controllers are loaded once here (and cached), so a broken one stops start-up.
     for (const char* controller : {kFighterController, kPhraseController, kGloveController,
-                                   kCameraShakeController, kCrowdController}) {
+                                   kCameraShakeController, kCrowdController, kFloatingNumberController}) {
         std::shared_ptr<const AnimatorController> loaded;
         if (std::string error = AnimatorController::Load(controller, loaded); !error.empty()) {
             return error;

@@ -7,10 +7,10 @@
 #include "minigames/CircleMiniGame_difficulty.h"
 #include "minigames/LeftToRightMiniGame_difficulty.h"
 #include "minigames/SwipeMiniGame_difficulty.h"
-#include "scenes/ParabolaAimTuning.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/ModelAsset.h"
 #include "scenes/ArenaTuning.h"
+#include "scenes/ParabolaAimTuning.h"
 #include "scenes/SlowMoDodgeTuning.h"
 
 #include <memory>
@@ -46,6 +46,7 @@ inline constexpr const char* kPhraseController = "animators/phrase.json";
 inline constexpr const char* kGloveController = "animators/glove.json";
 inline constexpr const char* kCameraShakeController = "animators/camera_shake.json";
 inline constexpr const char* kCrowdController = "animators/crowd.json";
+inline constexpr const char* kFloatingNumberController = "animators/floating_number.json";
 
 // Every tuning value of the fight scene, read from assets/scenes/fight.json.
 struct FightSceneTuning {

@@ -15,6 +15,7 @@
 #include "progression/ProgressionBridge.h"
 #include "progression/UpgradeEnDisable.h"
 #include "saves/GameServices.h"
+#include "scenes/FightSceneTuning.h"
 
 #include <functional>
 #include <string>
@@ -180,6 +181,7 @@ SceneObject* NumberTemplate(World& world) {
     root->AddComponent<CanvasGroup>();
     auto* number = root->AddComponent<NumbersDin>();
     number->CurAnimator = root->AddComponent<Animator>();
+    number->CurAnimator->LoadController(kFloatingNumberController);
     number->Text_ = Text(Full(world, "Text_", root), "", 60.0f, kWhite, TextAlignment::Left);
     number->TextR = Text(Full(world, "TextR", root), "", 60.0f, kWhite, TextAlignment::Right);
     return root;
