@@ -1,17 +1,22 @@
-#include "progression/AutomatScript.h"
 #include "fighters/FighterAnimEventsCatcher.h"
 #include "fighters/FighterController.h"
 #include "platform/engine/Renderer.h"
 #include "platform/engine/RigidBody.h"
+#include "platform/engine/SceneLabels.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/TextLabel.h"
 #include "platform/services/AudioManager.h"
+#include "platform/services/Localization.h"
 #include "presentation/CameraContoller.h"
+#include "progression/AutomatScript.h"
 #include "saves/PlayerSaves.h"
 #include "support/AimFight.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace ringside::testing {
 namespace {
@@ -181,6 +186,54 @@ TEST(Automat, TheFightFlowsTwoChecksStoreAndCheerTheSameNewRecordTwice) {
     EXPECT_EQ(cheers.Count(fight.GetWorld().Time()), 2);
     EXPECT_EQ(machine.RecordNumbers->Text, std::to_string(damage));
     EXPECT_EQ(machine.CurrentNumbers->Text, "0");
+}
+
+// The texts of the labels drawn in the 3D scene.
+std::vector<std::string> SceneTexts(FightWorld& fight) {
+    SceneLabels labels;
+    std::vector<std::string> out;
+    for (const SceneLabelDraw& draw : labels.Collect(fight.GetWorld())) {
+        out.emplace_back(draw.Text);
+    }
+    return out;
+}
+
+bool Has(const std::vector<std::string>& texts, const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+TEST(Automat, ItsDisplaysAreDrawnInTheSceneWithTheDamageAndTheRecord) {
+    FightWorld fight;
+    GameController& gc = fight.Controller();
+    PrepareLevel(fight, 5, 12);
+    fight.Step();
+    EXPECT_FALSE(Has(SceneTexts(fight), "12")); // a hidden machine draws nothing
+
+    PrepareLevel(fight, 4, 12);
+    ASSERT_TRUE(ReachAiming(fight));
+    std::vector<std::string> texts = SceneTexts(fight);
+    EXPECT_TRUE(Has(texts, "0") && Has(texts, "12")) << ::testing::PrintToString(texts);
+    const auto term = [](LocalizationKeys key) { return Localization::Instance().Translate(ToTerm(key)); };
+    EXPECT_TRUE(Has(texts, term(LocalizationKeys::PowerTest)) &&
+                Has(texts, term(LocalizationKeys::TopRecord)))
+        << ::testing::PrintToString(texts);
+
+    AimOf(fight).SendResult(R::Perfect); // the first punch
+    fight.Step(31);
+    texts = SceneTexts(fight);
+    EXPECT_TRUE(Has(texts, std::to_string(gc.curDmgAmount)) && Has(texts, "12"))
+        << gc.curDmgAmount << ::testing::PrintToString(texts);
+    for (R grade : {R::Perfect, R::Perfect}) {
+        AimOf(fight).SendResult(grade);
+        fight.Step();
+    }
+    const std::int32_t damage = gc.curDmgAmount;
+    ASSERT_GT(damage, 12);
+    ASSERT_TRUE(fight.StepUntil([&] { return gc.CurrentGameState == GameState::Victory; }, 3000));
+    fight.Step(60);
+    texts = SceneTexts(fight);
+    EXPECT_TRUE(Has(texts, std::to_string(damage)) && Has(texts, "0")) << ::testing::PrintToString(texts);
+    EXPECT_FALSE(Has(texts, "12"));
 }
 
 TEST(Automat, BlowsSwingTheHangingBagSidewaysByTheSwingOfTheAttack) {

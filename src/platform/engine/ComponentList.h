@@ -21,8 +21,9 @@ enum class ComponentKind : std::uint8_t {
     RigidBody,
     Collider,
     PhysicsJoint,
+    TextLabel,
 };
-inline constexpr std::size_t kComponentKindCount = 8;
+inline constexpr std::size_t kComponentKindCount = 9;
 using ComponentKinds = std::uint16_t; // one bit per ComponentKind
 
 constexpr ComponentKinds KindBit(ComponentKind kind) {

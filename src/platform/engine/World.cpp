@@ -9,6 +9,7 @@
 #include "platform/engine/PhysicsJoint.h"
 #include "platform/engine/Renderer.h"
 #include "platform/engine/RigidBody.h"
+#include "platform/engine/TextLabel.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -36,6 +37,7 @@ ComponentKinds KindsOf(Component* c) {
     mark(dynamic_cast<RigidBody*>(c) != nullptr, ComponentKind::RigidBody);
     mark(dynamic_cast<Collider*>(c) != nullptr, ComponentKind::Collider);
     mark(dynamic_cast<PhysicsJoint*>(c) != nullptr, ComponentKind::PhysicsJoint);
+    mark(dynamic_cast<TextLabel*>(c) != nullptr, ComponentKind::TextLabel);
     return kinds;
 }
 } // namespace

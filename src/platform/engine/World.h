@@ -26,6 +26,7 @@ class InputSurface;
 class PhysicsJoint;
 class Renderer;
 class RigidBody;
+class TextLabel;
 
 // The component types whose active members the world lists for its systems.
 template <typename T> struct ListedKind;
@@ -40,6 +41,7 @@ template <> struct ListedKind<Collider> { static constexpr ComponentKind Kind = 
 template <> struct ListedKind<PhysicsJoint> {
     static constexpr ComponentKind Kind = ComponentKind::PhysicsJoint;
 };
+template <> struct ListedKind<TextLabel> { static constexpr ComponentKind Kind = ComponentKind::TextLabel; };
 
 // Told when a component of a listed physics kind is added to the world or destroyed, so that a
 // system can hold its own records without searching the scene.
