@@ -7,6 +7,7 @@
 #include "app/RecordingSession.h"
 #include "app/WindowBot.h"
 #include "core/GameController.h"
+#include "diagnostics/DeveloperMode.h"
 #include "minigames/AimPundulumMiniGame.h"
 #include "platform/engine/AssetFile.h"
 #include "platform/engine/Log.h"
@@ -71,9 +72,10 @@ struct Options {
     std::string Autoplay;
     bool Summary = false;
     std::string AssetsDir;
-    std::string Ads; // scripted video outcome: finish, skip, fail, random or none (never ready)
+    std::string Ads;    // scripted video outcome: finish, skip, fail, random or none (never ready)
     std::string Attack; // mini-games pressed in the selection grid before the first fight
     std::string Dodge;
+    bool Developer = false;
     // Window (desktop backend).
     int Width = 540;
     int Height = 960;
@@ -179,12 +181,16 @@ int RunApp(int argc, char** argv, const RunWatcher* watcher) {
     AddText(cli, "--dodge", options.Dodge, dodgeNames,
             "dodge mini-game to pick in the selection grid before the first fight: " + dodgeNames,
             [](const std::string& v) { return GridChoice::DodgeIndex(v).has_value(); });
-    AddText(cli, "--ads", options.Ads, "finish, skip, fail, random or none",
-            "scripted rewarded videos: finish, skip, fail, random (each video's outcome drawn from --seed), or "
-            "none (never ready; the headless default)",
-            [](const std::string& v) {
-                return v == "finish" || v == "skip" || v == "fail" || v == "random" || v == "none";
-            });
+    cli.add_flag("--developer", options.Developer,
+                 "show the developer tools: the log console's button, the frame rate, the device clock and "
+                 "battery (the setting developer_mode does the same)");
+    AddText(
+        cli, "--ads", options.Ads, "finish, skip, fail, random or none",
+        "scripted rewarded videos: finish, skip, fail, random (each video's outcome drawn from --seed), or "
+        "none (never ready; the headless default)",
+        [](const std::string& v) {
+            return v == "finish" || v == "skip" || v == "fail" || v == "random" || v == "none";
+        });
     AddText(cli, "--assets-dir", options.AssetsDir, "an existing folder",
             "folder of the game's data files (default: the built-in assets)", [](const std::string& v) {
                 std::error_code error;
@@ -313,6 +319,12 @@ int RunApp(int argc, char** argv, const RunWatcher* watcher) {
         dataDir = folder; // the replay never touches the player's own data folder
     }
     if (std::string error = settings.Load(dataDir); !error.empty()) {
+        return Fail(error);
+    }
+    if (options.Developer) {
+        settings.Override(DeveloperMode::SettingName, "true");
+    }
+    if (std::string error = DeveloperMode::Check(settings); !error.empty()) {
         return Fail(error);
     }
     if (std::string error = lock.Acquire(settings.DataFolder()); !error.empty()) {

@@ -1,6 +1,7 @@
 #include "diagnostics/LogOutput.h"
 
 #include "diagnostics/DebugHandler.h"
+#include "diagnostics/DeveloperMode.h"
 #include "platform/engine/World.h"
 
 #include <chrono>
@@ -86,6 +87,7 @@ void LogOutput::Initialize() {
 }
 
 void LogOutput::OnCreate() {
+    DeveloperTools = DeveloperMode::IsOn();
     const int w = GetWorld().ScreenWidth();
     const int h = GetWorld().ScreenHeight();
     const auto f = [](int v) { return static_cast<float>(v); };
@@ -100,7 +102,13 @@ void LogOutput::OnCreate() {
             }
         },
         this);
-    ImmediateLayer::ConsoleKey.Add([this] { _isVisible = !_isVisible; }, this);
+    ImmediateLayer::ConsoleKey.Add(
+        [this] {
+            if (DeveloperTools) {
+                _isVisible = !_isVisible;
+            }
+        },
+        this);
 }
 
 void LogOutput::OnEnable() {
@@ -193,6 +201,9 @@ void LogOutput::DrawGui(ImmediateGui& gui) {
         }
         _toAdd.clear();
     }
+    if (!DeveloperTools) {
+        return;
+    }
     if (gui.Button(_buttonRect, _isVisible ? "hide console" : "show console")) {
         _isVisible = !_isVisible;
     }
@@ -243,7 +254,7 @@ void LogOutput::DrawGui(ImmediateGui& gui) {
 }
 
 void LogOutput::OnFrame() {
-    if (!_isVisible) {
+    if (!_isVisible || !DeveloperTools) {
         return;
     }
     Input& input = GetWorld().GetInput();

@@ -42,6 +42,9 @@ public:
     static constexpr const char* GAME_OBJECT_NAME = "LogGameObject";
 
     std::atomic<bool> skip{false}; // when set, incoming messages are ignored (read on logging threads)
+    // Button and panel drawn (developer mode, read at creation); off, the console still takes every
+    // message but shows nothing and its key does nothing.
+    bool DeveloperTools = false;
 
     // Finds or creates the kept "LogGameObject" and makes sure it has a console.
     static void Initialize();

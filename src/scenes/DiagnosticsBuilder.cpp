@@ -1,5 +1,6 @@
 #include "scenes/DiagnosticsBuilder.h"
 
+#include "diagnostics/DeveloperMode.h"
 #include "diagnostics/DeviceTimeBatteryChecker.h"
 #include "diagnostics/FPSMeterNative.h"
 #include "diagnostics/LogOutputInitializer.h"
@@ -40,6 +41,8 @@ void BuildDiagnosticsOverlays(World& world) {
     SceneObject* canvas = world.CreateObject("DiagnosticsCanvas");
     canvas->AddComponent<RectTransform>()->SetStretched();
     canvas->AddComponent<Canvas>()->SortOrder = 100;
+    // Built and wired either way; a player's game only keeps them off the screen.
+    canvas->SetShown(DeveloperMode::IsOn());
 
     SceneObject* fps = Box(world, "FPSMeter", canvas, {0.0f, 0.0f}, {80.0f, 30.0f}, {140.0f, 40.0f});
     fps->AddComponent<FPSMeterNative>()->text = SmallText(fps, TextAlignment::Left);

@@ -1,9 +1,12 @@
 #include "diagnostics/CanvasLog.h"
 #include "diagnostics/DebugHandler.h"
+#include "diagnostics/DeveloperMode.h"
 #include "diagnostics/LogOutput.h"
 #include "platform/engine/ImmediateGui.h"
 #include "platform/engine/TextLabel.h"
 #include "platform/engine/World.h"
+#include "platform/services/Settings.h"
+#include "saves/GameServices.h"
 
 #include <gtest/gtest.h>
 
@@ -52,9 +55,12 @@ public:
     void EndScrollView() override {}
 };
 
+// The console as a developer sees it (developer mode on).
 class LogConsole : public ::testing::Test {
 protected:
     void SetUp() override {
+        settings_.Override(DeveloperMode::SettingName, "true");
+        servicesScope_.emplace(services_);
         Log::Reset();
         world_.SetScreenSize(200, 400); // panel: (20, 200, 152, 160); content width 136
         DebugHandler::Initialize();
@@ -82,6 +88,9 @@ protected:
         Draw();
     }
 
+    Settings settings_;
+    GameServices services_{&settings_};
+    std::optional<GameServices::Scope> servicesScope_;
     World world_;
     LogOutput* console_ = nullptr;
     RecordingGui gui_;

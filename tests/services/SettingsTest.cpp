@@ -60,6 +60,49 @@ TEST(Settings, EnvironmentOverridesTheFileAndAbsentMeansNoSetting) {
     EXPECT_THAT(settings.SourceOf("ad_game_id"), HasSubstr(folder.File(Settings::FileName)));
 }
 
+TEST(Settings, SwitchesReadYesAndNoWordsAndTheCommandLineWins) {
+    TempFolder folder;
+    EnvironmentGuard none("RINGSIDE_DEVELOPER_MODE", std::nullopt);
+    const struct {
+        const char* file; // the value in settings.json, or null for none
+        bool absentValue;
+        bool expected;
+    } cases[] = {
+        {nullptr, false, false}, {nullptr, true, true}, {"true", false, true},  {"ON", false, true},
+        {"Yes", false, true},    {"1", false, true},    {"false", true, false}, {"off", true, false},
+        {"NO", true, false},     {"0", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file ? c.file : "absent");
+        WriteBytes(folder.File(Settings::FileName),
+                   c.file ? std::string(R"({"developer_mode": ")") + c.file + "\"}" : std::string("{}"));
+        Settings settings;
+        ASSERT_EQ(settings.Load(folder.Path()), "");
+        bool on = !c.expected;
+        EXPECT_EQ(settings.GetSwitch("developer_mode", c.absentValue, on), "");
+        EXPECT_EQ(on, c.expected);
+    }
+
+    WriteBytes(folder.File(Settings::FileName), R"({"developer_mode": "maybe"})");
+    Settings settings;
+    ASSERT_EQ(settings.Load(folder.Path()), "");
+    bool on = true;
+    const std::string error = settings.GetSwitch("developer_mode", false, on);
+    EXPECT_THAT(error, HasSubstr(folder.File(Settings::FileName)));
+    EXPECT_THAT(error, HasSubstr("expected true or false, got \"maybe\""));
+    EXPECT_TRUE(on); // untouched
+
+    // A command-line value beats the environment and the file, and survives a later load.
+    EnvironmentGuard variable("RINGSIDE_DEVELOPER_MODE", "false");
+    settings.Override("developer_mode", "true");
+    ASSERT_EQ(settings.Load(folder.Path()), "");
+    EXPECT_EQ(settings.GetSwitch("developer_mode", false, on), "");
+    EXPECT_TRUE(on);
+    EXPECT_EQ(settings.FileOf("developer_mode"), "");
+    settings.Override("developer_mode", "never");
+    EXPECT_THAT(settings.GetSwitch("developer_mode", false, on), HasSubstr("command-line"));
+}
+
 TEST(Settings, BrokenInputIsAnErrorNamingThePathAndTheProblem) {
     const struct {
         const char* name;

@@ -44,9 +44,18 @@ public:
     }
     bool Button(const GuiRect& rect, const std::string& caption) override {
         Place(rect);
+        // The button fills its window exactly, and its caption shrinks to fit the button's width.
+        ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
         ImGui::Begin("##console-button", nullptr, kFixed | ImGuiWindowFlags_NoBackground);
-        const bool clicked = ImGui::Button(caption.c_str(), ImVec2(rect.Width * k_, rect.Height * k_));
+        const ImVec2 size(rect.Width * k_, rect.Height * k_);
+        const float room = size.x - 2.0f * ImGui::GetStyle().FramePadding.x;
+        const float wide = ImGui::CalcTextSize(caption.c_str()).x;
+        if (wide > room && room > 0.0f) {
+            ImGui::SetWindowFontScale(room / wide);
+        }
+        const bool clicked = ImGui::Button(caption.c_str(), size);
         ImGui::End();
+        ImGui::PopStyleVar();
         return clicked;
     }
     void Box(const GuiRect& rect) override {

@@ -128,6 +128,9 @@ std::string Settings::ReadFile(const std::string& path) {
 }
 
 std::optional<std::string> Settings::Get(std::string_view name) const {
+    if (const auto it = overrides_.find(name); it != overrides_.end()) {
+        return it->second;
+    }
     if (const auto it = environment_.find(EnvironmentName(name)); it != environment_.end()) {
         return it->second;
     }
@@ -137,11 +140,47 @@ std::optional<std::string> Settings::Get(std::string_view name) const {
     return std::nullopt;
 }
 
+std::string Settings::GetSwitch(std::string_view name, bool absentValue, bool& out) const {
+    const std::optional<std::string> value = Get(name);
+    if (!value) {
+        out = absentValue;
+        return {};
+    }
+    std::string lower;
+    for (const char c : *value) {
+        lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    }
+    for (const char* on : {"true", "on", "yes", "1"}) {
+        if (lower == on) {
+            out = true;
+            return {};
+        }
+    }
+    for (const char* off : {"false", "off", "no", "0"}) {
+        if (lower == off) {
+            out = false;
+            return {};
+        }
+    }
+    return fmt::format("{}: expected true or false, got {}", SourceOf(name), JsonReader::QuoteText(*value));
+}
+
+void Settings::Override(std::string_view name, std::string value) {
+    overrides_.insert_or_assign(std::string(name), std::move(value));
+}
+
 std::string Settings::FileOf(std::string_view name) const {
-    return !environment_.contains(EnvironmentName(name)) && fileValues_.contains(name) ? filePath_ : std::string();
+    if (overrides_.contains(name)) {
+        return {};
+    }
+    return !environment_.contains(EnvironmentName(name)) && fileValues_.contains(name) ? filePath_
+                                                                                       : std::string();
 }
 
 std::string Settings::SourceOf(std::string_view name) const {
+    if (overrides_.contains(name)) {
+        return fmt::format("command-line value of setting \"{}\"", name);
+    }
     const std::string variable = EnvironmentName(name);
     if (environment_.contains(variable)) {
         return fmt::format("environment variable {}", variable);

@@ -8,6 +8,7 @@
   for (var name in flags) {
     if (query.has(name)) args.push(flags[name], query.get(name));
   }
+  if (query.has('developer')) args.push('--developer'); // the console button, frame rate, clock and battery
   // A bot run prints the same log lines and summary as the command line, into the console.
   if (query.has('autoplay') || query.has('log')) args.push('--log', '--summary');
   Module.arguments = args;
