@@ -62,12 +62,13 @@ CircleMiniGame* BuildCircleMiniGame(World& world, const FightSceneTuning& tuning
     circle->Lock_X_Axis = form == CircleForm::Rise;
     circle->Lock_Y_Axis = form == CircleForm::Widen;
     const char* ring = bar ? "Frame" : "Ring";
-    // The shape lies under the rings, so every ring stays readable while it grows past them.
-    circle->CurrentTransform = Shape(world, prefix + "Shape", parent, bar ? "" : "Circle",
-                                     {tuning.GoodColor.r, tuning.GoodColor.g, tuning.GoodColor.b, 0.55f});
     circle->PerfectTransform = Shape(world, prefix + "PerfectRing", parent, ring, tuning.PerfectColor);
     circle->GoodTransform = Shape(world, prefix + "GoodRing", parent, ring, tuning.GoodColor);
     circle->MinTransform = Shape(world, prefix + "MinRing", parent, ring, tuning.NotBadColor);
+    // The growing shape is drawn after the opaque rings, or the hold would show no progress; half
+    // transparent white, so each ring keeps its grade colour under it.
+    circle->CurrentTransform =
+        Shape(world, prefix + "Shape", parent, bar ? "" : "Circle", {1.0f, 1.0f, 1.0f, 0.5f});
     circle->CircleParent = &parent->GetTransform();
     circle->ClickCatcher = catcher;
     circle->CurrentCanvasGroup = group;

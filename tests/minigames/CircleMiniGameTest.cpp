@@ -1,4 +1,6 @@
 #include "minigames/CircleMiniGame.h"
+#include "platform/engine/CanvasGroup.h"
+#include "platform/engine/Image.h"
 #include "platform/engine/InputSurface.h"
 #include "support/AimFight.h"
 
@@ -42,6 +44,50 @@ struct CircleAlone {
         Fight.Step();
     }
 };
+
+// The objects under `root` whose image the canvas painter draws, in the order it draws them (tree
+// order, later over earlier).
+void CollectDrawn(const SceneObject& o, std::vector<const SceneObject*>& drawn) {
+    if (!o.IsShown() || CanvasGroup::EffectiveAlpha(o) <= 0.0f) {
+        return;
+    }
+    if (const auto* image = o.GetComponent<Image>(); image && image->IsEnabled() && image->Tint.a > 0.0f) {
+        drawn.push_back(&o);
+    }
+    for (const SceneObject* child : o.Children()) {
+        CollectDrawn(*child, drawn);
+    }
+}
+
+TEST(CircleMiniGame, WhileHeldTheGrowingShapeIsDrawnOverEveryRingInEachForm) {
+    for (const char* name : {"CircleMiniGame", "CircleRiseMiniGame", "CircleWidenMiniGame"}) {
+        FightWorld fight;
+        fight.Controller().BeforeFightCanvas->SetEnabled(false);
+        SceneObject& root = *fight.GetWorld().Find(name);
+        CircleMiniGame& circle = *root.GetComponent<CircleMiniGame>();
+        circle.StartAction();
+        fight.Step(10);
+        const Vector2 at = circle.ClickCatcher->GetComponent<InputSurface>()->ScreenCenter();
+        fight.GetWorld().GetInput().Queue(PointerAction::Press, at);
+        fight.Step(40);
+        ASSERT_GT(circle.CurrentValue, 0.0f) << name;
+
+        std::vector<const SceneObject*> drawn;
+        CollectDrawn(root, drawn);
+        auto place = [&](const Transform* t) {
+            return std::find(drawn.begin(), drawn.end(), &t->Owner()) - drawn.begin();
+        };
+        const auto shape = place(circle.CurrentTransform);
+        ASSERT_LT(shape, static_cast<std::ptrdiff_t>(drawn.size())) << name << ": the shape is not drawn";
+        for (const Transform* ring : {circle.MinTransform, circle.GoodTransform, circle.PerfectTransform}) {
+            const auto at = place(ring);
+            ASSERT_LT(at, static_cast<std::ptrdiff_t>(drawn.size())) << name;
+            EXPECT_GT(shape, at) << name << ": " << ring->Owner().Name() << " hides the shape";
+        }
+        EXPECT_LT(circle.CurrentTransform->Owner().GetComponent<Image>()->Tint.a, 1.0f)
+            << name << ": the rings must show through the shape";
+    }
+}
 
 TEST(CircleMiniGame, ReleaseIsGradedByTheBandBetweenTheRingsEachRingBelongingToTheBandInsideIt) {
     struct Case {
