@@ -16,6 +16,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -62,7 +64,14 @@ struct Totals {
     std::vector<double> FrameWall;
 };
 
+// With RINGSIDE_TRACE_QUIET_ALLOCATIONS set, the call stacks of the allocations made in the first
+// quiet frames that allocate are written to stderr (resolve them with addr2line).
+constexpr int kTracedQuietFrames = 40;
+
 void Fights(benchmark::State& state, const char* skill) {
+    const bool trace = std::getenv("RINGSIDE_TRACE_QUIET_ALLOCATIONS") != nullptr;
+    int tracedFrames = 0;
+    TraceAllocations(trace);
     std::uint64_t logLines = 0;
     const int sink = Log::AddSink([&logLines](const LogLine&) { ++logLines; });
     Totals totals;
@@ -110,6 +119,13 @@ void Fights(benchmark::State& state, const char* skill) {
             if (quiet) {
                 ++totals.QuietFrames;
                 totals.QuietAllocations += allocations;
+                if (trace && allocations > 0 && tracedFrames < kTracedQuietFrames) {
+                    ++tracedFrames;
+                    std::fprintf(stderr, "quiet frame %llu: %llu allocations\n",
+                                 static_cast<unsigned long long>(totals.Frames),
+                                 static_cast<unsigned long long>(allocations));
+                    PrintTracedAllocations(stderr);
+                }
             }
             totals.Scans += now.Scans - last.Scans;
             totals.Lookups += now.Lookups - last.Lookups;
@@ -120,12 +136,14 @@ void Fights(benchmark::State& state, const char* skill) {
                 totals.FrameWall.push_back(now.Wall - last.Wall);
             }
             // The watcher's own reads allocate nothing; start the next frame's count after them.
+            ClearTracedAllocations();
             last = mark(world);
         };
         status = std::max(status, RunApp(static_cast<int>(argv.size()), argv.data(), &watcher));
         std::filesystem::remove_all(folder);
     }
     Log::RemoveSink(sink);
+    TraceAllocations(false);
     if (status != 0 || totals.Frames == 0) {
         state.SkipWithError("the run failed");
         return;
