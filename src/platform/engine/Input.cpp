@@ -64,8 +64,10 @@ InputSurface* Input::TopmostAt(World& world, Vector2 interfacePoint) {
     for (Canvas* canvas : world.ActiveComponents<Canvas>()) {
         canvases_.push_back(canvas);
     }
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->SortOrder < b->SortOrder; });
+    // Equal sort orders keep creation order (std::sort on both keys: a stable sort would allocate).
+    std::sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
+        return a->SortOrder != b->SortOrder ? a->SortOrder < b->SortOrder : a->CreationIndex() < b->CreationIndex();
+    });
     InputSurface* top = nullptr;
     std::size_t topCanvas = 0;
     for (InputSurface* s : ordered_) {

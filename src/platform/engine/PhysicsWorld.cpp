@@ -178,6 +178,7 @@ struct PhysicsWorld::Impl final : ComponentObserver {
         Vector3 WrittenPosition;
         Quaternion WrittenRotation;
         std::uint64_t Revision = 0; // bumps when the body's own frame (shape centre) moves
+        std::uint64_t Order = 0;    // place in Bodies: later discovered, larger
         bool Dead = false;
     };
 
@@ -234,6 +235,7 @@ struct PhysicsWorld::Impl final : ComponentObserver {
     std::vector<std::unique_ptr<Joint>> Joints;
     std::unordered_map<const PhysicsJoint*, Joint*> JointOf;
     std::uint64_t Steps = 0;
+    std::uint64_t NextOrder = 0;
 
     // Told by the world as components are added; taken into the simulation at the next step, in
     // creation order.
@@ -414,6 +416,7 @@ void PhysicsWorld::Impl::Discover() {
         info.m_startWorldTransform = BodyTransform(component->Object(), body->Key);
         body->Rigid = std::make_unique<btRigidBody>(info);
         BodyOf[component] = body.get();
+        body->Order = NextOrder++;
         Bodies.push_back(std::move(body));
     }
     NewBodies.clear();
@@ -764,8 +767,10 @@ void PhysicsWorld::Impl::WriteBack() {
             dynamic.emplace_back(body->Depth, body.get());
         }
     }
-    std::stable_sort(dynamic.begin(), dynamic.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // By depth, equal depths in list order (std::sort: a stable sort would allocate a buffer).
+    std::sort(dynamic.begin(), dynamic.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second->Order < b.second->Order;
+    });
     for (auto& [depth, body] : dynamic) {
         Transform& t = body->Component->Object().GetTransform();
         const btTransform& placed = body->Rigid->getWorldTransform();

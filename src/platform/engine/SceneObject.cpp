@@ -21,6 +21,7 @@ void SceneObject::SetParent(SceneObject* parent) {
         parent_->children_.push_back(this);
     }
     ++world_->hierarchyVersion_;
+    ++world_->visibilityVersion_;
     transform_.MarkChanged();
     world_->UpdateActivity(this);
 }
@@ -38,16 +39,19 @@ void SceneObject::SetShown(bool shown) {
         return;
     }
     shown_ = shown;
+    ++world_->visibilityVersion_;
     world_->UpdateActivity(this);
 }
 
 bool SceneObject::IsVisibleInScene() const {
-    for (const SceneObject* o = this; o; o = o->parent_) {
-        if (!o->shown_ || o->template_) {
-            return false;
-        }
+    // Asked for every active component several times a frame; the answer holds until an object
+    // anywhere is shown, hidden, moved to another parent or made.
+    const std::uint64_t version = world_->visibilityVersion_;
+    if (visibleFor_ != version) {
+        visible_ = shown_ && !template_ && (!parent_ || parent_->IsVisibleInScene());
+        visibleFor_ = version;
     }
-    return true;
+    return visible_;
 }
 
 void SceneObject::Attach(std::unique_ptr<Component> component) {

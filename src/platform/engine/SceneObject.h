@@ -93,6 +93,9 @@ private:
     bool template_ = false;
     bool kept_ = false;
     bool markedForDestruction_ = false;
+    bool dying_ = false; // being destroyed now (the world's destruction step)
+    mutable bool visible_ = false;
+    mutable std::uint64_t visibleFor_ = 0; // the world's visibility version visible_ was found at
 };
 
 template <typename T> T* Component::GetComponent() const {

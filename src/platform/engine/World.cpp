@@ -12,7 +12,6 @@
 #include "platform/engine/TextLabel.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace ringside {
 namespace {
@@ -104,6 +103,7 @@ SceneObject* World::NewObject(std::string name, SceneObject* parent, bool isTemp
     SceneObject* raw = object.get();
     raw->creationIndex_ = nextCreationIndex_++;
     raw->template_ = isTemplate || (parent && parent->template_);
+    ++visibilityVersion_;
     objects_.push_back(std::move(object));
     if (parent) {
         raw->parent_ = parent;
@@ -270,16 +270,15 @@ void World::Destroy(SceneObject* object) {
     if (!object || object->markedForDestruction_) {
         return;
     }
-    std::vector<SceneObject*> stack{object};
-    while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
-        o->markedForDestruction_ = true;
-        for (SceneObject* child : o->children_) {
-            stack.push_back(child);
-        }
-    }
+    MarkSubtree(object);
     destructionPending_ = true;
+}
+
+void World::MarkSubtree(SceneObject* object) {
+    object->markedForDestruction_ = true;
+    for (SceneObject* child : object->children_) {
+        MarkSubtree(child);
+    }
 }
 
 void World::KeepAcrossLoads(SceneObject* object) {
@@ -292,13 +291,18 @@ void World::DestroyMarked() {
     // Destroy hooks may mark more objects; repeat until none is left.
     while (destructionPending_) {
         destructionPending_ = false;
+        // Reused between frames (a destroy hook that destroys more starts with a fresh list).
         std::vector<SceneObject*> doomed;
+        doomed.swap(doomedScratch_);
+        doomed.clear();
         for (const auto& o : objects_) {
             if (o->markedForDestruction_) {
                 doomed.push_back(o.get());
             }
         }
         DestroyObjects(doomed);
+        doomed.clear();
+        doomedScratch_.swap(doomed);
     }
 }
 
@@ -306,8 +310,12 @@ void World::DestroyObjects(const std::vector<SceneObject*>& doomed) {
     if (doomed.empty()) {
         return;
     }
-    std::unordered_set<const SceneObject*> doomedSet(doomed.begin(), doomed.end());
+    for (SceneObject* o : doomed) {
+        o->dying_ = true;
+    }
     std::vector<Component*> dying;
+    dying.swap(dyingScratch_);
+    dying.clear();
     for (SceneObject* o : doomed) {
         for (const auto& c : o->components_) {
             dying.push_back(c.get());
@@ -348,17 +356,17 @@ void World::DestroyObjects(const std::vector<SceneObject*>& doomed) {
             }
         }
     }
-    std::unordered_set<const Component*> dyingSet(dying.begin(), dying.end());
-    std::erase_if(components_, [&dyingSet](const Component* c) { return dyingSet.count(c) != 0; });
-    std::erase_if(pendingCreation_, [&dyingSet](const Component* c) { return dyingSet.count(c) != 0; });
+    // Every dying component is marked destroyed now; the ones destroyed earlier left these lists then.
+    std::erase_if(components_, [](const Component* c) { return c->destroyed_; });
+    std::erase_if(pendingCreation_, [](const Component* c) { return c->destroyed_; });
+    dying.clear();
+    dyingScratch_.swap(dying);
     for (SceneObject* o : doomed) {
-        if (o->parent_ && doomedSet.count(o->parent_) == 0) {
+        if (o->parent_ && !o->parent_->dying_) {
             std::erase(o->parent_->children_, o);
         }
     }
-    std::erase_if(objects_, [&doomedSet](const std::unique_ptr<SceneObject>& o) {
-        return doomedSet.count(o.get()) != 0;
-    });
+    std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->dying_; });
 }
 
 SceneObject* World::Find(std::string_view name) const {
@@ -384,6 +392,7 @@ SceneObject* World::Instantiate(const SceneObject& original, SceneObject* parent
         SceneObject* copy = NewObject(from.name_, to, false);
         copy->template_ = false;
         copy->shown_ = from.shown_;
+        ++visibilityVersion_;
         copy->transform_.LocalPosition = from.transform_.LocalPosition;
         copy->transform_.LocalRotation = from.transform_.LocalRotation;
         copy->transform_.LocalScale = from.transform_.LocalScale;
@@ -484,14 +493,20 @@ void World::DeliverPosted() {
     if (posted_.empty()) {
         return;
     }
-    // Callbacks posted while these run wait for the next frame.
+    // Callbacks posted while these run wait for the next frame. The two lists trade places, so
+    // both keep their room (a callback that delivers posted ones itself finds an empty list).
     std::vector<Posted> now;
+    now.swap(delivering_);
     now.swap(posted_);
     for (Posted& p : now) {
         if (p.owned && p.owner.expired()) {
             continue;
         }
         p.callback();
+    }
+    now.clear();
+    if (delivering_.capacity() < now.capacity()) {
+        delivering_.swap(now);
     }
 }
 

@@ -192,6 +192,7 @@ private:
     void RunFrameHooks();
     void RunAnimators();
     void RunPhysics();
+    void MarkSubtree(SceneObject* object);
     void DestroyMarked();
     void DestroyObjects(const std::vector<SceneObject*>& doomed);
     void ChangeScene();
@@ -211,6 +212,8 @@ private:
     std::vector<Component*> components_;                // creation order
     std::uint64_t nextCreationIndex_ = 1;
     bool destructionPending_ = false;
+    std::vector<SceneObject*> doomedScratch_; // reused by the destruction step
+    std::vector<Component*> dyingScratch_;
 
     std::map<std::string, SceneBuilder, std::less<>> scenes_;
     std::string activeScene_;
@@ -229,12 +232,14 @@ private:
         bool owned = false;
     };
     std::vector<Posted> posted_;
+    std::vector<Posted> delivering_; // room for DeliverPosted
 
     std::array<ComponentList, kComponentKindCount> lists_;
     ComponentList startQueue_; // became active, not yet started
     std::vector<ComponentObserver*> observers_;
     std::vector<Component*> activityScratch_;
     std::uint64_t hierarchyVersion_ = 0;
+    std::uint64_t visibilityVersion_ = 1; // bumps when any object's visibility may have changed
     mutable std::uint64_t componentScans_ = 0;
     mutable std::uint64_t nameLookups_ = 0;
     std::vector<PhysicsStepper> physicsSteppers_;
