@@ -1,9 +1,10 @@
 # The browser build's page: index.html, index.js, index.wasm and index.data (the assets and the
-# interface font, at the paths the game reads them from) in build/web/page.
+# interface's text and icon fonts, at the paths the game reads them from) in build/web/page.
 ringside_sources(WEB_SOURCES platform/web)
 target_sources(ringside_desktop PRIVATE ${WEB_SOURCES})
 
 set(RINGSIDE_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+set(RINGSIDE_ICON_FONT /usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf)
 set(WEB_DIR ${CMAKE_SOURCE_DIR}/src/platform/web)
 # SDL's Web Audio output calls these from its JavaScript; a file keeps their $ away from the shell.
 file(WRITE ${CMAKE_BINARY_DIR}/web-library-functions.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
@@ -19,6 +20,7 @@ target_link_options(ringside PRIVATE
     --shell-file ${WEB_DIR}/shell.html
     --pre-js ${WEB_DIR}/page.js
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
-    "SHELL:--preload-file ${RINGSIDE_FONT}@${RINGSIDE_FONT}")
+    "SHELL:--preload-file ${RINGSIDE_FONT}@${RINGSIDE_FONT}"
+    "SHELL:--preload-file ${RINGSIDE_ICON_FONT}@${RINGSIDE_ICON_FONT}")
 file(GLOB_RECURSE ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 set_property(TARGET ringside APPEND PROPERTY LINK_DEPENDS ${WEB_DIR}/shell.html ${WEB_DIR}/page.js ${ASSET_FILES})

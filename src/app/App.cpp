@@ -10,6 +10,7 @@
 #include "diagnostics/DeveloperMode.h"
 #include "minigames/AimPundulumMiniGame.h"
 #include "platform/engine/AssetFile.h"
+#include "platform/engine/IconSet.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PhysicsWorld.h"
 #include "platform/engine/Random.h"
@@ -277,6 +278,9 @@ int RunApp(int argc, char** argv, const RunWatcher* watcher) {
     if (std::string error =
             Localization::Instance().LoadTable(AssetFile::AssetsFolder() + "/localization.json");
         !error.empty()) {
+        return Fail(error);
+    }
+    if (std::string error = IconSet::Instance().Load("icons.json"); !error.empty()) {
         return Fail(error);
     }
     FightSceneTuning tuning;

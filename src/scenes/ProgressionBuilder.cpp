@@ -216,6 +216,7 @@ ProgressionBridge* BuildProgression(World& world, GameController& gc, SceneObjec
     SceneObject* enemyIcon =
         Box(world, "EnemyIcon", &fightUi, {1.0f, 1.0f}, {-520.0f, -110.0f}, {90.0f, 90.0f});
     b->EnemyIcon = Paint(enemyIcon, {0.95f, 0.25f, 0.2f, 1.0f}, "");
+    b->EnemyIcon->Icon = "person";
     b->HpPlayerNumbersParent =
         &Box(world, "HpPlayerNumbers", &gc.PlayerHP->Object(), {0.5f, 0.0f}, {0.0f, -70.0f}, {300.0f, 80.0f})
              ->GetTransform();
@@ -226,7 +227,8 @@ ProgressionBridge* BuildProgression(World& world, GameController& gc, SceneObjec
     // Pre-fight interface: coins, level, the upgrade panel.
     SceneObject* coins =
         Box(world, "CoinsLabel", &beforeFightUi, {0.0f, 1.0f}, {210.0f, -230.0f}, {340.0f, 80.0f});
-    Paint(Box(world, "CoinIcon", coins, {0.0f, 0.5f}, {40.0f, 0.0f}, {64.0f, 64.0f}), kGold, "Coin");
+    Paint(Box(world, "CoinIcon", coins, {0.0f, 0.5f}, {40.0f, 0.0f}, {64.0f, 64.0f}), kGold, "Coin")->Icon =
+        "paid";
     b->TotalCoinsAmount.push_back(
         Text(Box(world, "TotalCoinsAmount", coins, {0.5f, 0.5f}, {40.0f, 0.0f}, {240.0f, 80.0f}), "0", 60.0f,
              kGold));

@@ -2,7 +2,9 @@
 
 #include "platform/engine/Canvas.h"
 #include "platform/engine/CanvasGroup.h"
+#include "platform/engine/IconSet.h"
 #include "platform/engine/Image.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/TextLabel.h"
@@ -18,6 +20,7 @@ namespace ringside {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
+static_assert(sizeof(ImWchar) == sizeof(unsigned short), "icon ranges are stored as 16-bit code points");
 // Interface units of the baked font sizes; text between them is scaled from the next larger one.
 constexpr float kFontUnits[] = {36.0f, 72.0f, 150.0f};
 
@@ -96,12 +99,7 @@ ImVec2 BoxEdge(ImVec2 c, ImVec2 h, float a) {
     return ImVec2(c.x + x * t, c.y + y * t);
 }
 
-} // namespace
-
-std::string CanvasPainter::FontPath() {
-    const char* candidates[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-                                "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf",
-                                "/usr/local/share/fonts/DejaVuSans-Bold.ttf"};
+template <std::size_t N> std::string FirstExisting(const char* const (&candidates)[N]) {
     for (const char* path : candidates) {
         std::error_code ec;
         if (std::filesystem::exists(path, ec)) {
@@ -109,6 +107,35 @@ std::string CanvasPainter::FontPath() {
         }
     }
     return candidates[0];
+}
+
+// Dark outline and a soft drop shadow, then the glyphs themselves, so text and icons read over the arena.
+template <typename Draw> void Outlined(float size, float alpha, ImVec2 at, ImU32 color, Draw draw) {
+    const float o = std::max(1.0f, size * 0.045f);
+    draw(ImVec2(at.x + o * 0.6f, at.y + o * 1.8f),
+         ImGui::ColorConvertFloat4ToU32(ImVec4(0.03f, 0.03f, 0.06f, 0.55f * alpha)));
+    const ImU32 outline = ImGui::ColorConvertFloat4ToU32(ImVec4(0.03f, 0.03f, 0.06f, 0.9f * alpha));
+    for (int k = 0; k < 8; ++k) {
+        const float a = static_cast<float>(k) * kPi * 0.25f;
+        draw(ImVec2(at.x + std::cos(a) * o, at.y + std::sin(a) * o), outline);
+    }
+    draw(at, color);
+}
+
+} // namespace
+
+std::string CanvasPainter::FontPath() {
+    static const char* const candidates[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                                             "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf",
+                                             "/usr/local/share/fonts/DejaVuSans-Bold.ttf"};
+    return FirstExisting(candidates);
+}
+
+std::string CanvasPainter::IconFontPath() {
+    static const char* const candidates[] = {
+        "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf",
+        "/usr/local/share/fonts/MaterialIcons-Regular.ttf"};
+    return FirstExisting(candidates);
 }
 
 bool CanvasPainter::PrepareFonts(float pixelsPerUnit) {
@@ -120,8 +147,22 @@ bool CanvasPainter::PrepareFonts(float pixelsPerUnit) {
     atlas.Clear();
     fonts_.clear();
     fontPixels_.clear();
+    fontError_.clear();
     const std::string path = FontPath();
     static const ImWchar kRanges[] = {0x0020, 0x00FF, 0}; // Latin-1: the game's texts and numbers
+    // Only the icons the game names are baked: the whole icon font at these sizes would not fit a texture.
+    iconRanges_.clear();
+    for (const std::uint16_t code : IconSet::Instance().CodePoints()) {
+        iconRanges_.insert(iconRanges_.end(), {code, code});
+    }
+    iconRanges_.push_back(0);
+    const std::string iconPath = IconFontPath();
+    std::error_code iconEc;
+    const bool iconFont = std::filesystem::exists(iconPath, iconEc);
+    if (!iconFont) {
+        fontError_ = "icon font not found: " + iconPath +
+                     " (install fonts-material-design-icons-iconfont); icons are not drawn";
+    }
     for (float units : kFontUnits) {
         const float pixels = std::max(12.0f, std::round(units * pixelsPerUnit));
         ImFontConfig config;
@@ -134,10 +175,23 @@ bool CanvasPainter::PrepareFonts(float pixelsPerUnit) {
             font = atlas.AddFontFromFileTTF(path.c_str(), pixels, &config, kRanges);
         }
         if (!font) {
-            fontError_ = "font not found: " + path + " (install fonts-dejavu-core); using the built-in font";
+            const std::string error =
+                "font not found: " + path + " (install fonts-dejavu-core); using the built-in font";
+            if (fontError_.find(error) == std::string::npos) {
+                fontError_ = fontError_.empty() ? error : error + "; " + fontError_;
+            }
             ImFontConfig fallback;
             fallback.SizePixels = pixels;
             font = atlas.AddFontDefault(&fallback);
+        }
+        if (iconFont && iconRanges_.size() > 1) {
+            ImFontConfig icons;
+            icons.MergeMode = true;
+            icons.OversampleH = 1;
+            icons.OversampleV = 1;
+            icons.PixelSnapH = true;
+            atlas.AddFontFromFileTTF(iconPath.c_str(), pixels, &icons,
+                                     reinterpret_cast<const ImWchar*>(iconRanges_.data()));
         }
         fonts_.push_back(font);
         fontPixels_.push_back(pixels);
@@ -203,6 +257,50 @@ void CanvasPainter::Paint(World& world, ImDrawList& drawList, float pixelsPerImG
     }
 }
 
+void CanvasPainter::PaintIcon(const Image& image, const Placement& p, float alpha, ImDrawList& dl) {
+    const std::uint16_t code = IconSet::Instance().CodePoint(image.Icon);
+    if (code == 0) {
+        if (unknownIcons_.insert(image.Icon).second) {
+            Log::Warning("CanvasPainter: no icon \"" + image.Icon + "\" in the icon set");
+        }
+        return;
+    }
+    const float w = p.Max.x - p.Min.x, h = p.Max.y - p.Min.y;
+    ImFont* font = FontFor(std::min(w, h) * pixelsPerImGui_);
+    const ImFontGlyph* glyph = font ? font->FindGlyphNoFallback(static_cast<ImWchar>(code)) : nullptr;
+    if (!glyph || glyph->AdvanceX <= 0.0f) {
+        return; // the icon font is missing (told at start-up)
+    }
+    // The icon's em square (its advance) fills the shorter side; its drawn shape sits at the centre.
+    const float size = std::min(w, h) * font->FontSize / glyph->AdvanceX;
+    const float k = size / font->FontSize;
+    const ImVec2 at(std::round((p.Min.x + p.Max.x) * 0.5f - (glyph->X0 + glyph->X1) * 0.5f * k),
+                    std::round((p.Min.y + p.Max.y) * 0.5f - (glyph->Y0 + glyph->Y1) * 0.5f * k));
+    // A partial horizontal or vertical fill shows part of the icon, as it does of a shape.
+    ImVec2 clipMin(p.Min.x, p.Min.y), clipMax(p.Max.x, p.Max.y);
+    const float fill = image.FillAmount();
+    if (image.Method == FillMethod::Horizontal && image.Origin == FillOrigin::Right) {
+        clipMin.x = p.Max.x - w * fill;
+    } else if (image.Method == FillMethod::Horizontal) {
+        clipMax.x = p.Min.x + w * fill;
+    } else if (image.Method == FillMethod::Vertical && image.Origin == FillOrigin::Top) {
+        clipMax.y = p.Min.y + h * fill;
+    } else if (image.Method == FillMethod::Vertical) {
+        clipMin.y = p.Max.y - h * fill;
+    }
+    const bool clipped =
+        clipMin.x != p.Min.x || clipMax.x != p.Max.x || clipMin.y != p.Min.y || clipMax.y != p.Max.y;
+    if (clipped) {
+        dl.PushClipRect(clipMin, clipMax, true);
+    }
+    const auto c = static_cast<ImWchar>(code);
+    Outlined(size * 0.6f, image.Tint.a * alpha, at, ToU32(image.Tint, alpha),
+             [&](ImVec2 pos, ImU32 color) { font->RenderChar(&dl, size, pos, color, c); });
+    if (clipped) {
+        dl.PopClipRect();
+    }
+}
+
 void CanvasPainter::PaintTree(const SceneObject& object, ImDrawList& dl, bool root) {
     if (!object.IsShown() || (!root && object.GetComponent<Canvas>())) {
         return; // a nested canvas is drawn in its own turn
@@ -222,7 +320,9 @@ void CanvasPainter::PaintTree(const SceneObject& object, ImDrawList& dl, bool ro
             const Placement p = Place(object);
             const ImVec2 mn(p.Min.x, p.Min.y), mx(p.Max.x, p.Max.y);
             const float w = mx.x - mn.x, h = mx.y - mn.y;
-            if (drawImage && w > 0.0f && h > 0.0f) {
+            if (drawImage && w > 0.0f && h > 0.0f && !image->Icon.empty()) {
+                PaintIcon(*image, p, alpha, dl);
+            } else if (drawImage && w > 0.0f && h > 0.0f) {
                 const ImU32 color = ToU32(image->Tint, alpha);
                 const std::string sprite = Lower(image->Sprite);
                 const bool ring = sprite.find("ring") != std::string::npos;
@@ -308,20 +408,8 @@ void CanvasPainter::PaintTree(const SceneObject& object, ImDrawList& dl, bool ro
                         x = mx.x - extent.x;
                     }
                     const ImVec2 at(std::round(x), std::round((mn.y + mx.y - extent.y) * 0.5f));
-                    const float textAlpha = label->TextColor.a * alpha;
-                    // Dark outline and a soft drop shadow so text reads over the arena.
-                    const float o = std::max(1.0f, size * 0.045f);
-                    const ImU32 dark =
-                        ImGui::ColorConvertFloat4ToU32(ImVec4(0.03f, 0.03f, 0.06f, 0.55f * textAlpha));
-                    dl.AddText(font, size, ImVec2(at.x + o * 0.6f, at.y + o * 1.8f), dark, text);
-                    const ImU32 outline =
-                        ImGui::ColorConvertFloat4ToU32(ImVec4(0.03f, 0.03f, 0.06f, 0.9f * textAlpha));
-                    for (int k = 0; k < 8; ++k) {
-                        const float a = static_cast<float>(k) * kPi * 0.25f;
-                        dl.AddText(font, size, ImVec2(at.x + std::cos(a) * o, at.y + std::sin(a) * o),
-                                   outline, text);
-                    }
-                    dl.AddText(font, size, at, ToU32(label->TextColor, alpha), text);
+                    Outlined(size, label->TextColor.a * alpha, at, ToU32(label->TextColor, alpha),
+                             [&](ImVec2 pos, ImU32 color) { dl.AddText(font, size, pos, color, text); });
                 }
             }
         }
