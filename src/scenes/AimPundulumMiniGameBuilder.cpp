@@ -8,9 +8,12 @@
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/TextLabel.h"
 #include "platform/engine/World.h"
+#include "scenes/InterfaceParts.h"
 
 namespace ringside {
 namespace {
+using namespace ui;
+
 // Reference-layout units. The catcher leaves the health bars at the top uncovered.
 constexpr float kCatcherTopInset = 200.0f;
 // The swing's disc; the pivot sits at its centre, so the zones' radial fills meet the stick there.
@@ -24,38 +27,22 @@ constexpr float kNumberFontSize = 90.0f;
 
 Image* Disc(World& world, SceneObject* parent, const std::string& name, Color color, FillOrigin origin,
             bool clockwise, float fill) {
-    SceneObject* o = world.CreateObject(name, parent);
-    o->AddComponent<RectTransform>()->SetStretched();
-    auto* image = o->AddComponent<Image>();
-    image->Sprite = "Circle";
-    image->Tint = color;
+    Image* image = Paint(Full(world, name, parent), color, kCircle);
     image->Method = FillMethod::Radial360;
     image->Origin = origin;
     image->Clockwise = clockwise;
     image->SetFillAmount(fill);
     return image;
 }
-
-Color WithAlpha(Color c, float a) {
-    c.a = a;
-    return c;
-}
 } // namespace
 
 AimPundulumMiniGame* BuildAimPundulumMiniGame(World& world, const FightSceneTuning& tuning) {
-    SceneObject* root = world.CreateObject("AimPundulumMiniGame");
-    root->AddComponent<RectTransform>()->SetStretched();
-    auto* canvas = root->AddComponent<Canvas>();
-    canvas->SortOrder = 0; // created after the fight canvas, so drawn above it
-    auto* group = root->AddComponent<CanvasGroup>();
-
-    SceneObject* catcher = world.CreateObject("PundulumClickCatcher", root);
-    catcher->AddComponent<RectTransform>()->SetStretched(0.0f, 0.0f, 0.0f, kCatcherTopInset);
-    auto* surface = catcher->AddComponent<InputSurface>();
+    const MiniGameLayer layer =
+        MiniGameOverlay(world, "AimPundulumMiniGame", "PundulumClickCatcher", kCatcherTopInset);
+    SceneObject* root = layer.Root;
 
     // The picture takes the feedback bounce and moves to its bonus-level place as a whole.
-    SceneObject* picture = world.CreateObject("PundulumPicture", root);
-    picture->AddComponent<RectTransform>()->SetCentered({0.5f, 0.5f}, kPictureCenter, kDiscSize);
+    SceneObject* picture = Centered(world, "PundulumPicture", root, kPictureCenter, kDiscSize);
     // The upper half disc the stick sweeps, then the good zone under the perfect one.
     Disc(world, picture, "PundulumSwing", {0.05f, 0.05f, 0.1f, 0.55f}, FillOrigin::Left, true, 0.5f);
     auto* pendulum = root->AddComponent<AimPundulumMiniGame>();
@@ -67,26 +54,18 @@ AimPundulumMiniGame* BuildAimPundulumMiniGame(World& world, const FightSceneTuni
     pendulum->FillPerfectL = Disc(world, picture, "FillPerfectL", perfect, FillOrigin::Top, false, 0.0f);
 
     // The pivot is a point at the disc's centre; the stick stands on it, pointing up at rotation 0.
-    SceneObject* pivot = world.CreateObject("PundulumStickPivot", picture);
-    pivot->AddComponent<RectTransform>()->SetCentered({0.5f, 0.5f}, {}, {0.0f, 0.0f});
-    SceneObject* stick = world.CreateObject("PundulumStick", pivot);
-    stick->AddComponent<RectTransform>()->SetCentered({0.5f, 0.5f}, {0.0f, 0.5f * kStickSize.y}, kStickSize);
-    stick->AddComponent<Image>()->Tint = tuning.NotBadColor;
-    SceneObject* knob = world.CreateObject("PundulumScaleAim", picture);
-    knob->AddComponent<RectTransform>()->SetCentered({0.5f, 0.5f}, {}, kKnobSize);
-    auto* knobImage = knob->AddComponent<Image>();
-    knobImage->Sprite = "Circle";
-    knobImage->Tint = tuning.NotBadColor;
+    SceneObject* pivot = Centered(world, "PundulumStickPivot", picture, {}, {0.0f, 0.0f});
+    SceneObject* stick = Centered(world, "PundulumStick", pivot, {0.0f, 0.5f * kStickSize.y}, kStickSize);
+    Paint(stick, tuning.NotBadColor);
+    SceneObject* knob = Centered(world, "PundulumScaleAim", picture, {}, kKnobSize);
+    Paint(knob, tuning.NotBadColor, kCircle);
 
-    SceneObject* number = world.CreateObject("PundulumDamageNumber", picture);
-    number->AddComponent<RectTransform>()->SetCentered({0.5f, 0.5f}, kNumberCenter, kNumberSize);
-    auto* label = number->AddComponent<TextLabel>();
-    label->Size = kNumberFontSize;
-    label->TextColor = tuning.NotBadColor;
+    SceneObject* number = Centered(world, "PundulumDamageNumber", picture, kNumberCenter, kNumberSize);
+    TextLabel* label = Text(number, "", kNumberFontSize, tuning.NotBadColor);
 
-    pendulum->ClickCatcher = catcher;
-    pendulum->CurrentCanvasGroup = group;
-    pendulum->CurCanv = canvas;
+    pendulum->ClickCatcher = layer.Catcher;
+    pendulum->CurrentCanvasGroup = layer.Group;
+    pendulum->CurCanv = layer.Layer;
     pendulum->AllDificulties = tuning.PendulumDifficulties;
     pendulum->AnimTransform = &picture->GetTransform();
     pendulum->StickRotParent = &pivot->GetTransform();
@@ -94,7 +73,7 @@ AimPundulumMiniGame* BuildAimPundulumMiniGame(World& world, const FightSceneTuni
     pendulum->DamageNumber = label;
     pendulum->DefaultAimPos = {0.0f, 0.0f, 0.0f};
     pendulum->BonusLevelAimPos = {0.0f, -260.0f, 0.0f};
-    surface->Tapped.Add(pendulum, &AimPundulumMiniGame::PlayerClicked);
+    layer.Surface->Tapped.Add(pendulum, &AimPundulumMiniGame::PlayerClicked);
     return pendulum;
 }
 

@@ -1,20 +1,21 @@
 #include "scenes/AutomatBuilder.h"
 
 #include "core/GameEnums.h"
-#include "progression/AutomatScript.h"
 #include "platform/engine/PhysicsJoint.h"
 #include "platform/engine/Renderer.h"
 #include "platform/engine/RigidBody.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/TextLabel.h"
 #include "platform/engine/World.h"
-#include "platform/services/Localization.h"
+#include "progression/AutomatScript.h"
+#include "scenes/InterfaceParts.h"
 
 #include <memory>
 #include <string>
 
 namespace ringside {
 namespace {
+using ui::Term;
 
 constexpr Color kFrameColor{0.22f, 0.24f, 0.3f, 1.0f};
 constexpr Color kBoardColor{0.08f, 0.09f, 0.12f, 1.0f};
@@ -45,18 +46,6 @@ Renderer* Shape(SceneObject* o, PrimitiveShape shape, Vector3 size, Color color)
     material->SetColor("_Color", color);
     renderer->SharedMaterials.push_back(std::move(material));
     return renderer;
-}
-
-TextLabel* Label3D(SceneObject* o, const std::string& text, float size, Color color) {
-    auto* label = o->AddComponent<TextLabel>();
-    label->Text = text;
-    label->Size = size;
-    label->TextColor = color;
-    return label;
-}
-
-std::string Term(LocalizationKeys term) {
-    return Localization::Instance().Translate(ToTerm(term));
 }
 
 } // namespace
@@ -101,14 +90,14 @@ AutomatScript* BuildAutomat(World& world, SceneObject* enemyRoot) {
     // The display head faces the camera poses (-x): current damage on the left, record on the right.
     Shape(Part(world, "AutomatDisplay", machine, {-0.1f, 2.55f, -0.35f}), PrimitiveShape::Box,
           {0.06f, 0.5f, 1.0f}, kBoardColor);
-    Label3D(Part(world, "AutomatPowerTest", machine, {-0.14f, 2.72f, -0.1f}),
-            Term(LocalizationKeys::PowerTest), 28.0f, kCaptionColor);
-    Label3D(Part(world, "AutomatTopRecord", machine, {-0.14f, 2.72f, -0.6f}),
-            Term(LocalizationKeys::TopRecord), 28.0f, kCaptionColor);
-    automat->CurrentNumbers = Label3D(Part(world, "AutomatCurrentNumbers", machine, {-0.14f, 2.5f, -0.1f}),
+    ui::Text(Part(world, "AutomatPowerTest", machine, {-0.14f, 2.72f, -0.1f}),
+             Term(LocalizationKeys::PowerTest), 28.0f, kCaptionColor);
+    ui::Text(Part(world, "AutomatTopRecord", machine, {-0.14f, 2.72f, -0.6f}),
+             Term(LocalizationKeys::TopRecord), 28.0f, kCaptionColor);
+    automat->CurrentNumbers = ui::Text(Part(world, "AutomatCurrentNumbers", machine, {-0.14f, 2.5f, -0.1f}),
+                                       "0", 64.0f, kDigitsColor);
+    automat->RecordNumbers = ui::Text(Part(world, "AutomatRecordNumbers", machine, {-0.14f, 2.5f, -0.6f}),
                                       "0", 64.0f, kDigitsColor);
-    automat->RecordNumbers = Label3D(Part(world, "AutomatRecordNumbers", machine, {-0.14f, 2.5f, -0.6f}), "0",
-                                     64.0f, kDigitsColor);
 
     // The meter board: three bars that grow upwards from their carriers at the bottom.
     Shape(Part(world, "AutomatMeter", machine, {-0.05f, 1.2f, -0.75f}), PrimitiveShape::Box,

@@ -7,11 +7,14 @@
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/TextLabel.h"
 #include "platform/engine/World.h"
+#include "scenes/InterfaceParts.h"
 
 #include <string>
 
 namespace ringside {
 namespace {
+using namespace ui;
+
 // Reference-layout units. The catcher leaves the health bars at the top uncovered.
 constexpr float kCatcherTopInset = 200.0f;
 // Size 1 of the shape and the rings: a disc, or a bar whose locked side stays as thick as this.
@@ -20,11 +23,8 @@ constexpr float kBarThickness = 220.0f;
 
 Transform* Shape(World& world, const std::string& name, SceneObject* parent, const char* sprite,
                  Color color) {
-    SceneObject* o = world.CreateObject(name, parent);
-    o->AddComponent<RectTransform>()->SetStretched();
-    auto* image = o->AddComponent<Image>();
-    image->Sprite = sprite;
-    image->Tint = color;
+    SceneObject* o = Full(world, name, parent);
+    Paint(o, color, sprite);
     return &o->GetTransform();
 }
 } // namespace
@@ -39,24 +39,13 @@ CircleMiniGame* BuildCircleMiniGame(World& world, const FightSceneTuning& tuning
     // A disc's rings are rings; a bar's are frames of the bar's outline.
     const bool bar = form != CircleForm::Circle;
 
-    SceneObject* root = world.CreateObject(prefix + "MiniGame");
-    root->AddComponent<RectTransform>()->SetStretched();
-    auto* canvas = root->AddComponent<Canvas>();
-    canvas->SortOrder = 0; // created after the fight canvas, so drawn above it
-    auto* group = root->AddComponent<CanvasGroup>();
+    const MiniGameLayer layer =
+        MiniGameOverlay(world, prefix + "MiniGame", prefix + "ClickCatcher", kCatcherTopInset);
+    SceneObject* root = layer.Root;
 
-    SceneObject* catcher = world.CreateObject(prefix + "ClickCatcher", root);
-    catcher->AddComponent<RectTransform>()->SetStretched(0.0f, 0.0f, 0.0f, kCatcherTopInset);
-    auto* surface = catcher->AddComponent<InputSurface>();
-
-    SceneObject* parent = world.CreateObject(prefix + "Parent", root);
-    parent->AddComponent<RectTransform>()->SetCentered({0.5f, 0.5f}, {0.0f, 0.0f}, size);
-    SceneObject* hint = world.CreateObject(prefix + "Hint", parent);
-    hint->AddComponent<RectTransform>()->SetCentered({0.5f, 0.0f}, {0.0f, -70.0f}, {700.0f, 80.0f});
-    auto* label = hint->AddComponent<TextLabel>();
-    label->Text = "HOLD";
-    label->Size = 56.0f;
-    label->TextColor = tuning.NotBadColor;
+    SceneObject* parent = Centered(world, prefix + "Parent", root, {0.0f, 0.0f}, size);
+    SceneObject* hint = Box(world, prefix + "Hint", parent, {0.5f, 0.0f}, {0.0f, -70.0f}, {700.0f, 80.0f});
+    Text(hint, "HOLD", 56.0f, tuning.NotBadColor);
 
     auto* circle = root->AddComponent<CircleMiniGame>();
     circle->Lock_X_Axis = form == CircleForm::Rise;
@@ -68,14 +57,14 @@ CircleMiniGame* BuildCircleMiniGame(World& world, const FightSceneTuning& tuning
     // The growing shape is drawn after the opaque rings, or the hold would show no progress; half
     // transparent white, so each ring keeps its grade colour under it.
     circle->CurrentTransform =
-        Shape(world, prefix + "Shape", parent, bar ? "" : "Circle", {1.0f, 1.0f, 1.0f, 0.5f});
+        Shape(world, prefix + "Shape", parent, bar ? "" : kCircle, {1.0f, 1.0f, 1.0f, 0.5f});
     circle->CircleParent = &parent->GetTransform();
-    circle->ClickCatcher = catcher;
-    circle->CurrentCanvasGroup = group;
-    circle->CurCanv = canvas;
+    circle->ClickCatcher = layer.Catcher;
+    circle->CurrentCanvasGroup = layer.Group;
+    circle->CurCanv = layer.Layer;
     circle->AllDificulties = tuning.CircleDifficulties;
-    surface->Pressed.Add(circle, &CircleMiniGame::StartHold);
-    surface->Released.Add(circle, &CircleMiniGame::StopHold);
+    layer.Surface->Pressed.Add(circle, &CircleMiniGame::StartHold);
+    layer.Surface->Released.Add(circle, &CircleMiniGame::StopHold);
     return circle;
 }
 

@@ -9,22 +9,15 @@
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/TextLabel.h"
 #include "platform/engine/World.h"
+#include "scenes/InterfaceParts.h"
 
 namespace ringside {
 namespace {
 
-SceneObject* Box(World& world, const char* name, SceneObject* parent, Vector2 anchor, Vector2 center,
-                 Vector2 size) {
-    SceneObject* o = world.CreateObject(name, parent);
-    o->AddComponent<RectTransform>()->SetCentered(anchor, center, size);
-    return o;
-}
+using namespace ui;
 
 TextLabel* SmallText(SceneObject* o, TextAlignment alignment) {
-    auto* label = o->AddComponent<TextLabel>();
-    label->Size = 30.0f;
-    label->TextColor = {0.85f, 0.85f, 0.9f, 0.8f};
-    label->Alignment = alignment;
+    TextLabel* label = Text(o, "", 30.0f, {0.85f, 0.85f, 0.9f, 0.8f}, alignment);
     label->Bold = false;
     return label;
 }
@@ -38,8 +31,7 @@ void BuildDiagnostics(World& world) {
 void BuildDiagnosticsOverlays(World& world) {
     BuildDiagnostics(world);
     // Small and in the bottom corners, clear of the console's button in the middle.
-    SceneObject* canvas = world.CreateObject("DiagnosticsCanvas");
-    canvas->AddComponent<RectTransform>()->SetStretched();
+    SceneObject* canvas = Full(world, "DiagnosticsCanvas", nullptr);
     canvas->AddComponent<Canvas>()->SortOrder = 100;
     // Built and wired either way; a player's game only keeps them off the screen.
     canvas->SetShown(DeveloperMode::IsOn());
@@ -53,10 +45,10 @@ void BuildDiagnosticsOverlays(World& world) {
     checker->TimeText = SmallText(
         Box(world, "DeviceTime", device, {0.0f, 0.5f}, {45.0f, 0.0f}, {90.0f, 40.0f}), TextAlignment::Left);
     SceneObject* gauge = Box(world, "Battery", device, {1.0f, 0.5f}, {-45.0f, 0.0f}, {80.0f, 26.0f});
-    gauge->AddComponent<Image>()->Tint = {0.2f, 0.2f, 0.22f, 0.7f};
+    Paint(gauge, {0.2f, 0.2f, 0.22f, 0.7f});
     // The fill's horizontal scale is the battery level (it shrinks about its centre).
     SceneObject* fill = Box(world, "BatteryFill", gauge, {0.5f, 0.5f}, {0.0f, 0.0f}, {76.0f, 20.0f});
-    fill->AddComponent<Image>()->Tint = {0.75f, 0.8f, 0.75f, 0.8f};
+    Paint(fill, {0.75f, 0.8f, 0.75f, 0.8f});
     checker->BatteryFilling = &fill->GetTransform();
 }
 

@@ -6,9 +6,12 @@
 #include "platform/engine/InputSurface.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/World.h"
+#include "scenes/InterfaceParts.h"
 
 namespace ringside {
 namespace {
+using namespace ui;
+
 // Reference-layout units. The catcher leaves the health bars at the top uncovered.
 constexpr float kCatcherTopInset = 200.0f;
 constexpr Vector2 kBarSize{900.0f, 90.0f};
@@ -19,44 +22,36 @@ constexpr float kTravelHalf = 420.0f;
 constexpr float kPerfectWidth = 0.14f * 2.0f * kTravelHalf;
 constexpr float kGoodWidth = 0.13f * 2.0f * kTravelHalf;
 
-Transform* Box(World& world, const std::string& name, SceneObject* parent, Vector2 size, Color color) {
-    SceneObject* o = world.CreateObject(name, parent);
-    o->AddComponent<RectTransform>()->SetCentered({0.5f, 0.5f}, {0.0f, 0.0f}, size);
-    o->AddComponent<Image>()->Tint = color;
+Transform* Zone(World& world, const std::string& name, SceneObject* parent, Vector2 size, Color color) {
+    SceneObject* o = Centered(world, name, parent, {0.0f, 0.0f}, size);
+    Paint(o, color);
     return &o->GetTransform();
 }
 } // namespace
 
 LeftToRightMiniGame* BuildLeftToRightMiniGame(World& world, const FightSceneTuning& tuning) {
-    SceneObject* root = world.CreateObject("LeftToRightMiniGame");
-    root->AddComponent<RectTransform>()->SetStretched();
-    auto* canvas = root->AddComponent<Canvas>();
-    canvas->SortOrder = 0; // created after the fight canvas, so drawn above it
-    auto* group = root->AddComponent<CanvasGroup>();
+    const MiniGameLayer layer =
+        MiniGameOverlay(world, "LeftToRightMiniGame", "LeftToRightClickCatcher", kCatcherTopInset);
+    SceneObject* root = layer.Root;
 
-    SceneObject* catcher = world.CreateObject("LeftToRightClickCatcher", root);
-    catcher->AddComponent<RectTransform>()->SetStretched(0.0f, 0.0f, 0.0f, kCatcherTopInset);
-    auto* surface = catcher->AddComponent<InputSurface>();
-
-    SceneObject* bar = world.CreateObject("LeftToRightBar", root);
-    bar->AddComponent<RectTransform>()->SetCentered({0.5f, 0.5f}, {0.0f, -120.0f}, kBarSize);
-    bar->AddComponent<Image>()->Tint = {0.1f, 0.1f, 0.14f, 0.85f};
+    SceneObject* bar = Centered(world, "LeftToRightBar", root, {0.0f, -120.0f}, kBarSize);
+    Paint(bar, {0.1f, 0.1f, 0.14f, 0.85f});
 
     auto* game = root->AddComponent<LeftToRightMiniGame>();
     game->GoodZoneTransform =
-        Box(world, "LeftToRightGoodZone", bar, {kGoodWidth, kBarSize.y}, tuning.GoodColor);
+        Zone(world, "LeftToRightGoodZone", bar, {kGoodWidth, kBarSize.y}, tuning.GoodColor);
     game->PerfectZoneTransform =
-        Box(world, "LeftToRightPerfectZone", bar, {kPerfectWidth, kBarSize.y}, tuning.PerfectColor);
-    game->Stick = Box(world, "LeftToRightStick", bar, {18.0f, kBarSize.y + 50.0f}, {1.0f, 1.0f, 1.0f, 1.0f});
+        Zone(world, "LeftToRightPerfectZone", bar, {kPerfectWidth, kBarSize.y}, tuning.PerfectColor);
+    game->Stick = Zone(world, "LeftToRightStick", bar, {18.0f, kBarSize.y + 50.0f}, {1.0f, 1.0f, 1.0f, 1.0f});
     game->StickTransformMaxPos = {-kTravelHalf, kTravelHalf};
     game->PerfectZoneTransformMaxPos = {-kTravelHalf, kTravelHalf};
     game->GoodZoneTransformMaxPos = {-kTravelHalf, kTravelHalf};
     game->AnimTransform = &bar->GetTransform();
-    game->ClickCatcher = catcher;
-    game->CurrentCanvasGroup = group;
-    game->CurCanv = canvas;
+    game->ClickCatcher = layer.Catcher;
+    game->CurrentCanvasGroup = layer.Group;
+    game->CurCanv = layer.Layer;
     game->AllDificulties = tuning.LeftToRightDifficulties;
-    surface->Tapped.Add(game, &LeftToRightMiniGame::PlayerClicked);
+    layer.Surface->Tapped.Add(game, &LeftToRightMiniGame::PlayerClicked);
     return game;
 }
 

@@ -8,26 +8,21 @@
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/TextLabel.h"
 #include "platform/engine/World.h"
+#include "scenes/InterfaceParts.h"
 
 #include <string>
 
 namespace ringside {
 namespace {
+using namespace ui;
+
 // The start point is drawn as the slingshot's grip.
 constexpr Vector2 kGripSize{120.0f, 120.0f};
 
 SceneObject* Point(World& world, const std::string& name, SceneObject* parent, Vector2 at, Vector2 size) {
-    SceneObject* o = world.CreateObject(name, parent);
-    o->AddComponent<RectTransform>()->SetCentered({0.5f, 0.5f}, {0.0f, 0.0f}, size);
+    SceneObject* o = Centered(world, name, parent, {0.0f, 0.0f}, size);
     o->GetTransform().LocalPosition = {at.x, at.y, 0.0f};
     return o;
-}
-
-Image* Picture(SceneObject* o, const char* sprite, Color tint) {
-    auto* image = o->AddComponent<Image>();
-    image->Sprite = sprite;
-    image->Tint = tint;
-    return image;
 }
 } // namespace
 
@@ -37,20 +32,14 @@ ParabolaAimMiniGame* BuildParabolaAimMiniGame(World& world, const FightSceneTuni
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->OrthographicSize = s.CameraHalfHeight;
 
-    SceneObject* root = world.CreateObject("ParabolaAimMiniGame");
-    root->AddComponent<RectTransform>()->SetStretched();
-    auto* canvas = root->AddComponent<Canvas>();
-    canvas->SortOrder = 0; // created after the fight canvas, so drawn above it
-    auto* group = root->AddComponent<CanvasGroup>();
-
-    SceneObject* catcher = world.CreateObject("ParabolaClickCatcher", root);
-    catcher->AddComponent<RectTransform>()->SetStretched(0.0f, 0.0f, 0.0f, s.CatcherTopInset);
-    auto* surface = catcher->AddComponent<InputSurface>();
+    const MiniGameLayer layer =
+        MiniGameOverlay(world, "ParabolaAimMiniGame", "ParabolaClickCatcher", s.CatcherTopInset);
+    SceneObject* root = layer.Root;
 
     // One space for the aim, the control points and the dots, so distances between them compare.
     SceneObject* space = Point(world, "ParabolaSpace", root, {0.0f, 0.0f}, {0.0f, 0.0f});
     SceneObject* start = Point(world, "ParabolaStartPoint", space, s.StartPoint, kGripSize);
-    Picture(start, "Circle", {tuning.NotBadColor.r, tuning.NotBadColor.g, tuning.NotBadColor.b, 0.35f});
+    Paint(start, WithAlpha(tuning.NotBadColor, 0.35f), kCircle);
     SceneObject* mid = Point(world, "ParabolaMidPoint", space, {0.0f, -370.0f}, {0.0f, 0.0f});
     SceneObject* tip = Point(world, "ParabolaFinalPoint", space, {0.0f, 0.0f}, {0.0f, 0.0f});
 
@@ -59,7 +48,7 @@ ParabolaAimMiniGame* BuildParabolaAimMiniGame(World& world, const FightSceneTuni
     for (int i = 0; i < s.DotCount; ++i) {
         SceneObject* dot =
             Point(world, "ParabolaDot" + std::to_string(i), dots, s.StartPoint, {s.DotSize, s.DotSize});
-        slingshot->ParabolaPoints.push_back(Picture(dot, "Dot", tuning.NotBadColor));
+        slingshot->ParabolaPoints.push_back(Paint(dot, tuning.NotBadColor, "Dot"));
     }
     dots->SetShown(false);
 
@@ -68,23 +57,16 @@ ParabolaAimMiniGame* BuildParabolaAimMiniGame(World& world, const FightSceneTuni
     const float diameter = 2.0f * s.CircleRadius;
     SceneObject* aim = Point(world, "ParabolaAim", space, {0.0f, 0.5f * (s.LeftTopMax.y + s.RightBotMax.y)},
                              {diameter, diameter});
-    SceneObject* under = world.CreateObject("ParabolaAimUnder", aim);
-    under->AddComponent<RectTransform>()->SetStretched();
     Image* underImage =
-        Picture(under, "Circle", {tuning.NotBadColor.r, tuning.NotBadColor.g, tuning.NotBadColor.b, 0.3f});
-    SceneObject* pulse = world.CreateObject("ParabolaAimPulse", aim);
-    pulse->AddComponent<RectTransform>()->SetStretched();
-    Image* aimImage = Picture(pulse, "AimRing", tuning.NotBadColor);
-    SceneObject* labelObject = world.CreateObject("ParabolaAimText", pulse);
-    labelObject->AddComponent<RectTransform>()->SetStretched();
-    auto* label = labelObject->AddComponent<TextLabel>();
-    label->Text = "NOT BAD";
-    label->Size = s.AimLabelSize;
-    label->TextColor = tuning.NotBadColor;
+        Paint(Full(world, "ParabolaAimUnder", aim), WithAlpha(tuning.NotBadColor, 0.3f), kCircle);
+    SceneObject* pulse = Full(world, "ParabolaAimPulse", aim);
+    Image* aimImage = Paint(pulse, tuning.NotBadColor, "AimRing");
+    TextLabel* label =
+        Text(Full(world, "ParabolaAimText", pulse), "NOT BAD", s.AimLabelSize, tuning.NotBadColor);
 
-    slingshot->ClickCatcher = catcher;
-    slingshot->CurrentCanvasGroup = group;
-    slingshot->CurCanv = canvas;
+    slingshot->ClickCatcher = layer.Catcher;
+    slingshot->CurrentCanvasGroup = layer.Group;
+    slingshot->CurCanv = layer.Layer;
     slingshot->UICamera = camera;
     slingshot->FinalPointTransform = &tip->GetTransform();
     slingshot->MidPointTransform = &mid->GetTransform();
@@ -107,8 +89,8 @@ ParabolaAimMiniGame* BuildParabolaAimMiniGame(World& world, const FightSceneTuni
     slingshot->FinalPosBorderVecX = s.FinalPosBorderVecX;
     slingshot->FinalPosBorderVecY = s.FinalPosBorderVecY;
     slingshot->LeftMidPosBorder = s.LeftMidPosBorder;
-    surface->Pressed.Add(slingshot, &ParabolaAimMiniGame::StartHold);
-    surface->Released.Add(slingshot, &ParabolaAimMiniGame::StopHold);
+    layer.Surface->Pressed.Add(slingshot, &ParabolaAimMiniGame::StartHold);
+    layer.Surface->Released.Add(slingshot, &ParabolaAimMiniGame::StopHold);
     return slingshot;
 }
 

@@ -9,19 +9,21 @@
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/TextLabel.h"
 #include "platform/engine/World.h"
-#include "platform/services/Localization.h"
 #include "platform/services/RewardedVideos.h"
 #include "progression/NumbersDin.h"
 #include "progression/ProgressionBridge.h"
 #include "progression/UpgradeEnDisable.h"
 #include "saves/GameServices.h"
 #include "scenes/FightSceneTuning.h"
+#include "scenes/InterfaceParts.h"
 
 #include <functional>
 #include <string>
 
 namespace ringside {
 namespace {
+
+using namespace ui;
 
 // Reference-layout units (1080 x 1920, y up). The window sits above the pre-fight canvas.
 constexpr int kWindowSortOrder = 2;
@@ -44,66 +46,6 @@ const Color kAdShadow{0.1f, 0.45f, 0.18f, 1.0f};
 const Color kAdFaceOff{0.45f, 0.45f, 0.5f, 1.0f};
 const Color kAdShadowOff{0.28f, 0.28f, 0.32f, 1.0f};
 
-std::string Term(LocalizationKeys key) {
-    return Localization::Instance().Translate(ToTerm(key));
-}
-
-SceneObject* Box(World& world, const std::string& name, SceneObject* parent, Vector2 anchor, Vector2 center,
-                 Vector2 size) {
-    SceneObject* o = world.CreateObject(name, parent);
-    o->AddComponent<RectTransform>()->SetCentered(anchor, center, size);
-    return o;
-}
-
-SceneObject* Centered(World& world, const std::string& name, SceneObject* parent, Vector2 center,
-                      Vector2 size) {
-    return Box(world, name, parent, {0.5f, 0.5f}, center, size);
-}
-
-SceneObject* Full(World& world, const std::string& name, SceneObject* parent) {
-    SceneObject* o = world.CreateObject(name, parent);
-    o->AddComponent<RectTransform>()->SetStretched();
-    return o;
-}
-
-Image* Paint(SceneObject* o, Color color, const std::string& sprite = "RoundedRect") {
-    auto* image = o->AddComponent<Image>();
-    image->Tint = color;
-    image->Sprite = sprite;
-    return image;
-}
-
-TextLabel* Text(SceneObject* o, const std::string& text, float size, Color color = kWhite,
-                TextAlignment alignment = TextAlignment::Center) {
-    auto* label = o->AddComponent<TextLabel>();
-    label->Text = text;
-    label->Size = size;
-    label->TextColor = color;
-    label->Alignment = alignment;
-    return label;
-}
-
-void Clickable(SceneObject* o, std::function<void()> onClick, const Component* owner) {
-    auto* surface = o->AddComponent<InputSurface>();
-    surface->IsButton = true;
-    surface->Tapped.Add(std::move(onClick), owner);
-}
-
-// A rounded button with a darker shadow plate below its face; returns the face's image.
-Image* RoundedButton(World& world, SceneObject* button, const std::string& text, Color face, Color shadow,
-                     Image** shadowOut = nullptr) {
-    SceneObject* shadowObject = world.CreateObject(button->Name() + "Shadow", button);
-    shadowObject->AddComponent<RectTransform>()->SetStretched(0.0f, -12.0f, 0.0f, 12.0f);
-    Image* shadowImage = Paint(shadowObject, shadow);
-    if (shadowOut) {
-        *shadowOut = shadowImage;
-    }
-    SceneObject* faceObject = Full(world, button->Name() + "Face", button);
-    Image* faceImage = Paint(faceObject, face);
-    Text(Full(world, button->Name() + "Text", faceObject), text, 56.0f);
-    return faceImage;
-}
-
 ParticleSystem* Burst(World& world, SceneObject* parent, const std::string& name, Color color) {
     auto* ps = world.CreateObject(name, parent)->AddComponent<ParticleSystem>();
     ps->StartColor = color;
@@ -123,11 +65,10 @@ UpgradeButtons Upgrade(World& world, SceneObject* panel, const std::string& name
                        std::function<void()> onCoins, std::function<void()> onAd, ProgressionBridge* bridge) {
     UpgradeButtons out;
     out.Coins = Box(world, name + "Upgrade_coins", panel, {0.5f, 0.0f}, {x, kUpgradeRowY}, kUpgradeButton);
-    SceneObject* shadow = world.CreateObject(name + "BackShadow", out.Coins);
-    shadow->AddComponent<RectTransform>()->SetStretched(0.0f, -14.0f, 0.0f, 14.0f);
+    SceneObject* shadow = Full(world, name + "BackShadow", out.Coins, 0.0f, -14.0f, 0.0f, 14.0f);
     auto* look = out.Coins->AddComponent<UpgradeEnDisable>();
-    look->BackShadow = Paint(shadow, {});
-    look->Back = Paint(Full(world, name + "Back", out.Coins), {});
+    look->BackShadow = Paint(shadow, {}, kRoundedRect);
+    look->Back = Paint(Full(world, name + "Back", out.Coins), {}, kRoundedRect);
     SceneObject* circle =
         Box(world, name + "Circle", out.Coins, {0.0f, 0.5f}, {80.0f, 10.0f}, {120.0f, 120.0f});
     look->BlueCircle = Paint(circle, {}, "Circle");
@@ -143,7 +84,7 @@ UpgradeButtons Upgrade(World& world, SceneObject* panel, const std::string& name
              46.0f);
     SceneObject* underCost =
         Box(world, name + "UnderCost", out.Coins, {0.5f, 0.0f}, {50.0f, 50.0f}, {260.0f, 70.0f});
-    look->UnderCost = Paint(underCost, {});
+    look->UnderCost = Paint(underCost, {}, kRoundedRect);
     out.Price = Text(Full(world, name + "UpgradeCoinsText", underCost), "", 48.0f);
     look->AllTexts = {out.Name, out.Price};
     look->BackNormalColor = {0.18f, 0.45f, 0.95f, 1.0f};
@@ -162,10 +103,10 @@ UpgradeButtons Upgrade(World& world, SceneObject* panel, const std::string& name
     Clickable(out.Coins, std::move(onCoins), bridge);
 
     out.Ad = Box(world, name + "Upgrade_ad", panel, {0.5f, 0.0f}, {x, kUpgradeRowY}, kUpgradeButton);
-    Image* adShadow = nullptr;
-    bridge->NormalAdBtnImages.push_back(
-        RoundedButton(world, out.Ad, Term(LocalizationKeys::WatchAD_desc), kAdFace, kAdShadow, &adShadow));
-    bridge->ShadowAdBtnImages.push_back(adShadow);
+    const ButtonImages adButton =
+        RoundedButton(world, out.Ad, Term(LocalizationKeys::WatchAD_desc), {kAdFace, kAdShadow});
+    bridge->NormalAdBtnImages.push_back(adButton.Face);
+    bridge->ShadowAdBtnImages.push_back(adButton.Shadow);
     // The video offer names the upgrade it pays for, as the coin button does.
     Text(Box(world, name + "AdUpgradeName", out.Ad, {0.5f, 1.0f}, {0.0f, -42.0f}, {400.0f, 60.0f}),
          Term(name == "Health" ? LocalizationKeys::Health_upgrade : LocalizationKeys::Power_upgrade), 40.0f);
@@ -263,9 +204,9 @@ ProgressionBridge* BuildProgression(World& world, GameController& gc, SceneObjec
     b->WinWindowGroup = windowRoot->AddComponent<CanvasGroup>();
     b->WinWindowGroup->SetAlpha(0.0f);
     Paint(Full(world, "WinWindowDim", windowRoot), {0.0f, 0.0f, 0.0f, 0.55f}, "");
-    Paint(Centered(world, "WinCardShadow", windowRoot, {0.0f, -16.0f}, kCardSize), kCardShadow);
+    Paint(Centered(world, "WinCardShadow", windowRoot, {0.0f, -16.0f}, kCardSize), kCardShadow, kRoundedRect);
     SceneObject* card = Centered(world, "WinCard", windowRoot, {0.0f, 0.0f}, kCardSize);
-    Paint(card, kCard);
+    Paint(card, kCard, kRoundedRect);
 
     SceneObject* youWin = Box(world, "YouWinTitle", card, {0.5f, 1.0f}, {0.0f, -120.0f}, {820.0f, 150.0f});
     Text(youWin, Term(LocalizationKeys::YouWin_window), 120.0f, kGold);
@@ -283,8 +224,8 @@ ProgressionBridge* BuildProgression(World& world, GameController& gc, SceneObjec
 
     // Progress towards the next bonus level: three level steps along a filling bar.
     SceneObject* bar = Box(world, "ProgressBar", card, {0.5f, 0.5f}, {0.0f, 20.0f}, {720.0f, 36.0f});
-    Paint(bar, {0.06f, 0.06f, 0.1f, 1.0f});
-    b->ProgressFilling = Paint(Full(world, "ProgressFilling", bar), kGold);
+    Paint(bar, {0.06f, 0.06f, 0.1f, 1.0f}, kRoundedRect);
+    b->ProgressFilling = Paint(Full(world, "ProgressFilling", bar), kGold, kRoundedRect);
     b->ProgressFilling->Method = FillMethod::Horizontal;
     b->ProgressFilling->Origin = FillOrigin::Left;
     b->ProgressFilling->SetFillAmount(0.0f);
@@ -304,9 +245,9 @@ ProgressionBridge* BuildProgression(World& world, GameController& gc, SceneObjec
     // The one primary button: x5 after a victory, the extra punch after a first defeat.
     auto offer = [&](const std::string& name, LocalizationKeys term, std::function<void()> onClick) {
         SceneObject* button = Box(world, name, card, {0.5f, 0.0f}, {0.0f, 330.0f}, kPrimaryButton);
-        Image* shadow = nullptr;
-        b->NormalAdBtnImages.push_back(RoundedButton(world, button, Term(term), kAdFace, kAdShadow, &shadow));
-        b->ShadowAdBtnImages.push_back(shadow);
+        const ButtonImages images = RoundedButton(world, button, Term(term), {kAdFace, kAdShadow});
+        b->NormalAdBtnImages.push_back(images.Face);
+        b->ShadowAdBtnImages.push_back(images.Shadow);
         Clickable(button, std::move(onClick), b);
         return button;
     };
@@ -327,17 +268,17 @@ ProgressionBridge* BuildProgression(World& world, GameController& gc, SceneObjec
     b->ChestWindow = Full(world, "ChestWindow", windowRoot);
     b->ChestCanvasGroup = b->ChestWindow->AddComponent<CanvasGroup>();
     SceneObject* chestCard = Centered(world, "ChestCard", b->ChestWindow, {0.0f, 0.0f}, kCardSize);
-    Paint(chestCard, kCard);
+    Paint(chestCard, kCard, kRoundedRect);
     Paint(Box(world, "ChestImage", chestCard, {0.5f, 0.5f}, {0.0f, 180.0f}, {360.0f, 300.0f}), kGold,
           "Chest");
     b->ChestRewardText =
         Text(Box(world, "ChestRewardText", chestCard, {0.5f, 0.5f}, {0.0f, -60.0f}, {600.0f, 130.0f}), "0",
              110.0f, kGold);
     b->TakeBonusBtn = Box(world, "TakeBonusBtn", chestCard, {0.5f, 0.0f}, {0.0f, 330.0f}, kPrimaryButton);
-    Image* takeShadow = nullptr;
-    b->NormalAdBtnImages.push_back(
-        RoundedButton(world, b->TakeBonusBtn, Term(LocalizationKeys::Take), kAdFace, kAdShadow, &takeShadow));
-    b->ShadowAdBtnImages.push_back(takeShadow);
+    const ButtonImages take =
+        RoundedButton(world, b->TakeBonusBtn, Term(LocalizationKeys::Take), {kAdFace, kAdShadow});
+    b->NormalAdBtnImages.push_back(take.Face);
+    b->ShadowAdBtnImages.push_back(take.Shadow);
     Clickable(
         b->TakeBonusBtn, [b] { b->ClickedTakeChest(); }, b);
     b->NoThxBtnBonus = Box(world, "NoThxBtnBonus", chestCard, {0.5f, 0.0f}, {0.0f, 140.0f}, kSecondaryButton);

@@ -1,9 +1,8 @@
 #include "scenes/SceneBuilders.h"
 
 #include "core/GameController.h"
-#include "fighters/FighterController.h"
-#include "progression/AutomatScript.h"
 #include "fighters/FighterAnimEventsCatcher.h"
+#include "fighters/FighterController.h"
 #include "fighters/FighterCustomizer.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/InputSurface.h"
@@ -15,6 +14,7 @@
 #include "presentation/CameraContoller.h"
 #include "presentation/SoundController.h"
 #include "presentation/WorldCameraAnimController.h"
+#include "progression/AutomatScript.h"
 #include "progression/ProgressionBridge.h"
 #include "saves/PlayerSaves.h"
 #include "saves/SaveNotice.h"
@@ -26,6 +26,7 @@
 #include "scenes/DiagnosticsBuilder.h"
 #include "scenes/FighterModelBuilder.h"
 #include "scenes/FirstSceneStarter.h"
+#include "scenes/InterfaceParts.h"
 #include "scenes/LeftToRightMiniGameBuilder.h"
 #include "scenes/ParabolaAimMiniGameBuilder.h"
 #include "scenes/ProgressionBuilder.h"
@@ -38,51 +39,18 @@
 namespace ringside {
 namespace {
 
-SceneObject* Ui(World& world, const std::string& name, SceneObject* parent, const LayoutBox& box) {
-    SceneObject* o = world.CreateObject(name, parent);
-    o->AddComponent<RectTransform>()->SetCentered(box.Anchor, box.Center, box.Size);
-    return o;
-}
-
-SceneObject* Stretched(World& world, const std::string& name, SceneObject* parent) {
-    SceneObject* o = world.CreateObject(name, parent);
-    o->AddComponent<RectTransform>()->SetStretched();
-    return o;
-}
-
-TextLabel* Label(SceneObject* o, const std::string& text, float size, Color color = {}) {
-    auto* label = o->AddComponent<TextLabel>();
-    label->Text = text;
-    label->Size = size;
-    label->TextColor = color;
-    return label;
-}
-
-Image* Fill(SceneObject* o, Color color, FillMethod method, FillOrigin origin) {
-    auto* image = o->AddComponent<Image>();
-    image->Tint = color;
-    image->Method = method;
-    image->Origin = origin;
-    return image;
-}
-
-InputSurface* Button(SceneObject* o, std::function<void()> onClick, const Component* owner) {
-    auto* surface = o->AddComponent<InputSurface>();
-    surface->IsButton = true;
-    surface->Tapped.Add(std::move(onClick), owner);
-    return surface;
-}
+using namespace ui;
 
 HpBarController* HealthBar(World& world, const std::string& name, SceneObject* parent, const LayoutBox& box,
                            bool isPlayer) {
-    SceneObject* bar = Ui(world, name, parent, box);
+    SceneObject* bar = Box(world, name, parent, box);
     Fill(bar, {0.1f, 0.1f, 0.12f, 0.85f}, FillMethod::None, FillOrigin::Left);
-    SceneObject* fillObject = Stretched(world, name + "Fill", bar);
+    SceneObject* fillObject = Full(world, name + "Fill", bar);
     Image* fill =
         Fill(fillObject, isPlayer ? Color{0.2f, 0.85f, 0.3f, 1.0f} : Color{0.95f, 0.25f, 0.2f, 1.0f},
              FillMethod::Horizontal, isPlayer ? FillOrigin::Left : FillOrigin::Right);
-    SceneObject* textObject = Stretched(world, name + "Text", bar);
-    TextLabel* text = Label(textObject, "100", box.Size.y * 0.8f);
+    SceneObject* textObject = Full(world, name + "Text", bar);
+    TextLabel* text = Text(textObject, "100", box.Size.y * 0.8f);
     auto* hp = bar->AddComponent<HpBarController>();
     hp->HpFill = fill;
     hp->TextHP = text;
@@ -177,42 +145,42 @@ FighterController* Fighter(World& world, const std::string& name, const FighterT
 }
 
 void KnockOutMeter(World& world, SceneObject* aimUi, GameController* gc, const FightSceneTuning& t) {
-    SceneObject* meter = Ui(world, "KOMeter", aimUi, t.KoMeter);
+    SceneObject* meter = Box(world, "KOMeter", aimUi, t.KoMeter);
     Fill(meter, {0.08f, 0.08f, 0.1f, 0.8f}, FillMethod::None, FillOrigin::Bottom);
     // Each segment holds the running total, so the first is drawn above the second above the third.
-    gc->ThirdHitFill = Fill(Stretched(world, "ThirdHitFill", meter), t.PerfectColor, FillMethod::Vertical,
-                            FillOrigin::Bottom);
+    gc->ThirdHitFill =
+        Fill(Full(world, "ThirdHitFill", meter), t.PerfectColor, FillMethod::Vertical, FillOrigin::Bottom);
     gc->SecondHitFill =
-        Fill(Stretched(world, "SecondHitFill", meter), t.GoodColor, FillMethod::Vertical, FillOrigin::Bottom);
-    gc->FirstHitFill = Fill(Stretched(world, "FirstHitFill", meter), t.NotBadColor, FillMethod::Vertical,
-                            FillOrigin::Bottom);
-    SceneObject* stick = Ui(world, "KOStick", meter, {{0.5f, 0.5f}, {0.0f, 0.0f}, t.KoStick.Size});
+        Fill(Full(world, "SecondHitFill", meter), t.GoodColor, FillMethod::Vertical, FillOrigin::Bottom);
+    gc->FirstHitFill =
+        Fill(Full(world, "FirstHitFill", meter), t.NotBadColor, FillMethod::Vertical, FillOrigin::Bottom);
+    SceneObject* stick = Box(world, "KOStick", meter, {{0.5f, 0.5f}, {0.0f, 0.0f}, t.KoStick.Size});
     Fill(stick, {1, 1, 1, 1}, FillMethod::None, FillOrigin::Left);
     gc->StickTransform = &stick->GetTransform();
-    gc->KOIconObj = Ui(world, "KOIcon", meter, t.KoIcon);
-    Label(gc->KOIconObj, "KO", t.KoIcon.Size.y * 0.6f, {1.0f, 0.85f, 0.2f, 1.0f});
+    gc->KOIconObj = Box(world, "KOIcon", meter, t.KoIcon);
+    Text(gc->KOIconObj, "KO", t.KoIcon.Size.y * 0.6f, {1.0f, 0.85f, 0.2f, 1.0f});
     gc->DamageAmountText =
-        Label(Ui(world, "DamageAmountText", meter, t.DamageText), "0", t.DamageText.FontSize);
+        Text(Box(world, "DamageAmountText", meter, t.DamageText), "0", t.DamageText.FontSize);
 }
 
 Animator* Phrase(World& world, const std::string& name, SceneObject* parent, const LayoutBox& box,
                  LocalizationKeys term, Color color) {
-    SceneObject* o = Ui(world, name, parent, box);
+    SceneObject* o = Box(world, name, parent, box);
     o->AddComponent<CanvasGroup>()->SetAlpha(0.0f);
-    Label(o, Localization::Instance().Translate(ToTerm(term)), box.FontSize, color);
+    Text(o, Term(term), box.FontSize, color);
     auto* animator = o->AddComponent<Animator>();
     animator->LoadController(kPhraseController);
     return animator;
 }
 
 void SelectionGrid(World& world, SceneObject* parent, GameController* gc, const FightSceneTuning& t) {
-    SceneObject* toggle = Ui(world, "GridToggle", parent, t.GridToggle);
+    SceneObject* toggle = Box(world, "GridToggle", parent, t.GridToggle);
     Fill(toggle, {0.1f, 0.1f, 0.15f, 0.8f}, FillMethod::None, FillOrigin::Left);
-    Label(toggle, "...", t.GridToggle.Size.y * 0.5f);
-    Button(
+    Text(toggle, "...", t.GridToggle.Size.y * 0.5f);
+    Clickable(
         toggle, [gc] { gc->OnOffMinigamesGrid(); }, gc);
 
-    SceneObject* grid = Ui(world, "MiniGamesGrid", parent, t.Grid);
+    SceneObject* grid = Box(world, "MiniGamesGrid", parent, t.Grid);
     Fill(grid, {0.05f, 0.05f, 0.08f, 0.92f}, FillMethod::None, FillOrigin::Left);
     grid->SetShown(false);
     gc->GridMiniGamesParent = grid;
@@ -223,11 +191,11 @@ void SelectionGrid(World& world, SceneObject* parent, GameController* gc, const 
                      std::function<void()> onClick) {
         const float x = t.GridColumns[slot % columns];
         const float y = top - static_cast<float>(slot / columns) * rowHeight;
-        SceneObject* button = Ui(world, name, grid, {{0.5f, 1.0f}, {x, y}, t.GridButton.Size});
+        SceneObject* button = Box(world, name, grid, {{0.5f, 1.0f}, {x, y}, t.GridButton.Size});
         Fill(button, {0.2f, 0.22f, 0.3f, 1.0f}, FillMethod::None, FillOrigin::Left);
-        Label(button, text, t.GridButton.Size.y * 0.35f);
-        Button(button, std::move(onClick), gc);
-        SceneObject* border = Stretched(world, name + "Selected", button);
+        Text(button, text, t.GridButton.Size.y * 0.35f);
+        Clickable(button, std::move(onClick), gc);
+        SceneObject* border = Full(world, name + "Selected", button);
         Fill(border, {1.0f, 0.8f, 0.2f, 0.35f}, FillMethod::None, FillOrigin::Left);
         border->SetShown(false);
         return border;
@@ -327,33 +295,33 @@ void BuildFightScene(World& world, const FightSceneTuning& t) {
     gc->CurrentMiniGamesDifficulty = t.StartDifficulty;
 
     // In-fight interface.
-    SceneObject* fightCanvas = Stretched(world, "FightCanvas", nullptr);
+    SceneObject* fightCanvas = Full(world, "FightCanvas", nullptr);
     fightCanvas->AddComponent<Canvas>()->SortOrder = 0;
-    SceneObject* fightUi = Stretched(world, "FightUI", fightCanvas);
+    SceneObject* fightUi = Full(world, "FightUI", fightCanvas);
     gc->FightUICanvasGroup = fightUi->AddComponent<CanvasGroup>();
     gc->PlayerHP = HealthBar(world, "PlayerHP", fightUi, t.PlayerHp, true);
     gc->EnemyHP = HealthBar(world, "EnemyHP", fightUi, t.EnemyHp, false);
     for (int i = 0; i < t.GloveCount; ++i) {
         LayoutBox box = t.Gloves;
         box.Center.x += t.GloveStep * static_cast<float>(i);
-        SceneObject* glove = Ui(world, "Glove" + std::to_string(i), fightUi, box);
+        SceneObject* glove = Box(world, "Glove" + std::to_string(i), fightUi, box);
         Fill(glove, {0.15f, 0.35f, 0.95f, 1.0f}, FillMethod::None, FillOrigin::Left);
         auto* gloveAnimator = glove->AddComponent<Animator>();
         gloveAnimator->LoadController(kGloveController);
         gc->GlovesAnimator.push_back(gloveAnimator);
     }
 
-    SceneObject* round = Stretched(world, "RoundGroup", fightCanvas);
+    SceneObject* round = Full(world, "RoundGroup", fightCanvas);
     gc->RoundCanvasGoup = round->AddComponent<CanvasGroup>();
-    gc->RoundText = Label(Ui(world, "RoundText", round, t.RoundText), "", t.RoundText.FontSize);
+    gc->RoundText = Text(Box(world, "RoundText", round, t.RoundText), "", t.RoundText.FontSize);
 
-    SceneObject* timer = Ui(world, "AimingTimer", fightCanvas, t.Timer);
+    SceneObject* timer = Box(world, "AimingTimer", fightCanvas, t.Timer);
     gc->TimerCanvasGroup = timer->AddComponent<CanvasGroup>();
-    gc->AimingTimerFilling = Fill(Stretched(world, "AimingTimerFill", timer), {1, 1, 1, 0.6f},
+    gc->AimingTimerFilling = Fill(Full(world, "AimingTimerFill", timer), {1, 1, 1, 0.6f},
                                   FillMethod::Horizontal, FillOrigin::Left);
-    gc->AimingTimerText = Label(Stretched(world, "AimingTimerText", timer), "", t.Timer.FontSize);
+    gc->AimingTimerText = Text(Full(world, "AimingTimerText", timer), "", t.Timer.FontSize);
 
-    SceneObject* aimUi = Stretched(world, "AimUI", fightCanvas);
+    SceneObject* aimUi = Full(world, "AimUI", fightCanvas);
     gc->AimUIGroup = aimUi->AddComponent<CanvasGroup>();
     KnockOutMeter(world, aimUi, gc, t);
     gc->PerfectPharaseAnimator =
@@ -394,19 +362,20 @@ void BuildFightScene(World& world, const FightSceneTuning& t) {
     BuildSlowMoDodgeUI(world, t, *gc, *enemy->FighterAnimator);
 
     // Before the fight: the tap-to-play prompt and the mini-game selection grid.
-    SceneObject* beforeCanvas = Stretched(world, "BeforeFightCanvas", nullptr);
+    SceneObject* beforeCanvas = Full(world, "BeforeFightCanvas", nullptr);
     gc->BeforeFightCanvas = beforeCanvas->AddComponent<Canvas>();
     gc->BeforeFightCanvas->SortOrder = 1;
-    SceneObject* before = Stretched(world, "BeforeFightUI", beforeCanvas);
+    SceneObject* before = Full(world, "BeforeFightUI", beforeCanvas);
     gc->BeforeFightUIGroup = before->AddComponent<CanvasGroup>();
-    SceneObject* tap = Ui(world, "TapToPlay", before, t.TapToPlay);
+    SceneObject* tap = Box(world, "TapToPlay", before, t.TapToPlay);
     gc->TapToPlayGroup = tap->AddComponent<CanvasGroup>();
-    Label(tap, "TAP TO PLAY", t.TapToPlay.FontSize);
-    Button(
+    Text(tap, "TAP TO PLAY", t.TapToPlay.FontSize);
+    Clickable(
         tap, [gc] { gc->TapToPlayClick(); }, gc);
     // What happened to the player's files (set aside, repaired, not being saved), while it matters.
-    SceneObject* notice = Ui(world, "SaveNotice", before, t.SaveNotice);
-    notice->AddComponent<SaveNotice>()->Label = Label(notice, "", t.SaveNotice.FontSize, {1.0f, 0.8f, 0.3f, 1.0f});
+    SceneObject* notice = Box(world, "SaveNotice", before, t.SaveNotice);
+    notice->AddComponent<SaveNotice>()->Label =
+        Text(notice, "", t.SaveNotice.FontSize, {1.0f, 0.8f, 0.3f, 1.0f});
     // Between fights (progression): the bridge that the fight hands its result to, with the enemy
     // icon, the window and the upgrade panel (below the selection grid, which opens over it).
     BuildProgression(world, *gc, *fightUi, *before);

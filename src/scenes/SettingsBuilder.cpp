@@ -12,6 +12,7 @@
 #include "saves/SettingsWindow.h"
 #include "saves/SoundsSwitchButton.h"
 #include "saves/VibrationSwitchButton.h"
+#include "scenes/InterfaceParts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +21,8 @@
 
 namespace ringside {
 namespace {
+
+using namespace ui;
 
 // Reference-layout units (1080 x 1920, y up). The window lies above every other canvas.
 constexpr int kWindowSortOrder = 3;
@@ -41,40 +44,6 @@ const Color kOnFace{0.2f, 0.75f, 0.3f, 1.0f};
 const Color kOffFace{0.3f, 0.31f, 0.38f, 1.0f};
 const Color kPrimaryFace{0.18f, 0.45f, 0.95f, 1.0f};
 const Color kPrimaryShadow{0.08f, 0.22f, 0.55f, 1.0f};
-
-SceneObject* Box(World& world, const std::string& name, SceneObject* parent, Vector2 anchor, Vector2 center,
-                 Vector2 size) {
-    SceneObject* o = world.CreateObject(name, parent);
-    o->AddComponent<RectTransform>()->SetCentered(anchor, center, size);
-    return o;
-}
-
-SceneObject* Full(World& world, const std::string& name, SceneObject* parent) {
-    SceneObject* o = world.CreateObject(name, parent);
-    o->AddComponent<RectTransform>()->SetStretched();
-    return o;
-}
-
-void Paint(SceneObject* o, Color color, const std::string& sprite = "") {
-    auto* image = o->AddComponent<Image>();
-    image->Tint = color;
-    image->Sprite = sprite;
-}
-
-void Text(SceneObject* o, const std::string& text, float size, Color color = kWhite,
-          TextAlignment alignment = TextAlignment::Center) {
-    auto* label = o->AddComponent<TextLabel>();
-    label->Text = text;
-    label->Size = size;
-    label->TextColor = color;
-    label->Alignment = alignment;
-}
-
-InputSurface* Clickable(SceneObject* o) {
-    auto* surface = o->AddComponent<InputSurface>();
-    surface->IsButton = true;
-    return surface;
-}
 
 // The settings button: a dark tile with a sliders icon.
 void OpenButton(World& world, SceneObject& beforeFightUi, SettingsWindow* window) {
@@ -167,12 +136,7 @@ SettingsWindow* BuildSettings(World& world, SceneObject& fightCanvas, SceneObjec
     // The one primary button.
     SceneObject* close =
         Box(world, "SettingsCloseButton", card, {0.5f, 0.0f}, {0.0f, 130.0f}, kPrimaryButton);
-    SceneObject* closeShadow = world.CreateObject("SettingsCloseButtonShadow", close);
-    closeShadow->AddComponent<RectTransform>()->SetStretched(0.0f, -12.0f, 0.0f, 12.0f);
-    Paint(closeShadow, kPrimaryShadow);
-    SceneObject* face = Full(world, "SettingsCloseButtonFace", close);
-    Paint(face, kPrimaryFace);
-    Text(Full(world, "SettingsCloseButtonText", face), "CLOSE", 64.0f);
+    RoundedButton(world, close, "CLOSE", {kPrimaryFace, kPrimaryShadow, "", 64.0f});
     Clickable(close)->Tapped.Add([window] { window->CloseWindow(); }, window);
     return window;
 }

@@ -10,16 +10,18 @@
 #include "platform/engine/TextLabel.h"
 #include "platform/engine/World.h"
 #include "platform/services/Localization.h"
+#include "scenes/InterfaceParts.h"
 
 namespace ringside {
 namespace {
+using namespace ui;
+
 constexpr const char* kTapToDodgeTerm = "TapToDodge";
 
-SceneObject* Box(World& world, const std::string& name, SceneObject* parent, Vector2 center, Vector2 size,
-                 Color color) {
-    SceneObject* o = world.CreateObject(name, parent);
-    o->AddComponent<RectTransform>()->SetCentered({0.5f, 0.5f}, center, size);
-    o->AddComponent<Image>()->Tint = color;
+SceneObject* Plate(World& world, const std::string& name, SceneObject* parent, Vector2 center, Vector2 size,
+                   Color color) {
+    SceneObject* o = Centered(world, name, parent, center, size);
+    Paint(o, color);
     return o;
 }
 } // namespace
@@ -27,42 +29,30 @@ SceneObject* Box(World& world, const std::string& name, SceneObject* parent, Vec
 SlowMoDodgeUI* BuildSlowMoDodgeUI(World& world, const FightSceneTuning& tuning, GameController& gc,
                                   Animator& enemyAnimator) {
     const SlowMoDodgeTuning& t = tuning.SlowMoDodge;
-    SceneObject* root = world.CreateObject("SlowMoDodgeUI");
-    root->AddComponent<RectTransform>()->SetStretched();
-    root->AddComponent<Canvas>()->SortOrder = 0; // created after the fight canvas, so drawn above it
-    auto* group = root->AddComponent<CanvasGroup>();
+    const MiniGameLayer layer =
+        MiniGameOverlay(world, "SlowMoDodgeUI", "SlowMoDodgeClickCatcher", t.CatcherTopInset);
+    SceneObject* root = layer.Root;
 
-    SceneObject* catcher = world.CreateObject("SlowMoDodgeClickCatcher", root);
-    catcher->AddComponent<RectTransform>()->SetStretched(0.0f, 0.0f, 0.0f, t.CatcherTopInset);
-    auto* surface = catcher->AddComponent<InputSurface>();
-
-    SceneObject* bar = Box(world, "SlowMoDodgeBar", root, t.BarCenter, t.BarSize, {0.1f, 0.1f, 0.14f, 0.85f});
+    SceneObject* bar =
+        Plate(world, "SlowMoDodgeBar", root, t.BarCenter, t.BarSize, {0.1f, 0.1f, 0.14f, 0.85f});
     // At x scale 1 the zone picture spans exactly the stick positions that dodge.
     const float zoneWidth = 2.0f * t.ZoneHalfWidthPerScale * 2.0f * t.TravelHalf;
     SceneObject* zone =
-        Box(world, "SlowMoDodgeWinZone", bar, {0.0f, 0.0f}, {zoneWidth, t.BarSize.y}, tuning.PerfectColor);
+        Plate(world, "SlowMoDodgeWinZone", bar, {0.0f, 0.0f}, {zoneWidth, t.BarSize.y}, tuning.PerfectColor);
     SceneObject* stick =
-        Box(world, "SlowMoDodgeStick", bar, {0.0f, 0.0f}, t.StickSize, {1.0f, 1.0f, 1.0f, 1.0f});
+        Plate(world, "SlowMoDodgeStick", bar, {0.0f, 0.0f}, t.StickSize, {1.0f, 1.0f, 1.0f, 1.0f});
 
     SceneObject* timeBar =
-        Box(world, "SlowMoDodgeTimeBar", root, t.TimeBarCenter, t.TimeBarSize, {0.1f, 0.1f, 0.14f, 0.85f});
-    SceneObject* filling = world.CreateObject("SlowMoDodgeTimeFill", timeBar);
-    filling->AddComponent<RectTransform>()->SetStretched();
-    auto* fill = filling->AddComponent<Image>();
-    fill->Tint = tuning.GoodColor;
-    fill->Method = FillMethod::Horizontal;
-    fill->Origin = FillOrigin::Left;
+        Plate(world, "SlowMoDodgeTimeBar", root, t.TimeBarCenter, t.TimeBarSize, {0.1f, 0.1f, 0.14f, 0.85f});
+    Image* fill = Fill(Full(world, "SlowMoDodgeTimeFill", timeBar), tuning.GoodColor, FillMethod::Horizontal,
+                       FillOrigin::Left);
 
-    SceneObject* textObject = world.CreateObject("SlowMoDodgeText", root);
-    textObject->AddComponent<RectTransform>()->SetCentered({0.5f, 0.5f}, t.TextCenter, t.TextSize);
-    auto* text = textObject->AddComponent<TextLabel>();
-    text->Text = Localization::Instance().Translate(kTapToDodgeTerm);
-    text->Size = t.TextFontSize;
-    text->TextColor = tuning.NotBadColor;
+    Text(Centered(world, "SlowMoDodgeText", root, t.TextCenter, t.TextSize),
+         Localization::Instance().Translate(kTapToDodgeTerm), t.TextFontSize, tuning.NotBadColor);
 
     auto* overlay = root->AddComponent<SlowMoDodgeUI>();
-    overlay->CurrenCanvasGroup = group;
-    overlay->ClickCatcher = catcher;
+    overlay->CurrenCanvasGroup = layer.Group;
+    overlay->ClickCatcher = layer.Catcher;
     overlay->FillingImage = fill;
     overlay->Stick = &stick->GetTransform();
     overlay->StickTransformMaxPos = {-t.TravelHalf, t.TravelHalf};
@@ -73,7 +63,7 @@ SlowMoDodgeUI* BuildSlowMoDodgeUI(World& world, const FightSceneTuning& tuning, 
     overlay->ZoneHalfWidthPerScale = t.ZoneHalfWidthPerScale;
     overlay->StickSpeedRange = t.StickSpeedRange;
     overlay->TimeBarSeconds = t.TimeBarSeconds;
-    surface->Tapped.Add([overlay] { overlay->PlayerClicked(false); }, overlay);
+    layer.Surface->Tapped.Add([overlay] { overlay->PlayerClicked(false); }, overlay);
 
     // The scene's binding: the enemy's slow-motion mark starts a run while its flag is selected.
     const auto flag = static_cast<std::size_t>(t.DodgeFlag);

@@ -9,12 +9,14 @@
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/TextLabel.h"
 #include "platform/engine/World.h"
-#include "platform/services/Localization.h"
+#include "scenes/InterfaceParts.h"
 
 #include <string>
 
 namespace ringside {
 namespace {
+using namespace ui;
+
 // Reference-layout units. The catcher takes the lower two thirds, where a thumb swipes.
 constexpr float kCatcherTopInset = 640.0f;
 constexpr Vector2 kArrowCenter{0.0f, -260.0f};
@@ -27,19 +29,10 @@ constexpr float kTextFontSize = 84.0f;
 // Half the screen's height in world units: a swipe of 0.5 is a twentieth of the screen's height.
 constexpr float kCameraHalfHeight = 5.0f;
 
-SceneObject* Box(World& world, const std::string& name, SceneObject* parent, Vector2 anchor, Vector2 center,
-                 Vector2 size) {
-    SceneObject* o = world.CreateObject(name, parent);
-    o->AddComponent<RectTransform>()->SetCentered(anchor, center, size);
-    return o;
-}
-
 SceneObject* Picture(World& world, const std::string& name, SceneObject* parent, Vector2 anchor,
                      Vector2 center, Vector2 size, const std::string& sprite, Color tint) {
     SceneObject* o = Box(world, name, parent, anchor, center, size);
-    auto* image = o->AddComponent<Image>();
-    image->Sprite = sprite;
-    image->Tint = tint;
+    Paint(o, tint, sprite);
     return o;
 }
 } // namespace
@@ -50,15 +43,9 @@ SwipeMiniGame* BuildSwipeMiniGame(World& world, const FightSceneTuning& tuning, 
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->OrthographicSize = kCameraHalfHeight;
 
-    SceneObject* root = world.CreateObject("SwipeMiniGame");
-    root->AddComponent<RectTransform>()->SetStretched();
-    auto* canvas = root->AddComponent<Canvas>();
-    canvas->SortOrder = 0; // created after the fight canvas, so drawn above it
-    auto* group = root->AddComponent<CanvasGroup>();
-
-    SceneObject* catcher = world.CreateObject("SwipeClickCatcher", root);
-    catcher->AddComponent<RectTransform>()->SetStretched(0.0f, 0.0f, 0.0f, kCatcherTopInset);
-    auto* surface = catcher->AddComponent<InputSurface>();
+    const MiniGameLayer layer =
+        MiniGameOverlay(world, "SwipeMiniGame", "SwipeClickCatcher", kCatcherTopInset);
+    SceneObject* root = layer.Root;
 
     const Color hint = tuning.GoodColor;
     SceneObject* arrows = Box(world, "ShowArrowParent", root, {0.5f, 0.5f}, kArrowCenter, kArrowSize);
@@ -67,23 +54,19 @@ SwipeMiniGame* BuildSwipeMiniGame(World& world, const FightSceneTuning& tuning, 
     SceneObject* rightToLeft =
         Picture(world, "RightToLeftArrow", arrows, {0.5f, 0.5f}, {0.0f, 0.0f}, kArrowSize, "ArrowLeft", hint);
 
-    SceneObject* markers = world.CreateObject("ShowDirectionParent", root);
-    markers->AddComponent<RectTransform>()->SetStretched();
+    SceneObject* markers = Full(world, "ShowDirectionParent", root);
     SceneObject* left = Picture(world, "DirectionLeft", markers, {0.0f, 0.5f}, {kMarkerInset, 0.0f},
                                 kMarkerSize, "SideMarker", hint);
     SceneObject* right = Picture(world, "DirectionRight", markers, {1.0f, 0.5f}, {-kMarkerInset, 0.0f},
                                  kMarkerSize, "SideMarker", hint);
 
-    SceneObject* textObject = Box(world, "SwipeToDodgeText", root, {0.5f, 0.5f}, kTextCenter, kTextSize);
-    auto* text = textObject->AddComponent<TextLabel>();
-    text->Text = Localization::Instance().Translate(ToTerm(LocalizationKeys::SwipeToDodge));
-    text->Size = kTextFontSize;
-    text->TextColor = tuning.NotBadColor;
+    Text(Centered(world, "SwipeToDodgeText", root, kTextCenter, kTextSize),
+         Term(LocalizationKeys::SwipeToDodge), kTextFontSize, tuning.NotBadColor);
 
     auto* swipe = root->AddComponent<SwipeMiniGame>();
-    swipe->ClickCatcher = catcher;
-    swipe->CurrentCanvasGroup = group;
-    swipe->CurCanv = canvas;
+    swipe->ClickCatcher = layer.Catcher;
+    swipe->CurrentCanvasGroup = layer.Group;
+    swipe->CurCanv = layer.Layer;
     swipe->AllDificulties = tuning.SwipeDifficulties;
     swipe->UICamera = camera;
     swipe->ShowArrowParent = arrows;
@@ -94,8 +77,8 @@ SwipeMiniGame* BuildSwipeMiniGame(World& world, const FightSceneTuning& tuning, 
     swipe->RightToLeftArrow = rightToLeft;
     swipe->PlayerFighter = player;
     swipe->EnemyFighter = enemy;
-    surface->Pressed.Add(swipe, &SwipeMiniGame::OnPress);
-    surface->Released.Add(swipe, &SwipeMiniGame::OnUnPress);
+    layer.Surface->Pressed.Add(swipe, &SwipeMiniGame::OnPress);
+    layer.Surface->Released.Add(swipe, &SwipeMiniGame::OnUnPress);
     return swipe;
 }
 
