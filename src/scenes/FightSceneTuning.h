@@ -47,6 +47,8 @@ inline constexpr const char* kGloveController = "animators/glove.json";
 inline constexpr const char* kCameraShakeController = "animators/camera_shake.json";
 inline constexpr const char* kCrowdController = "animators/crowd.json";
 inline constexpr const char* kFloatingNumberController = "animators/floating_number.json";
+inline constexpr const char* kAdNotReadyController = "animators/ad_not_ready.json";
+inline constexpr const char* kUpgradeIconController = "animators/upgrade_icon.json";
 
 // Every tuning value of the fight scene, read from assets/scenes/fight.json.
 struct FightSceneTuning {

@@ -75,6 +75,7 @@ UpgradeButtons Upgrade(World& world, SceneObject* panel, const std::string& name
     SceneObject* icon = Full(world, name + "Icon", circle);
     look->AllWhiteImages.push_back(Paint(icon, {}, name == "Health" ? "HeartIcon" : "FistIcon"));
     look->IconAnim = icon->AddComponent<Animator>();
+    look->IconAnim->LoadController(kUpgradeIconController);
     SceneObject* arrow =
         Box(world, name + "ArrowBack", out.Coins, {1.0f, 1.0f}, {-40.0f, -40.0f}, {60.0f, 60.0f});
     look->ArrowBack = Paint(arrow, {}, "Circle");
@@ -263,6 +264,7 @@ ProgressionBridge* BuildProgression(World& world, GameController& gc, SceneObjec
     notReady->AddComponent<CanvasGroup>()->SetAlpha(0.0f);
     Text(notReady, Term(LocalizationKeys::WaitTillAdReady), 56.0f, kWhite);
     b->AdNotReadyAnim = notReady->AddComponent<Animator>();
+    b->AdNotReadyAnim->LoadController(kAdNotReadyController);
 
     // The bonus chest, over the card.
     b->ChestWindow = Full(world, "ChestWindow", windowRoot);

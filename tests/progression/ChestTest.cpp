@@ -9,6 +9,7 @@
 #include "progression/ProgressionBridge.h"
 #include "saves/PlayerSaves.h"
 #include "support/FightWorld.h"
+#include "support/SeenAlpha.h"
 
 #include <gtest/gtest.h>
 
@@ -163,10 +164,9 @@ TEST(Chest, EachChoicePaysOnceClosesTheChestAndAdvancesToAnOrdinaryLevel) {
             if (std::string(press.Button) == "TakeBonusBtn" && c.Paid != 3000) {
                 EXPECT_TRUE(b.ChestWindow->IsShown()); // no reward yet: the chest stays
                 EXPECT_EQ(Coins(), coins);
+                // Without a ready video the wait phrase is what the player sees.
+                EXPECT_EQ(SeenAlpha(b.AdNotReadyAnim->Object()) > 0.0f, !c.VideoReady);
             }
-        }
-        if (!c.VideoReady) {
-            EXPECT_EQ(b.AdNotReadyAnim->GetInteger("State"), 1);
         }
         fight.Step(40);
         EXPECT_EQ(Coins() - coins, c.Paid);

@@ -1,4 +1,5 @@
 #include "minigames/AimPundulumMiniGame.h"
+#include "platform/services/Localization.h"
 #include "platform/services/PlainPreferences.h"
 #include "platform/services/RewardedVideosScripted.h"
 #include "progression/NumbersDin.h"
@@ -6,6 +7,7 @@
 #include "saves/GameServices.h"
 #include "saves/PlayerSaves.h"
 #include "support/FightWorld.h"
+#include "support/SeenAlpha.h"
 
 #include <gtest/gtest.h>
 
@@ -123,14 +125,30 @@ TEST(ProgressionWindow, SkippedOrFailedVideoPaysNothingAndLeavesTheOffersPressab
     }
 }
 
-TEST(ProgressionWindow, OfferWithNoVideoReadyPlaysTheWaitPhraseAndALaterPressMaySucceed) {
+TEST(ProgressionWindow, OfferWithNoVideoReadyShowsTheWaitPhraseForAWhileAndALaterPressMaySucceed) {
     Between b(false);
     b.Set(0, 1);
     b.Decide(true);
+    const SceneObject& phrase = b.Bridge().AdNotReadyAnim->Object();
+    EXPECT_EQ(SeenAlpha(phrase), 0.0f);
     b.Press("GetX5Button");
     EXPECT_TRUE(b.ads.Shown().empty());
-    EXPECT_EQ(b.Bridge().AdNotReadyAnim->GetInteger("State"), 1);
     EXPECT_FALSE(b.Bridge().AlreadyPressedBtn);
+    // It pops in at once, stays long enough to read and then goes away.
+    EXPECT_GT(SeenAlpha(phrase), 0.0f);
+    b.fight->Step(28);
+    EXPECT_EQ(SeenAlpha(phrase), 1.0f);
+    EXPECT_EQ(phrase.GetComponent<TextLabel>()->Text, Localization::Instance().Translate("WaitTillAdReady"));
+    b.fight->Step(84); // 1.9 s after the press
+    EXPECT_GT(SeenAlpha(phrase), 0.5f);
+    b.fight->Step(36);
+    EXPECT_EQ(SeenAlpha(phrase), 0.0f);
+    // A second press while it is showing starts it again.
+    b.Press("GetX5Button");
+    b.fight->Step(60);
+    b.Press("GetX5Button");
+    b.fight->Step(100);
+    EXPECT_GT(SeenAlpha(phrase), 0.5f);
     b.ads.SetReady(true);
     b.Press("GetX5Button");
     EXPECT_EQ(b.Info().Coins, 500);

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <tuple>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -168,6 +171,46 @@ TEST(Upgrades, SkippedUpgradeVideoGivesNothingAndAGreyedButtonStillTestsTheCoins
     EXPECT_EQ(p.Info().Coins, 0);
     EXPECT_EQ(p.Numbers(p.Bridge().CoinsNumbersParent), std::vector<std::string>{"50"});
     EXPECT_TRUE(p.Numbers(p.Bridge().HpPlayerNumbersParent).empty());
+}
+
+} // namespace
+} // namespace ringside::testing
+
+namespace ringside::testing {
+namespace {
+
+// The smallest and largest scale the icon is drawn at over the next second.
+std::pair<float, float> IconScales(FightWorld& fight, const UpgradeEnDisable& look) {
+    float low = 10.0f;
+    float high = 0.0f;
+    for (int i = 0; i < 60; ++i) {
+        fight.Step();
+        const float s = look.IconAnim->Object().GetTransform().LocalScale->x;
+        low = std::min(low, s);
+        high = std::max(high, s);
+    }
+    return {low, high};
+}
+
+TEST(Upgrades, IconBeatsOnAButtonThePlayerCanPayForAndRestsSmallerWhenGreyed) {
+    Pause p(false);
+    p.Set(40);
+    p.fight->Step(300); // the periodic refresh greys both buttons
+    const UpgradeEnDisable& health = *p.Bridge().HPEnDis;
+    auto [low, high] = IconScales(*p.fight, health);
+    EXPECT_FLOAT_EQ(low, 0.85f);
+    EXPECT_FLOAT_EQ(high, 0.85f);
+
+    p.Set(60);
+    p.fight->Step(300);
+    std::tie(low, high) = IconScales(*p.fight, health);
+    EXPECT_NEAR(low, 1.0f, 0.02f);
+    EXPECT_NEAR(high, 1.15f, 0.02f);
+    // Buying the last affordable upgrade greys it again: it shrinks within 0.2 s and rests.
+    p.Bridge().ClickedHP();
+    p.fight->Step(13);
+    std::tie(low, high) = IconScales(*p.fight, health);
+    EXPECT_FLOAT_EQ(high, 0.85f);
 }
 
 } // namespace
