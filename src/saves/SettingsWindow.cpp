@@ -27,17 +27,27 @@ void SettingsWindow::OpenWindow() {
     PlayClick();
     WindowCanvas->SetEnabled(true);
     CanvasGroup* group = WindowUIGroup;
-    AllTweens.push_back(
-        StartTween(group->Alpha(), 1.0f, kFadeSeconds, [group](float v) { group->SetAlpha(v); }));
+    CanvasGroup* covered = CoveredGroup;
+    AllTweens.push_back(StartTween(group->Alpha(), 1.0f, kFadeSeconds, [group, covered](float v) {
+        group->SetAlpha(v);
+        if (covered) {
+            covered->SetAlpha(1.0f - v);
+        }
+    }));
 }
 
 void SettingsWindow::CloseWindow() {
     KillTweens();
     PlayClick();
     CanvasGroup* group = WindowUIGroup;
+    CanvasGroup* covered = CoveredGroup;
     Canvas* canvas = WindowCanvas;
-    TweenHandle fade =
-        StartTween(group->Alpha(), 0.0f, kFadeSeconds, [group](float v) { group->SetAlpha(v); });
+    TweenHandle fade = StartTween(group->Alpha(), 0.0f, kFadeSeconds, [group, covered](float v) {
+        group->SetAlpha(v);
+        if (covered) {
+            covered->SetAlpha(1.0f - v);
+        }
+    });
     fade.OnComplete([canvas] { canvas->SetEnabled(false); });
     AllTweens.push_back(fade);
 }

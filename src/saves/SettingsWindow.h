@@ -18,6 +18,10 @@ public:
     CanvasGroup* WindowUIGroup = nullptr;
     Canvas* WindowCanvas = nullptr;
     std::vector<TweenHandle> AllTweens; // the running fade
+    // Optional: what lies under the window and would show around its card (the tap-to-play
+    // prompt). It fades out as the window fades in and back as it fades out, so the player sees
+    // one of the two at a time.
+    CanvasGroup* CoveredGroup = nullptr;
 
     void OpenWindow();
     void CloseWindow();

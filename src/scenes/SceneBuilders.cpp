@@ -30,6 +30,7 @@
 #include "scenes/LeftToRightMiniGameBuilder.h"
 #include "scenes/ParabolaAimMiniGameBuilder.h"
 #include "scenes/ProgressionBuilder.h"
+#include "saves/SettingsWindow.h"
 #include "scenes/SettingsBuilder.h"
 #include "scenes/SlowMoDodgeUIBuilder.h"
 #include "scenes/SwipeMiniGameBuilder.h"
@@ -380,7 +381,7 @@ void BuildFightScene(World& world, const FightSceneTuning& t) {
     // icon, the window and the upgrade panel (below the selection grid, which opens over it).
     BuildProgression(world, *gc, *fightUi, *before);
     SelectionGrid(world, before, gc, t);
-    BuildSettings(world, *fightCanvas, *beforeCanvas, *before);
+    BuildSettings(world, *fightCanvas, *beforeCanvas, *before)->CoveredGroup = gc->TapToPlayGroup;
     BuildDiagnosticsOverlays(world);
 }
 

@@ -8,6 +8,8 @@
 #include "platform/engine/TextLabel.h"
 #include "platform/engine/World.h"
 #include "platform/services/Device.h"
+#include "platform/services/Localization.h"
+#include "saves/MusicSwitchButton.h"
 #include "saves/SafeAreaSizer.h"
 #include "saves/SettingsWindow.h"
 #include "saves/SoundsSwitchButton.h"
@@ -30,7 +32,9 @@ constexpr int kWindowSortOrder = 3;
 // tap-to-play prompt (which starts 210 units up) and of the upgrade buttons above it.
 constexpr Vector2 kOpenButtonCenter{110.0f, 110.0f};
 constexpr Vector2 kOpenButtonSize{160.0f, 160.0f};
-constexpr Vector2 kCardSize{860.0f, 820.0f};
+constexpr Vector2 kCardSize{860.0f, 1000.0f};
+// Raised so that its bottom edge and close button stay where the two-row card had them.
+constexpr float kCardRaise = 90.0f;
 constexpr Vector2 kSwitchSize{240.0f, 110.0f};
 constexpr Vector2 kPrimaryButton{640.0f, 150.0f};
 // Status bar and notch of a 9:19.5 phone when the device reports no inset of its own.
@@ -122,15 +126,19 @@ SettingsWindow* BuildSettings(World& world, SceneObject& fightCanvas, SceneObjec
     SceneObject* dim = Full(world, "SettingsDim", root);
     Paint(dim, {0.0f, 0.0f, 0.0f, 0.55f});
     Clickable(dim);
-    SceneObject* shadow = Box(world, "SettingsCardShadow", root, {0.5f, 0.5f}, {0.0f, -16.0f}, kCardSize);
+    SceneObject* shadow = Box(world, "SettingsCardShadow", root, {0.5f, 0.5f}, {0.0f, kCardRaise - 16.0f}, kCardSize);
     Paint(shadow, kCardShadow);
-    SceneObject* card = Box(world, "SettingsCard", root, {0.5f, 0.5f}, {0.0f, 0.0f}, kCardSize);
+    SceneObject* card = Box(world, "SettingsCard", root, {0.5f, 0.5f}, {0.0f, kCardRaise}, kCardSize);
     Paint(card, kCard);
     Text(Box(world, "SettingsTitle", card, {0.5f, 1.0f}, {0.0f, -110.0f}, {760.0f, 130.0f}), "SETTINGS",
          96.0f);
 
-    SwitchRow<SoundsSwitchButton>(world, card, "Sounds", "SOUNDS", 120.0f, &SoundsSwitchButton::SwitchSounds);
-    SwitchRow<VibrationSwitchButton>(world, card, "Vibration", "VIBRATION", -90.0f,
+    const auto caption = [](const char* term) { return Localization::Instance().Translate(term); };
+    SwitchRow<MusicSwitchButton>(world, card, "Music", caption("Music_setting"), 200.0f,
+                                 &MusicSwitchButton::SwitchMusic);
+    SwitchRow<SoundsSwitchButton>(world, card, "Sounds", caption("Sounds_setting"), 40.0f,
+                                  &SoundsSwitchButton::SwitchSounds);
+    SwitchRow<VibrationSwitchButton>(world, card, "Vibration", caption("Vibration_setting"), -120.0f,
                                      &VibrationSwitchButton::SwitchVibration);
 
     // The one primary button.

@@ -4,7 +4,9 @@
 #include "platform/engine/CanvasGroup.h"
 #include "platform/services/AudioManager.h"
 #include "saves/PlayerSaves.h"
+#include "services/ServiceTestSupport.h"
 #include "support/FightWorld.h"
+#include "support/SeenAlpha.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +94,28 @@ TEST_F(SettingsScreen, OpensAndClosesWithHalfSecondFadesAndKeepsTouchesFromTheGa
     EXPECT_EQ(fight_->Count("StartNewGame"), 1);
 }
 
+// The tap-to-play prompt would show around the card: it gives way while the window fades in and
+// comes back as it fades out, so the two are never both seen at full strength.
+TEST_F(SettingsScreen, TheTapToPlayPromptGivesWayToTheWindowAndComesBackAfterIt) {
+    const SceneObject& prompt = *fight_->GetWorld().Find("TapToPlay");
+    const SceneObject& card = *fight_->GetWorld().Find("SettingsCard");
+    EXPECT_EQ(SeenAlpha(prompt), 1.0f);
+    EXPECT_EQ(SeenAlpha(card), 0.0f);
+    const auto fade = [&](const char* button) {
+        Press(button);
+        for (int i = 0; i < 30; ++i) {
+            EXPECT_LE(SeenAlpha(prompt) + SeenAlpha(card), 1.0f + 1e-5f) << button << " frame " << i;
+            fight_->Step(1);
+        }
+    };
+    fade("SettingsButton");
+    EXPECT_EQ(SeenAlpha(prompt), 0.0f);
+    EXPECT_EQ(SeenAlpha(card), 1.0f);
+    fade("SettingsCloseButton");
+    EXPECT_EQ(SeenAlpha(prompt), 1.0f);
+    EXPECT_EQ(SeenAlpha(card), 0.0f);
+}
+
 // A second press during a fade kills it and fades from where the window stands, over a full 0.5 s.
 TEST_F(SettingsScreen, ASecondPressDuringAFadeStartsFromTheCurrentAlpha) {
     struct Case {
@@ -146,7 +170,8 @@ TEST_F(SettingsScreen, TheWindowsSwitchesFlipTheStoredSettingsAndShowThem) {
     };
     for (const Case& c :
          {Case{"Sounds", SaveEnums::SoundsOn, &PlayerSaves::IsSoundsOn, "Vibration", {1.0f, 0.0f}},
-          Case{"Vibration", SaveEnums::VibrationOn, &PlayerSaves::IsVibrationsOn, "Sounds", {1.0f, 1.0f}}}) {
+          Case{"Music", SaveEnums::MusicOn, &PlayerSaves::IsMusicOn, "Sounds", {1.0f, 1.0f}},
+          Case{"Vibration", SaveEnums::VibrationOn, &PlayerSaves::IsVibrationsOn, "Music", {1.0f, 1.0f}}}) {
         SCOPED_TRACE(c.Name);
         fight_.reset();
         fight_ = std::make_unique<FightWorld>();
@@ -176,6 +201,31 @@ TEST_F(SettingsScreen, TheWindowsSwitchesFlipTheStoredSettingsAndShowThem) {
             std::vector<float>(volumes.begin() + static_cast<std::ptrdiff_t>(clicksBefore), volumes.end()),
             c.ClickVolumes);
     }
+}
+
+// Music off silences the music alone, and the next start of the game comes up with it off.
+TEST_F(SettingsScreen, MusicSwitchMutesOnlyTheMusicAndStaysOffAfterARestart) {
+    servicetest::TempFolder data;
+    fight_.reset();
+    fight_ = std::make_unique<FightWorld>(1, data.Path());
+    Press("SettingsButton");
+    fight_->Step(30);
+    Press("MusicSwitch");
+    const AudioManager& audio = AudioManager::Current();
+    EXPECT_EQ(audio.PlaylistsMasterVolume(), 0.0f);
+    EXPECT_EQ(audio.SoundsMasterVolume(), 1.0f);
+    Press("MusicSwitch");
+    EXPECT_EQ(audio.PlaylistsMasterVolume(), 1.0f);
+    Press("MusicSwitch");
+    EXPECT_EQ(clicks_.Volumes(), (std::vector<float>{1.0f, 1.0f, 1.0f, 1.0f})); // the effects still play
+
+    fight_.reset();
+    fight_ = std::make_unique<FightWorld>(1, data.Path());
+    EXPECT_FALSE(PlayerSaves::Instance->IsMusicOn);
+    EXPECT_TRUE(Shown("MusicOff"));
+    EXPECT_FALSE(Shown("MusicOn"));
+    EXPECT_EQ(AudioManager::Current().PlaylistsMasterVolume(), 0.0f);
+    EXPECT_EQ(AudioManager::Current().SoundsMasterVolume(), 1.0f);
 }
 
 } // namespace
