@@ -84,6 +84,13 @@ void ReadKeyValue(AssetFile& file, const std::string& key, ClipProperty property
 } // namespace
 
 std::array<float, 4> AnimationClip::Sample(const ClipCurve& curve, double time) {
+    std::uint32_t segment = 0;
+    EaseMemo memo;
+    return Sample(curve, time, segment, memo);
+}
+
+std::array<float, 4> AnimationClip::Sample(const ClipCurve& curve, double time, std::uint32_t& segment,
+                                           EaseMemo& memo) {
     const auto& keys = curve.Keys;
     if (keys.empty()) {
         return {};
@@ -94,12 +101,32 @@ std::array<float, 4> AnimationClip::Sample(const ClipCurve& curve, double time) 
     if (time >= keys.back().Time) {
         return keys.back().Value;
     }
-    const auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                                       [](double t, const ClipKey& k) { return t < k.Time; });
-    const ClipKey& b = *next;
-    const ClipKey& a = *(next - 1);
+    // The first key later than `time`: where it was last time, or the one after, or searched for.
+    std::size_t next = segment;
+    const auto holds = [&keys, time](std::size_t n) {
+        return n > 0 && n < keys.size() && keys[n - 1].Time <= time && time < keys[n].Time;
+    };
+    if (!holds(next)) {
+        if (holds(next + 1)) {
+            ++next;
+        } else {
+            next = static_cast<std::size_t>(
+                std::upper_bound(keys.begin(), keys.end(), time,
+                                 [](double t, const ClipKey& k) { return t < k.Time; }) -
+                keys.begin());
+        }
+        segment = static_cast<std::uint32_t>(next);
+    }
+    const ClipKey& b = keys[next];
+    const ClipKey& a = keys[next - 1];
     const double span = b.Time - a.Time;
-    const float u = Evaluate(a.Easing, span > 0.0 ? static_cast<float>((time - a.Time) / span) : 1.0f);
+    const float progress = span > 0.0 ? static_cast<float>((time - a.Time) / span) : 1.0f;
+    if (memo.Easing != a.Easing || !(memo.Progress == progress)) {
+        memo.Easing = a.Easing;
+        memo.Progress = progress;
+        memo.Value = Evaluate(a.Easing, progress);
+    }
+    const float u = memo.Value;
     if (curve.Property == ClipProperty::Rotation) {
         const Quaternion q = Quaternion::Nlerp({a.Value[0], a.Value[1], a.Value[2], a.Value[3]},
                                                {b.Value[0], b.Value[1], b.Value[2], b.Value[3]}, u);

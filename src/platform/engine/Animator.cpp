@@ -106,6 +106,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     slotOf_.clear();
     bindings_.clear();
     boundTo_ = nullptr;
+    appliedClip_ = -1;
     state_ = -1;
     time_ = 0.0;
     if (!controller_) {
@@ -141,6 +142,7 @@ std::string_view Animator::CurrentStateName() const {
 
 void Animator::Bind() {
     boundTo_ = &Object();
+    appliedClip_ = -1;
     bindings_.assign(controller_->CurveCount, Binding{});
     for (std::size_t c = 0; c < controller_->Clips.size(); ++c) {
         const AnimationClip& clip = *controller_->Clips[c];
@@ -413,10 +415,17 @@ void Animator::Apply() {
         t = clip.Length;
     }
     const std::size_t first = controller_->CurveOffsets[clipIndex];
+    const bool same = appliedClip_ == static_cast<int>(clipIndex) && appliedTime_ == t;
+    appliedClip_ = static_cast<int>(clipIndex);
+    appliedTime_ = t;
+    AnimationClip::EaseMemo memo;
     for (std::size_t i = 0; i < clip.Curves.size(); ++i) {
-        const Binding& b = bindings_[first + i];
+        Binding& b = bindings_[first + i];
         if (b.Target) {
-            Write(b, AnimationClip::Sample(clip.Curves[i], t));
+            if (!same) {
+                b.Last = AnimationClip::Sample(clip.Curves[i], t, b.Segment, memo);
+            }
+            Write(b, b.Last);
         }
     }
 }

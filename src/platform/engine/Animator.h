@@ -92,6 +92,8 @@ private:
         ClipProperty Property = ClipProperty::Position;
         void* Target = nullptr; // Transform, CanvasGroup, Image or TextLabel by Property
         std::array<float, 4> Rest{};
+        std::uint32_t Segment = 0;  // where the curve was sampled last (see AnimationClip::Sample)
+        std::array<float, 4> Last{}; // the value sampled last, at appliedTime_ of appliedClip_
     };
 
     Parameter& Slot(std::string_view name, ParameterKind kind);
@@ -122,6 +124,10 @@ private:
     std::vector<std::size_t> slotOf_; // controller parameter index -> parameters_ index
     std::vector<Binding> bindings_;   // one per curve of the controller's clips
     const SceneObject* boundTo_ = nullptr;
+    // The clip and clip time whose values the bindings hold in Last: applying the same again (a
+    // clip held at its end, a paused game) writes them without sampling.
+    int appliedClip_ = -1;
+    double appliedTime_ = 0.0;
     int state_ = -1;
     double time_ = 0.0;
     bool advancing_ = false;
