@@ -10,8 +10,8 @@ namespace ringside {
 class GeneralConfig {
 public:
     BalanceConfig CurrentBalanceConfig;
-    std::string AutomatEnemyIcon; // sprite shown on bonus levels
-    std::string NormalEnemyIcon;  // sprite shown on ordinary levels
+    std::string AutomatEnemyIcon; // icon of the enemy portrait on bonus levels (the machine)
+    std::string NormalEnemyIcon;  // icon of the enemy portrait on ordinary levels
 
     // From level 21 on.
     bool IsHardBalanceEnabled() const;

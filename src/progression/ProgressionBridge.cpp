@@ -272,7 +272,7 @@ void ProgressionBridge::RefreshUpdates() {
 
 void ProgressionBridge::UpdateEnemyIcon(bool _isAutomat) {
     const GeneralConfig& config = PlayerSaves::Instance->CurrentGeneralConfig;
-    EnemyIcon->Sprite = _isAutomat ? config.AutomatEnemyIcon : config.NormalEnemyIcon;
+    EnemyIcon->Icon = _isAutomat ? config.AutomatEnemyIcon : config.NormalEnemyIcon;
 }
 
 // ---- Floating numbers ----

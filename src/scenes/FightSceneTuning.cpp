@@ -151,6 +151,14 @@ std::string FightSceneTuning::Load(const std::string& path, FightSceneTuning& ou
                "/minigames/slowmo_dodge.json: key \"dodgeFlag\": expected one of the " +
                std::to_string(t.DodgeFlags.size()) + " dodge flags of scenes/fight.json other than 6";
     }
+    {
+        AssetFile icons = AssetFile::Load("icons.json");
+        t.NormalEnemyIcon = icons.Text("enemyIcons.normal");
+        t.AutomatEnemyIcon = icons.Text("enemyIcons.automat");
+        if (!icons.Ok()) {
+            return icons.Error();
+        }
+    }
     if (std::string error = ArenaTuning::Load("scenes/arena.json", t.Arena); !error.empty()) {
         return error;
     }

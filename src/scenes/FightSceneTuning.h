@@ -88,6 +88,9 @@ struct FightSceneTuning {
     std::vector<AimPundulumMiniGame_difficulty> PendulumDifficulties;
     // The slingshot's scene values, from assets/minigames/slingshot.json.
     ParabolaAimTuning Slingshot;
+    // The enemy's portrait beside its health bar and the machine's on a bonus level: icon names, from
+    // assets/icons.json.
+    std::string NormalEnemyIcon, AutomatEnemyIcon;
     // The fighters' model, from assets/fighters/fighter_model.json.
     ModelAsset FighterModel;
     // The enemies' body shapes and materials, from assets/fighters/constitution.json; shared, since

@@ -158,7 +158,7 @@ ProgressionBridge* BuildProgression(World& world, GameController& gc, SceneObjec
     SceneObject* enemyIcon =
         Box(world, "EnemyIcon", &fightUi, {1.0f, 1.0f}, {-520.0f, -110.0f}, {90.0f, 90.0f});
     b->EnemyIcon = Paint(enemyIcon, {0.95f, 0.25f, 0.2f, 1.0f}, "");
-    b->EnemyIcon->Icon = "person";
+    // Its icon is picked when each fight is prepared: the enemy's, or the machine's on a bonus level.
     b->HpPlayerNumbersParent =
         &Box(world, "HpPlayerNumbers", &gc.PlayerHP->Object(), {0.5f, 0.0f}, {0.0f, -70.0f}, {300.0f, 80.0f})
              ->GetTransform();

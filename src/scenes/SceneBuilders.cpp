@@ -238,9 +238,11 @@ void SelectionGrid(World& world, SceneObject* parent, GameController* gc, const 
 
 } // namespace
 
-void BuildFirstScene(World& world) {
+void BuildFirstScene(World& world, const FightSceneTuning& t) {
     SceneObject* saves = world.CreateObject("PlayerSaves");
-    saves->AddComponent<PlayerSaves>();
+    GeneralConfig& config = saves->AddComponent<PlayerSaves>()->CurrentGeneralConfig;
+    config.NormalEnemyIcon = t.NormalEnemyIcon;
+    config.AutomatEnemyIcon = t.AutomatEnemyIcon;
     // After the save store, so the sound switches reach the audio manager at creation.
     auto* sound = world.CreateObject("SoundController")->AddComponent<SoundController>();
     sound->CurrentPlayListController = &AudioManager::Current().Playlists();
@@ -386,7 +388,8 @@ void BuildFightScene(World& world, const FightSceneTuning& t) {
 }
 
 void RegisterScenes(World& world, const FightSceneTuning& tuning) {
-    world.RegisterScene(std::string(ToName(SceneNames::FirstScene)), [](World& w) { BuildFirstScene(w); });
+    world.RegisterScene(std::string(ToName(SceneNames::FirstScene)), 
+                        [&tuning](World& w) { BuildFirstScene(w, tuning); });
     world.RegisterScene(std::string(ToName(SceneNames::Game)),
                         [&tuning](World& w) { BuildFightScene(w, tuning); });
 }

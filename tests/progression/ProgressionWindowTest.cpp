@@ -1,4 +1,6 @@
 #include "minigames/AimPundulumMiniGame.h"
+#include "platform/engine/AssetFile.h"
+#include "platform/engine/Image.h"
 #include "platform/services/Localization.h"
 #include "platform/services/PlainPreferences.h"
 #include "platform/services/RewardedVideosScripted.h"
@@ -252,6 +254,29 @@ TEST(ProgressionWindow, DefeatStepsThePendulumDownOnceAndAResetLevelReturnsItToN
     }
     b.Decide(true);
     EXPECT_EQ(pendulum.CurrentDifficulty, DifficultyLevels::Normal); // a victory leaves it
+}
+
+// The portrait beside the enemy's health bar is the machine's on a bonus level and the enemy's on
+// the others, from the first fight of a start on.
+TEST(ProgressionWindow, EnemyPortraitIsTheMachinesOnABonusLevelAndTheEnemysOtherwise) {
+    AssetFile icons = AssetFile::Load("icons.json");
+    const std::string enemy = icons.Text("enemyIcons.normal");
+    const std::string machine = icons.Text("enemyIcons.automat");
+    ASSERT_TRUE(icons.Ok()) << icons.Error();
+    ASSERT_NE(enemy, machine);
+    Between b;
+    const Image& portrait = *b.Bridge().EnemyIcon;
+    b.fight->Step(1);
+    EXPECT_EQ(portrait.Icon, enemy);
+    EXPECT_GT(SeenAlpha(portrait.Object()) * portrait.Tint.a, 0.0f);
+    for (const auto& [level, icon] : {std::pair{4, machine}, std::pair{5, enemy}, std::pair{8, machine}}) {
+        SCOPED_TRACE(level);
+        b.Set(0, level);
+        b.fight->Controller().CreateCharacters();
+        b.fight->Step(1);
+        EXPECT_EQ(portrait.Icon, icon);
+        EXPECT_GT(SeenAlpha(portrait.Object()) * portrait.Tint.a, 0.0f);
+    }
 }
 
 } // namespace
