@@ -162,6 +162,9 @@ std::string FightSceneTuning::Load(const std::string& path, FightSceneTuning& ou
     if (std::string error = ArenaTuning::Load("scenes/arena.json", t.Arena); !error.empty()) {
         return error;
     }
+    if (std::string error = AutomatTuning::Load("scenes/automat.json", t.Machine); !error.empty()) {
+        return error;
+    }
     if (std::string error =
             LoadAimPundulumMiniGameDifficulties("minigames/pendulum_difficulty.json", t.PendulumDifficulties);
         !error.empty()) {

@@ -10,6 +10,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/ModelAsset.h"
 #include "scenes/ArenaTuning.h"
+#include "scenes/AutomatTuning.h"
 #include "scenes/ParabolaAimTuning.h"
 #include "scenes/SlowMoDodgeTuning.h"
 
@@ -84,6 +85,8 @@ struct FightSceneTuning {
     SlowMoDodgeTuning SlowMoDodge;
     // The ring, stands, crowd and lights, from assets/scenes/arena.json.
     ArenaTuning Arena;
+    // The punching machine of the bonus levels, from assets/scenes/automat.json.
+    AutomatTuning Machine;
     // Pendulum: one record per level of its own, from assets/minigames/pendulum_difficulty.json.
     std::vector<AimPundulumMiniGame_difficulty> PendulumDifficulties;
     // The slingshot's scene values, from assets/minigames/slingshot.json.

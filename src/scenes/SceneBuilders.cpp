@@ -105,7 +105,6 @@ FighterController* Fighter(World& world, const std::string& name, const FighterT
     fighter->DeathParticles = Particles(world, root, "DeathParticles", {0.8f, 0.75f, 0.65f, 1.0f}, {});
 
     if (!isPlayer) {
-        fighter->CurrentAutomat = BuildAutomat(world, root);
         // Enemy appearance: the customizer shapes and dresses the model's own parts.
         auto* customizer = model->AddComponent<FighterCustomizer>();
         customizer->ParentScale = parts.Bone("ParentScale");
@@ -280,6 +279,7 @@ void BuildFightScene(World& world, const FightSceneTuning& t) {
     FighterController* player =
         Fighter(world, "PlayerFighter", t.Player, t.FighterModel, true, t.Constitution);
     FighterController* enemy = Fighter(world, "EnemyFighter", t.Enemy, t.FighterModel, false, t.Constitution);
+    enemy->CurrentAutomat = BuildAutomat(world, &enemy->Object(), t.Machine);
     BuildArena(world, t.Arena); // before the fight controller: its colourizer must hear the first Calm
 
     // The fight controller; its interface references are wired below.

@@ -1,5 +1,6 @@
 #include "fighters/FighterAnimEventsCatcher.h"
 #include "fighters/FighterController.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Renderer.h"
 #include "platform/engine/RigidBody.h"
 #include "platform/engine/SceneLabels.h"
@@ -151,7 +152,9 @@ TEST(Automat, OnlyStrictlyMoreDamageBeatsTheRecordWhichIsStoredHalfASecondAfterT
         fight.Step(30);
 
         const Vector3 camera = CameraContoller::Instance->CameraAnimParent->LocalPosition;
-        EXPECT_EQ(camera, c.Beaten ? CameraContoller::Instance->AutomatRecordPos : cameraBefore) << c.Record;
+        // S + (P - S) x 1 is P only to within rounding.
+        const Vector3 expected = c.Beaten ? CameraContoller::Instance->AutomatRecordPos : cameraBefore;
+        EXPECT_LT((camera - expected).Length(), 1e-5f) << c.Record;
         EXPECT_EQ(machine.RecordNumbers->Text, std::to_string(c.Beaten ? c.Damage : c.Record)) << c.Record;
         EXPECT_EQ(machine.CurrentNumbers->Text, c.Beaten ? "0" : std::to_string(c.Damage)) << c.Record;
         EXPECT_EQ(cheers.Count(), c.Beaten ? 1 : 0) << c.Record;
@@ -202,10 +205,10 @@ bool Has(const std::vector<std::string>& texts, const std::string& text) {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
-TEST(Automat, ItsDisplaysAreDrawnInTheSceneWithTheDamageAndTheRecord) {
+TEST(Automat, ItsDisplaysAreDrawnInTheSceneWithTheDamageAndTheRecordFacingTheRecordCamera) {
     FightWorld fight;
     GameController& gc = fight.Controller();
-    PrepareLevel(fight, 5, 12);
+    AutomatScript& machine = PrepareLevel(fight, 5, 12);
     fight.Step();
     EXPECT_FALSE(Has(SceneTexts(fight), "12")); // a hidden machine draws nothing
 
@@ -234,6 +237,27 @@ TEST(Automat, ItsDisplaysAreDrawnInTheSceneWithTheDamageAndTheRecord) {
     texts = SceneTexts(fight);
     EXPECT_TRUE(Has(texts, std::to_string(damage)) && Has(texts, "0")) << ::testing::PrintToString(texts);
     EXPECT_FALSE(Has(texts, "12"));
+
+    // From the record pose the record faces the camera, well inside its view.
+    SceneLabels labels;
+    const SceneLabelDraw* record = nullptr;
+    for (const SceneLabelDraw& draw : labels.Collect(fight.GetWorld())) {
+        if (draw.Text.data() == machine.RecordNumbers->Text.data()) {
+            record = &draw;
+        }
+    }
+    ASSERT_NE(record, nullptr);
+    CameraContoller::Instance->WindCameraToAutomatRecord();
+    fight.Step(20);
+    const Matrix4& eye = Camera::MainOf(fight.GetWorld())->Object().GetTransform().WorldMatrix();
+    const Vector3 toEye = eye.Translation() - record->Placement.Translation();
+    const Vector3 facing{-record->Placement.M[8], -record->Placement.M[9], -record->Placement.M[10]};
+    const Vector3 forward{eye.M[8], eye.M[9], eye.M[10]};
+    const auto cosine = [](Vector3 a, Vector3 b) {
+        return (a.x * b.x + a.y * b.y + a.z * b.z) / (a.Length() * b.Length());
+    };
+    EXPECT_GT(cosine(facing, toEye), 0.9f);    // seen within about 25 degrees of straight on
+    EXPECT_GT(-cosine(forward, toEye), 0.95f); // within about 18 degrees of the view's middle
 }
 
 TEST(Automat, BlowsSwingTheHangingBagSidewaysByTheSwingOfTheAttack) {

@@ -397,6 +397,9 @@ std::string SceneRenderer::Init(bool gles) {
     if (std::string error = link(crowd_, kVertexCrowd, kFragmentBody); !error.empty()) {
         return error;
     }
+    if (std::string error = labels_.Init(header); !error.empty()) {
+        return error;
+    }
 
     static_ = Upload(MeshBuilder{}, true); // placed at the first frame, from the scene's static renderers
     rays_ = Upload(MeshBuilder{}, true);
@@ -860,6 +863,7 @@ void SceneRenderer::Draw(World& world, int pixelWidth, int pixelHeight) {
     }
     DrawRange(rays_, 0, static_cast<std::uint32_t>(rays_.Count));
     DrawRange(models_, translucentEnd, glowEnd - translucentEnd);
+    labels_.Draw(world, viewProj);
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/desktop/MeshBuilder.h"
+#include "platform/desktop/SceneLabelPainter.h"
 #include "platform/engine/Renderer.h"
 
 #include <cstdint>
@@ -119,6 +120,7 @@ private:
     MeshBuilder frame_;       // this frame's models and shadows, placed
     std::vector<Beam> beams_; // what rays_ holds now
     std::vector<Beam> frameBeams_;
+    SceneLabelPainter labels_; // the text of the scene, drawn last
     bool ready_ = false;
 };
 
