@@ -101,22 +101,6 @@ std::string FightSceneTuning::Load(const std::string& path, FightSceneTuning& ou
     t.TapToPlay = Box(f, "layout.tapToPlay");
     t.SaveNotice = Box(f, "layout.saveNotice");
     t.GridToggle = Box(f, "layout.gridToggle");
-    t.Grid = Box(f, "layout.grid");
-    t.GridButton = Box(f, "layout.gridButton");
-    const std::size_t columns = f.Count("layout.gridButton.columns");
-    for (std::size_t i = 0; i < columns; ++i) {
-        t.GridColumns.push_back(f.Number("layout.gridButton.columns." + std::to_string(i)));
-    }
-    if (f.Ok() && t.GridColumns.empty()) {
-        f.Fail("layout.gridButton.columns", "at least one column position");
-    }
-    for (auto [key, terms] : {std::pair{"layout.gridButton.attackTerms", &t.AttackTerms},
-                              std::pair{"layout.gridButton.dodgeTerms", &t.DodgeTerms}}) {
-        const std::size_t n = f.Count(key);
-        for (std::size_t i = 0; i < n; ++i) {
-            terms->push_back(f.Text(std::string(key) + "." + std::to_string(i)));
-        }
-    }
     if (!f.Ok()) {
         return f.Error();
     }
@@ -138,6 +122,9 @@ std::string FightSceneTuning::Load(const std::string& path, FightSceneTuning& ou
     if (std::string error = LoadLeftToRightMiniGameDifficulties("minigames/leftright_difficulty.json",
                                                                 t.LeftToRightDifficulties);
         !error.empty()) {
+        return error;
+    }
+    if (std::string error = MiniGameMenuTuning::Load("scenes/minigame_menu.json", t.Menu); !error.empty()) {
         return error;
     }
     if (std::string error = SlowMoDodgeTuning::Load("minigames/slowmo_dodge.json", t.SlowMoDodge);

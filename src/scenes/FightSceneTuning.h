@@ -11,6 +11,7 @@
 #include "platform/engine/ModelAsset.h"
 #include "scenes/ArenaTuning.h"
 #include "scenes/AutomatTuning.h"
+#include "scenes/MiniGameMenuTuning.h"
 #include "scenes/ParabolaAimTuning.h"
 #include "scenes/SlowMoDodgeTuning.h"
 
@@ -66,12 +67,11 @@ struct FightSceneTuning {
     FighterTuning Player, Enemy;
 
     LayoutBox PlayerHp, EnemyHp, RoundText, Timer, KoMeter, KoStick, KoIcon, DamageText, Phrase;
-    LayoutBox Gloves, TapToPlay, SaveNotice, GridToggle, Grid, GridButton;
+    LayoutBox Gloves, TapToPlay, SaveNotice, GridToggle;
     float GloveStep = 120.0f;
     int GloveCount = 3;
-    std::vector<float> GridColumns;
-    // Localisation term of each grid button's label, by attack and by dodge entry.
-    std::vector<std::string> AttackTerms, DodgeTerms;
+    // The mini-game menu (the selection grid), from assets/scenes/minigame_menu.json.
+    MiniGameMenuTuning Menu;
 
     // Aim mini-game: one record per difficulty level, from assets/minigames/aim_difficulty.json.
     std::vector<AimMiniGame_difficulty> AimDifficulties;

@@ -18,6 +18,7 @@
 #include "progression/ProgressionBridge.h"
 #include "saves/PlayerSaves.h"
 #include "saves/SaveNotice.h"
+#include "saves/SettingsWindow.h"
 #include "scenes/AimMiniGameBuilder.h"
 #include "scenes/AimPundulumMiniGameBuilder.h"
 #include "scenes/ArenaBuilder.h"
@@ -28,9 +29,9 @@
 #include "scenes/FirstSceneStarter.h"
 #include "scenes/InterfaceParts.h"
 #include "scenes/LeftToRightMiniGameBuilder.h"
+#include "scenes/MiniGameMenuBuilder.h"
 #include "scenes/ParabolaAimMiniGameBuilder.h"
 #include "scenes/ProgressionBuilder.h"
-#include "saves/SettingsWindow.h"
 #include "scenes/SettingsBuilder.h"
 #include "scenes/SlowMoDodgeUIBuilder.h"
 #include "scenes/SwipeMiniGameBuilder.h"
@@ -171,68 +172,6 @@ Animator* Phrase(World& world, const std::string& name, SceneObject* parent, con
     auto* animator = o->AddComponent<Animator>();
     animator->LoadController(kPhraseController);
     return animator;
-}
-
-void SelectionGrid(World& world, SceneObject* parent, GameController* gc, const FightSceneTuning& t) {
-    SceneObject* toggle = Box(world, "GridToggle", parent, t.GridToggle);
-    Fill(toggle, {0.1f, 0.1f, 0.15f, 0.8f}, FillMethod::None, FillOrigin::Left);
-    Text(toggle, "...", t.GridToggle.Size.y * 0.5f);
-    Clickable(
-        toggle, [gc] { gc->OnOffMinigamesGrid(); }, gc);
-
-    SceneObject* grid = Box(world, "MiniGamesGrid", parent, t.Grid);
-    Fill(grid, {0.05f, 0.05f, 0.08f, 0.92f}, FillMethod::None, FillOrigin::Left);
-    grid->SetShown(false);
-    gc->GridMiniGamesParent = grid;
-
-    const float rowHeight = t.GridButton.Size.y + 40.0f;
-    const std::size_t columns = t.GridColumns.size();
-    auto place = [&](const std::string& name, std::size_t slot, float top, const std::string& text,
-                     std::function<void()> onClick) {
-        const float x = t.GridColumns[slot % columns];
-        const float y = top - static_cast<float>(slot / columns) * rowHeight;
-        SceneObject* button = Box(world, name, grid, {{0.5f, 1.0f}, {x, y}, t.GridButton.Size});
-        Fill(button, {0.2f, 0.22f, 0.3f, 1.0f}, FillMethod::None, FillOrigin::Left);
-        Text(button, text, t.GridButton.Size.y * 0.35f);
-        Clickable(button, std::move(onClick), gc);
-        SceneObject* border = Full(world, name + "Selected", button);
-        Fill(border, {1.0f, 0.8f, 0.2f, 0.35f}, FillMethod::None, FillOrigin::Left);
-        border->SetShown(false);
-        return border;
-    };
-    auto label = [](const std::vector<std::string>& terms, std::size_t i) {
-        return Localization::Instance().Translate(i < terms.size() ? terms[i] : std::string());
-    };
-    auto rows = [&](std::size_t buttons) {
-        return static_cast<float>((buttons + columns - 1) / columns) * rowHeight + 40.0f;
-    };
-    float top = -120.0f;
-    for (std::size_t i = 0; i < gc->WhichAttackMiniGameUse.size(); ++i) {
-        const int index = static_cast<int>(i);
-        gc->SelectedAttackMiniGamesBorders.push_back(
-            place("AttackButton" + std::to_string(i), i, top, label(t.AttackTerms, i),
-                  [gc, index] { gc->SwitchToAttackMiniGameNUM(index); }));
-    }
-    top -= rows(gc->WhichAttackMiniGameUse.size());
-    // Only flags with a game behind them get a button, packed in flag order; the others keep an
-    // empty border entry.
-    std::size_t slot = 0;
-    for (std::size_t i = 0; i < gc->WhichDodgeMiniGameUse.size(); ++i) {
-        if (!gc->DodgeFlagHasGame(i)) {
-            gc->SelectedDodgeMiniGamesBorders.push_back(nullptr);
-            continue;
-        }
-        const int index = static_cast<int>(i);
-        gc->SelectedDodgeMiniGamesBorders.push_back(
-            place("DodgeButton" + std::to_string(i), slot++, top, label(t.DodgeTerms, i),
-                  [gc, index] { gc->SwitchToDodgeMiniGameNUM(index); }));
-    }
-    top -= rows(slot);
-    for (int level = 0; level <= static_cast<int>(DifficultyLevels::Impossible); ++level) {
-        const std::string name(ToName(static_cast<DifficultyLevels>(level)));
-        gc->SelectedDifficulties.push_back(place("Difficulty" + name, static_cast<std::size_t>(level), top,
-                                                 name, [gc, level] { gc->ChangeDifficultyLevel(level); }));
-    }
 }
 
 } // namespace
@@ -380,9 +319,9 @@ void BuildFightScene(World& world, const FightSceneTuning& t) {
     notice->AddComponent<SaveNotice>()->Label =
         Text(notice, "", t.SaveNotice.FontSize, {1.0f, 0.8f, 0.3f, 1.0f});
     // Between fights (progression): the bridge that the fight hands its result to, with the enemy
-    // icon, the window and the upgrade panel (below the selection grid, which opens over it).
+    // icon, the window and the upgrade panel (below the mini-game menu, which opens over it).
     BuildProgression(world, *gc, *fightUi, *before);
-    SelectionGrid(world, before, gc, t);
+    BuildMiniGameMenu(world, *before, *gc, t.GridToggle, t.Menu);
     BuildSettings(world, *fightCanvas, *beforeCanvas, *before)->CoveredGroup = gc->TapToPlayGroup;
     BuildDiagnosticsOverlays(world);
 }

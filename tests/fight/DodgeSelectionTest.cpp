@@ -16,11 +16,11 @@ namespace {
 
 // What one enemy turn (the three blows after the player's hits) did.
 struct Turn {
-    bool Ended = false;      // the next round began, or the player fell
-    int Blows = 0;           // the enemy's slow-motion marks
-    int Closes = 0;          // dodge list games closed by the controller's handler
+    bool Ended = false; // the next round began, or the player fell
+    int Blows = 0;      // the enemy's slow-motion marks
+    int Closes = 0;     // dodge list games closed by the controller's handler
     int Vibrations = 0;
-    int Dodges = 0;          // blows the player's fighter dodged
+    int Dodges = 0; // blows the player's fighter dodged
     int HealthLost = 0;
     double LongestSlowedSeconds = 0.0; // the longest stretch with the fighters slowed down
     bool SpeedsAtOne = false;          // both fighters at full speed when the turn ended
@@ -45,7 +45,8 @@ public:
     Turn PlayEnemyTurn(AutoplayBot* dodger = nullptr) {
         GameController& gc = fight.Controller();
         Turn turn;
-        if (!Play(bot, [&] { return gc.CurrentGameState == GameState::EnemyAttack; }, 60 * 60)) {
+        if (!Play(
+                bot, [&] { return gc.CurrentGameState == GameState::EnemyAttack; }, 60 * 60)) {
             return turn;
         }
         const std::size_t firstLine = fight.Lines().size();
@@ -97,13 +98,16 @@ TEST(DodgeSelection, GridOffersButtonsOnlyForTheSwipeAndTheSlowMotionDodgeEachNa
         SCOPED_TRACE(entry);
         EXPECT_EQ(world.Find("DodgeButton" + std::to_string(entry)) != nullptr, entry == 0 || entry == 6);
     }
-    const std::pair<const char*, const char*> labels[] = {
-        {"DodgeButton0", "SLOW-MO"}, {"DodgeButton6", "SWIPE"}, {"AttackButton0", "AIM"},
-        {"AttackButton1", "CIRCLE"}, {"AttackButton2", "SWEEP"}};
+    const std::pair<const char*, const char*> labels[] = {{"DodgeButton0", "SLOW-MO"},
+                                                          {"DodgeButton6", "SWIPE"},
+                                                          {"AttackButton0", "AIM"},
+                                                          {"AttackButton1", "CIRCLE"},
+                                                          {"AttackButton2", "SWEEP"}};
     for (const auto& [button, text] : labels) {
-        const SceneObject* o = world.Find(button);
-        ASSERT_NE(o, nullptr) << button;
-        EXPECT_EQ(o->GetComponent<TextLabel>()->Text, text) << button;
+        ASSERT_NE(world.Find(button), nullptr) << button;
+        const SceneObject* name = world.Find(std::string(button) + "Name");
+        ASSERT_NE(name, nullptr) << button;
+        EXPECT_EQ(name->GetComponent<TextLabel>()->Text, text) << button;
     }
     EXPECT_EQ(fight.Controller().WhichDodgeMiniGameUse,
               (std::vector<bool>{false, false, false, false, false, false, true}));

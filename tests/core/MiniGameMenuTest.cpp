@@ -1,0 +1,118 @@
+#include "platform/engine/Canvas.h"
+#include "platform/engine/CanvasGroup.h"
+#include "platform/engine/InputSurface.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/TextLabel.h"
+#include "support/FightWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace ringside::testing {
+namespace {
+
+bool Inside(const Rect& inner, const Rect& outer) {
+    return inner.Min.x >= outer.Min.x && inner.Min.y >= outer.Min.y && inner.Max.x <= outer.Max.x &&
+           inner.Max.y <= outer.Max.y;
+}
+
+// Every button of the menu with a surface the player can press, by name.
+std::vector<const SceneObject*> Buttons(const SceneObject& panel) {
+    std::vector<const SceneObject*> buttons;
+    std::vector<const SceneObject*> open{&panel};
+    while (!open.empty()) {
+        const SceneObject* o = open.back();
+        open.pop_back();
+        if (o != &panel && o->GetComponent<InputSurface>()) {
+            buttons.push_back(o);
+        }
+        for (const SceneObject* child : o->Children()) {
+            open.push_back(child);
+        }
+    }
+    return buttons;
+}
+
+TEST(MiniGameMenu, EveryButtonAndTextLiesInsideThePanelOnPhoneAndLandscapeScreens) {
+    FightWorld fight;
+    World& world = fight.GetWorld();
+    fight.Controller().OnOffMinigamesGrid();
+    fight.Step();
+    const SceneObject* panel = world.Find("MiniGamesGrid");
+    ASSERT_NE(panel, nullptr);
+    // Seven attack games, two dodge games, six levels and the close button.
+    ASSERT_EQ(Buttons(*panel).size(), 16u);
+    for (const auto& [w, h] : {std::pair{540, 960}, std::pair{1080, 2340}, std::pair{1280, 720}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        world.SetScreenSize(w, h);
+        const Rect screen = Canvas::ScreenRect(world);
+        const Rect panelRect = panel->GetComponent<RectTransform>()->WorldRect();
+        EXPECT_TRUE(Inside(panelRect, screen));
+        std::vector<const SceneObject*> open{panel};
+        while (!open.empty()) {
+            const SceneObject* o = open.back();
+            open.pop_back();
+            for (const SceneObject* child : o->Children()) {
+                open.push_back(child);
+            }
+            const auto* rect = o->GetComponent<RectTransform>();
+            if (o != panel && rect && (o->GetComponent<InputSurface>() || o->GetComponent<TextLabel>())) {
+                EXPECT_TRUE(Inside(rect->WorldRect(), panelRect)) << o->Name();
+            }
+        }
+    }
+}
+
+// The difficulty row as the player sees it after choosing an attack game in the menu.
+TEST(MiniGameMenu, DifficultyRowIsGreyedWithAWordForTheGamesThatDoNotTakeTheLevel) {
+    FightWorld fight;
+    World& world = fight.GetWorld();
+    fight.Controller().OnOffMinigamesGrid();
+    fight.Step();
+    const SceneObject* level = world.Find("DifficultyHard");
+    const TextLabel* note = world.Find("DifficultyNote")->GetComponent<TextLabel>();
+    ASSERT_NE(level, nullptr);
+    // Once the waiting screen has faded in.
+    ASSERT_TRUE(
+        fight.StepUntil([&] { return CanvasGroup::EffectiveAlpha(*world.Find("MiniGamesGrid")) == 1.0f; }));
+    EXPECT_EQ(CanvasGroup::EffectiveAlpha(*level), 1.0f);
+    EXPECT_EQ(note->Text, "");
+    const struct {
+        int Entry;
+        float Alpha;
+        std::string Note;
+    } cases[] = {
+        {3, 0.35f, "PENDULUM KEEPS ITS OWN LEVEL"},
+        {4, 1.0f, ""},
+        {6, 0.35f, "SLINGSHOT HAS NO LEVELS"},
+        {0, 1.0f, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Entry);
+        fight.TapObject("AttackButton" + std::to_string(c.Entry));
+        fight.Step();
+        EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(*level), c.Alpha);
+        EXPECT_EQ(note->Text, c.Note);
+        EXPECT_TRUE(fight.Controller().WhichAttackMiniGameUse[static_cast<std::size_t>(c.Entry)]);
+    }
+    // A greyed level still sets the shared level, which the next game that takes it uses.
+    fight.TapObject("AttackButton3");
+    fight.Step();
+    fight.TapObject("DifficultyHard");
+    fight.Step();
+    EXPECT_EQ(fight.Controller().CurrentMiniGamesDifficulty, DifficultyLevels::Hard);
+
+    // The dodge games never take it, and their buttons say why.
+    EXPECT_EQ(world.Find("DodgeButton6Tag")->GetComponent<TextLabel>()->Text, "OWN LEVEL");
+    EXPECT_EQ(world.Find("DodgeButton0Tag")->GetComponent<TextLabel>()->Text, "NO LEVELS");
+    EXPECT_EQ(world.Find("AttackButton0Tag"), nullptr);
+
+    fight.TapObject("MenuClose");
+    fight.Step();
+    EXPECT_FALSE(world.Find("MiniGamesGrid")->IsVisibleInScene());
+}
+
+} // namespace
+} // namespace ringside::testing
