@@ -134,6 +134,12 @@ void FighterController::GetDamage(int _DamageDirection) {
     }
     if (WorldCameraAnimController::Instance) {
         WorldCameraAnimController::Instance->ShakeBossAppear();
+        // A Perfect hit of the player's lands harder: a stronger shake on top of every hit's.
+        if (!IsPlayer && GameController::Instance &&
+            GameController::Instance->PlayerFighter->AttackType ==
+                static_cast<int>(MiniGameResults::Perfect)) {
+            WorldCameraAnimController::Instance->ShakePerfectHit();
+        }
     }
     Sound(SoundNames::FistHit);
     Sound(SoundNames::MaleGetDamage);

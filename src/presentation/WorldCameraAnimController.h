@@ -14,6 +14,8 @@ public:
     void ShakeBossAppear() { Fire("BossAppear"); }
     void ShakeBossFootStep() { Fire("BossFoot"); }
     void ShakeSmall() { Fire("SmallShake"); }
+    // The harder shake of a Perfect hit, fired together with ShakeBossAppear.
+    void ShakePerfectHit() { Fire("PerfectHit"); }
     void CameraToLeft() { Fire("CameraToLeft"); }
     void CameraToRight() { Fire("CameraToRight"); }
 

@@ -6,6 +6,7 @@
 #include "platform/engine/World.h"
 #include "platform/services/Localization.h"
 #include "platform/services/PlainPreferences.h"
+#include "presentation/HitNumbers.h"
 #include "presentation/SoundController.h"
 #include "progression/NumbersDin.h"
 #include "saves/GameServices.h"
@@ -280,6 +281,10 @@ void ProgressionBridge::UpdateEnemyIcon(bool _isAutomat) {
 void ProgressionBridge::CreateDamageNumbers(std::int32_t _amnt, bool _isPlayer) {
     CreateDynamicNumbers(std::to_string(_amnt), GetDamage_clr, true,
                          _isPlayer ? HpPlayerNumbersParent : HpEnemyNumbersParent, _isPlayer);
+    // The same number also pops at the struck body.
+    if (HitNumbers::Instance) {
+        HitNumbers::Instance->Show(std::to_string(_amnt), _isPlayer);
+    }
 }
 
 void ProgressionBridge::CreateDynamicNumbers(const std::string& _text, Color _clr, bool _toBot,

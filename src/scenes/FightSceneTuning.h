@@ -11,6 +11,7 @@
 #include "platform/engine/ModelAsset.h"
 #include "scenes/ArenaTuning.h"
 #include "scenes/AutomatTuning.h"
+#include "scenes/FeedbackTuning.h"
 #include "scenes/MiniGameMenuTuning.h"
 #include "scenes/ParabolaAimTuning.h"
 #include "scenes/SlowMoDodgeTuning.h"
@@ -94,6 +95,8 @@ struct FightSceneTuning {
     // The enemy's portrait beside its health bar and the machine's on a bonus level: icon names, from
     // assets/icons.json.
     std::string NormalEnemyIcon, AutomatEnemyIcon;
+    // Hit feedback (particle looks, numbers at the body), from assets/scenes/feedback.json.
+    FeedbackTuning Feedback;
     // The fighters' model, from assets/fighters/fighter_model.json.
     ModelAsset FighterModel;
     // The enemies' body shapes and materials, from assets/fighters/constitution.json; shared, since

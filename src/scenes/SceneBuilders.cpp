@@ -27,6 +27,7 @@
 #include "scenes/DiagnosticsBuilder.h"
 #include "scenes/FighterModelBuilder.h"
 #include "scenes/FirstSceneStarter.h"
+#include "scenes/HitNumbersBuilder.h"
 #include "scenes/InterfaceParts.h"
 #include "scenes/LeftToRightMiniGameBuilder.h"
 #include "scenes/MiniGameMenuBuilder.h"
@@ -324,6 +325,8 @@ void BuildFightScene(World& world, const FightSceneTuning& t) {
     BuildMiniGameMenu(world, *before, *gc, t.GridToggle, t.Menu);
     BuildSettings(world, *fightCanvas, *beforeCanvas, *before)->CoveredGroup = gc->TapToPlayGroup;
     BuildDiagnosticsOverlays(world);
+    t.Feedback.ApplyParticles(world);
+    BuildHitNumbers(world, *fightCanvas, *gc, t.Feedback);
 }
 
 void RegisterScenes(World& world, const FightSceneTuning& tuning) {

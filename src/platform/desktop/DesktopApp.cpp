@@ -425,6 +425,7 @@ void DesktopApp::PresentNow(World& world) {
     ImGui::Render();
     glViewport(0, 0, metrics_.PixelsWidth, metrics_.PixelsHeight);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    scene_->DrawInterfaceParticles(world, metrics_.PixelsWidth, metrics_.PixelsHeight);
 }
 
 std::string DesktopApp::WriteScreenshot(const std::string& path) {

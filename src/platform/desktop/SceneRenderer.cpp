@@ -23,10 +23,6 @@
 namespace ringside {
 namespace {
 
-// Degrees. The horizontal field is fixed so both fighters stay in frame on narrow and wide phones alike;
-// on a landscape window the vertical field is held at its own minimum instead.
-constexpr float kHorizontalFov = 50.0f;
-constexpr float kMinVerticalFov = 60.0f;
 constexpr glm::vec3 kClearColor{0.035f, 0.04f, 0.07f};
 constexpr float kPi = 3.14159265358979f;
 
@@ -400,6 +396,9 @@ std::string SceneRenderer::Init(bool gles) {
     if (std::string error = labels_.Init(header); !error.empty()) {
         return error;
     }
+    if (std::string error = particles_.Init(gles); !error.empty()) {
+        return error;
+    }
 
     static_ = Upload(MeshBuilder{}, true); // placed at the first frame, from the scene's static renderers
     rays_ = Upload(MeshBuilder{}, true);
@@ -701,8 +700,7 @@ void SceneRenderer::Draw(World& world, int pixelWidth, int pixelHeight) {
     // mirror z in view space, which also flips the winding of front faces.
     const glm::mat4 view = glm::scale(glm::mat4(1.0f), {1, 1, -1}) * glm::inverse(camera);
     const float aspect = static_cast<float>(pixelWidth) / static_cast<float>(std::max(pixelHeight, 1));
-    const float vertical = std::max(2.0f * std::atan(std::tan(glm::radians(kHorizontalFov) * 0.5f) / aspect),
-                                    glm::radians(kMinVerticalFov));
+    const float vertical = main->VerticalFieldOfView(aspect);
     const glm::mat4 projection = glm::perspective(vertical, aspect, 0.05f, 120.0f);
     const glm::mat4 viewProj = projection * view;
     const glm::vec3 eye(camera[3]);
@@ -863,6 +861,7 @@ void SceneRenderer::Draw(World& world, int pixelWidth, int pixelHeight) {
     }
     DrawRange(rays_, 0, static_cast<std::uint32_t>(rays_.Count));
     DrawRange(models_, translucentEnd, glowEnd - translucentEnd);
+    particles_.DrawScene(world, viewProj, camera);
     labels_.Draw(world, viewProj);
 
     glDepthMask(GL_TRUE);

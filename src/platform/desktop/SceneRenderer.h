@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/desktop/MeshBuilder.h"
+#include "platform/desktop/ParticlePainter.h"
 #include "platform/desktop/SceneLabelPainter.h"
 #include "platform/engine/Renderer.h"
 
@@ -28,6 +29,10 @@ public:
     // Needs a current GL context. Returns an empty string or what failed.
     std::string Init(bool gles);
     void Draw(World& world, int pixelWidth, int pixelHeight);
+    // The particle bursts that live in the interface, drawn over it.
+    void DrawInterfaceParticles(const World& world, int pixelWidth, int pixelHeight) {
+        particles_.DrawInterface(world, pixelWidth, pixelHeight);
+    }
 
     // World matrix of a camera's object without its scale: position and orientation only.
     static glm::mat4 CameraMatrix(const SceneObject& camera);
@@ -120,6 +125,7 @@ private:
     MeshBuilder frame_;       // this frame's models and shadows, placed
     std::vector<Beam> beams_; // what rays_ holds now
     std::vector<Beam> frameBeams_;
+    ParticlePainter particles_;
     SceneLabelPainter labels_; // the text of the scene, drawn last
     bool ready_ = false;
 };

@@ -4,6 +4,7 @@
 #include "platform/engine/World.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace ringside {
@@ -52,6 +53,31 @@ Vector3 Camera::ScreenToWorldPoint(Vector2 screen) const {
     const float span = 2.0f * OrthographicSize;
     return {origin.x + (screen.x - 0.5f * width) * span / height,
             origin.y + (screen.y - 0.5f * height) * span / height, origin.z};
+}
+
+float Camera::VerticalFieldOfView(float aspect) const {
+    constexpr float kRadians = 3.14159265358979f / 180.0f;
+    const float fromWidth =
+        2.0f * std::atan(std::tan(HorizontalFieldOfView * kRadians * 0.5f) / std::max(aspect, 1e-6f));
+    return std::max(fromWidth, MinVerticalFieldOfView * kRadians);
+}
+
+bool Camera::WorldToScreenPoint(Vector3 world, Vector2& screen) const {
+    const World& w = GetWorld();
+    const float width = static_cast<float>(w.ScreenWidth());
+    const float height = static_cast<float>(w.ScreenHeight());
+    const Transform& t = Object().GetTransform();
+    // Into the camera's frame: it looks along its +z, +x to the right, +y up.
+    const Vector3 q = t.WorldRotation().Inverse().Rotate(world - t.WorldPosition());
+    if (q.z <= 1e-4f || height <= 0.0f) {
+        return false;
+    }
+    const float aspect = width / height;
+    const float tanHalf = std::tan(VerticalFieldOfView(aspect) * 0.5f);
+    const float x = q.x / (q.z * tanHalf * aspect);
+    const float y = q.y / (q.z * tanHalf);
+    screen = {(x + 1.0f) * 0.5f * width, (y + 1.0f) * 0.5f * height};
+    return true;
 }
 
 } // namespace ringside

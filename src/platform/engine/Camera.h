@@ -16,6 +16,14 @@ public:
 
     float OrthographicSize = 5.0f; // half the screen's height, in world units
     bool Main = false;
+    // The main camera's perspective, degrees. The horizontal field is fixed so both fighters stay in
+    // frame on narrow and wide phones alike; on a landscape screen the vertical field is held at its
+    // minimum instead.
+    float HorizontalFieldOfView = 50.0f;
+    float MinVerticalFieldOfView = 60.0f;
+
+    // The vertical field of view, radians, on a screen of this width over height.
+    float VerticalFieldOfView(float aspect) const;
 
     // The main camera of the world in use: the most recently activated active one marked Main.
     static const Camera* MainOf(const World& world);
@@ -23,6 +31,9 @@ public:
     // The world point under a screen point (pixels, origin bottom-left, y up); the screen's centre
     // maps to the camera's own position, and z is the camera's z.
     Vector3 ScreenToWorldPoint(Vector2 screen) const;
+    // Where the perspective view shows a world point on the screen (pixels, origin bottom-left,
+    // y up); false when the point lies behind the camera.
+    bool WorldToScreenPoint(Vector3 world, Vector2& screen) const;
 
 protected:
     void OnEnable() override;

@@ -1,0 +1,197 @@
+#include "platform/desktop/ParticlePainter.h"
+
+#include "platform/desktop/GlApi.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/World.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+namespace ringside {
+namespace {
+
+const char* kVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aCorner;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+    vCorner = aCorner;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+// A hot centre that falls off smoothly to nothing at the quad's inscribed circle.
+const char* kFragment = R"(
+in vec2 vCorner;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    float d = clamp(1.0 - length(vCorner), 0.0, 1.0);
+    fragColor = vec4(vColor.rgb, vColor.a * d * d);
+}
+)";
+
+GLuint CompileShader(GLenum type, const std::string& source, std::string& error) {
+    const GLuint shader = glCreateShader(type);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        error = std::string("particle shader compile failed: ") + log;
+    }
+    return shader;
+}
+
+glm::vec4 ToVec(const Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
+
+} // namespace
+
+ParticlePainter::~ParticlePainter() {
+    if (!ready_) {
+        return;
+    }
+    glDeleteBuffers(1, &vbo_);
+    glDeleteVertexArrays(1, &vao_);
+    glDeleteProgram(program_);
+}
+
+std::string ParticlePainter::Init(bool gles) {
+    const std::string header = gles ? "#version 300 es\nprecision mediump float;\n" : "#version 330 core\n";
+    std::string error;
+    const GLuint vs = CompileShader(GL_VERTEX_SHADER, header + kVertex, error);
+    const GLuint fs = CompileShader(GL_FRAGMENT_SHADER, header + kFragment, error);
+    if (!error.empty()) {
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        return error;
+    }
+    program_ = glCreateProgram();
+    glAttachShader(program_, vs);
+    glAttachShader(program_, fs);
+    glLinkProgram(program_);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        char log[1024] = {};
+        glGetProgramInfoLog(program_, sizeof log, nullptr, log);
+        return std::string("particle shader link failed: ") + log;
+    }
+    viewProj_ = glGetUniformLocation(program_, "uViewProj");
+
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, Position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, Corner)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, Color)));
+    glBindVertexArray(0);
+    ready_ = true;
+    return {};
+}
+
+void ParticlePainter::AddQuad(glm::vec3 centre, glm::vec3 right, glm::vec3 up, glm::vec4 color) {
+    const glm::vec2 corners[6] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+    for (const glm::vec2 k : corners) {
+        const glm::vec3 p = centre + right * k.x + up * k.y;
+        vertices_.push_back({{p.x, p.y, p.z}, {k.x, k.y}, {color.r, color.g, color.b, color.a}});
+    }
+}
+
+void ParticlePainter::Flush(const glm::mat4& viewProj) {
+    if (vertices_.empty()) {
+        return;
+    }
+    glUseProgram(program_);
+    glUniformMatrix4fv(viewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void ParticlePainter::DrawScene(const World& world, const glm::mat4& viewProj, const glm::mat4& camera) {
+    if (!ready_) {
+        return;
+    }
+    vertices_.clear();
+    const glm::vec3 right = glm::normalize(glm::vec3(camera[0]));
+    const glm::vec3 up = glm::normalize(glm::vec3(camera[1]));
+    std::vector<ParticleSystem::Live>& live = live_;
+    for (const ParticleSystem* burst : ParticleSystem::ShowingIn(world)) {
+        if (burst->InInterface()) {
+            continue;
+        }
+        live.clear();
+        burst->AppendLive(live);
+        ParticleSystem::Live flash;
+        if (burst->FlashNow(flash)) {
+            live.push_back(flash);
+        }
+        for (const ParticleSystem::Live& p : live) {
+            const glm::vec3 c(p.Position.x, p.Position.y, p.Position.z);
+            const float h = 0.5f * p.Size;
+            AddQuad(c, right * h, up * h, ToVec(p.Tint));
+        }
+    }
+    glEnable(GL_DEPTH_TEST);
+    Flush(viewProj);
+}
+
+void ParticlePainter::DrawInterface(const World& world, int pixelWidth, int pixelHeight) {
+    if (!ready_) {
+        return;
+    }
+    vertices_.clear();
+    const float scale = Canvas::InterfaceScale(world); // pixels per interface unit
+    std::vector<ParticleSystem::Live>& live = live_;
+    for (const ParticleSystem* burst : ParticleSystem::ShowingIn(world)) {
+        if (!burst->InInterface()) {
+            continue;
+        }
+        live.clear();
+        burst->AppendLive(live);
+        ParticleSystem::Live flash;
+        if (burst->FlashNow(flash)) {
+            live.push_back(flash);
+        }
+        for (const ParticleSystem::Live& p : live) {
+            const Vector2 c = Canvas::InterfaceToScreen(world, {p.Position.x, p.Position.y});
+            const float h = 0.5f * p.Size * scale;
+            AddQuad({c.x, c.y, 0.0f}, {h, 0.0f, 0.0f}, {0.0f, h, 0.0f}, ToVec(p.Tint));
+        }
+    }
+    glDisable(GL_DEPTH_TEST);
+    glViewport(0, 0, pixelWidth, pixelHeight);
+    Flush(glm::ortho(0.0f, static_cast<float>(pixelWidth), 0.0f, static_cast<float>(pixelHeight)));
+}
+
+} // namespace ringside

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+
+#include <string>
+#include <vector>
+
+namespace ringside {
+
+class RectTransform;
+class SceneObject;
+class Transform;
+
+// Damage numbers that pop at the struck fighter's body, besides the ones under the health bars:
+// each is put on the interface where the main camera shows the body and follows the body on every
+// frame while its own animation lifts and fades it (the number is gone after its second).
+class HitNumbers : public Component {
+public:
+    static HitNumbers* Instance;
+
+    const SceneObject* NumberTemplate = nullptr; // a template holding a NumbersDin
+    RectTransform* Layer = nullptr;              // a full-screen interface layer the numbers live in
+    Transform* PlayerBody = nullptr;             // the points of the bodies the numbers pop from
+    Transform* EnemyBody = nullptr;
+    Vector3 Lift{0.0f, 0.35f, 0.0f}; // metres above the body point
+    Color OnEnemy, OnPlayer;         // the number's colour on each fighter
+
+    void Show(const std::string& _text, bool _onPlayer);
+
+protected:
+    void OnCreate() override { Instance = this; }
+    void OnDestroy() override;
+    void OnFrame() override;
+
+private:
+    struct Shown {
+        SceneObject* Holder; // the number's parent, placed over the body
+        const Transform* Body;
+    };
+    void Place(const Shown& shown) const;
+
+    std::vector<Shown> shown_;
+};
+
+} // namespace ringside

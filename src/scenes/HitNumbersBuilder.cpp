@@ -1,0 +1,70 @@
+#include "scenes/HitNumbersBuilder.h"
+
+#include "core/GameController.h"
+#include "fighters/FighterController.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/CanvasGroup.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/TextLabel.h"
+#include "platform/engine/World.h"
+#include "presentation/HitNumbers.h"
+#include "progression/NumbersDin.h"
+#include "scenes/FeedbackTuning.h"
+#include "scenes/FightSceneTuning.h"
+
+#include <string_view>
+
+namespace ringside {
+namespace {
+
+// The first object named `name` under `root`, depth first.
+Transform* FindBone(SceneObject& root, std::string_view name) {
+    for (SceneObject* child : root.Children()) {
+        if (child->Name() == name) {
+            return &child->GetTransform();
+        }
+        if (Transform* found = FindBone(*child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+TextLabel* CentredText(World& world, const char* name, SceneObject* parent, float size) {
+    SceneObject* o = world.CreateObject(name, parent);
+    o->AddComponent<RectTransform>()->SetStretched();
+    auto* label = o->AddComponent<TextLabel>();
+    label->Size = size;
+    label->Alignment = TextAlignment::Center;
+    return label;
+}
+
+} // namespace
+
+void BuildHitNumbers(World& world, SceneObject& fightCanvas, GameController& gc,
+                     const FeedbackTuning& tuning) {
+    SceneObject* root = world.CreateTemplate("HitNumber");
+    root->AddComponent<RectTransform>()->SetCentered(
+        {0.5f, 0.5f}, {}, {tuning.HitNumberSize * 4.0f, tuning.HitNumberSize * 1.4f});
+    root->AddComponent<CanvasGroup>();
+    auto* number = root->AddComponent<NumbersDin>();
+    number->CurAnimator = root->AddComponent<Animator>();
+    number->CurAnimator->LoadController(kFloatingNumberController);
+    number->Text_ = CentredText(world, "Text_", root, tuning.HitNumberSize);
+    number->TextR = CentredText(world, "TextR", root, tuning.HitNumberSize);
+
+    SceneObject* layer = world.CreateObject("HitNumbers", &fightCanvas);
+    auto* rect = layer->AddComponent<RectTransform>();
+    rect->SetStretched();
+    auto* numbers = layer->AddComponent<HitNumbers>();
+    numbers->NumberTemplate = root;
+    numbers->Layer = rect;
+    numbers->PlayerBody = FindBone(gc.PlayerFighter->Object(), "Chest");
+    numbers->EnemyBody = FindBone(gc.EnemyFighter->Object(), "Chest");
+    numbers->Lift = tuning.HitNumberLift;
+    numbers->OnEnemy = tuning.HitNumberOnEnemy;
+    numbers->OnPlayer = tuning.HitNumberOnPlayer;
+}
+
+} // namespace ringside
