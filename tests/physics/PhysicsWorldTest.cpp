@@ -258,6 +258,42 @@ TEST_F(PhysicsTest, StepsMakeNoComponentScans) {
     EXPECT_EQ(physics->JointCount(), 1u);
 }
 
+// Shapes are rebuilt when a collider or a scale is changed, and only then: a ball resting on the
+// floor rises with its new radius, and the ball nobody touched keeps its shape.
+TEST_F(PhysicsTest, ChangedShapesAreRebuiltAndUnchangedOnesAreNot) {
+    AddFloor();
+    RigidBody* grown = AddBody("Grown", {0.0f, 0.5f, 0.0f}, false);
+    RigidBody* kept = AddBody("Kept", {3.0f, 0.5f, 0.0f}, false);
+    Frames(120);
+    const std::uint64_t built = physics->ShapesBuilt();
+    EXPECT_EQ(built, 3u); // floor and two balls
+    EXPECT_NEAR(Position(grown).y, 0.1f, 0.01f);
+
+    // Writing the values it already has changes nothing.
+    auto* collider = grown->GetComponent<Collider>();
+    collider->Size = Vector3{0.1f, 0.0f, 0.0f};
+    collider->Shape = ColliderShape::Sphere;
+    Frames(30);
+    EXPECT_EQ(physics->ShapesBuilt(), built);
+
+    collider->Size = Vector3{0.3f, 0.0f, 0.0f};
+    Frames(120);
+    EXPECT_EQ(physics->ShapesBuilt(), built + 1);
+    EXPECT_NEAR(Position(grown).y, 0.3f, 0.01f);
+    EXPECT_NEAR(Position(kept).y, 0.1f, 0.01f);
+
+    // A scale above the body counts too: the ball on a parent scaled by 2 is twice as large.
+    SceneObject* stage = world->CreateObject("Stage");
+    kept->Object().SetParent(stage);
+    Frames(30);
+    EXPECT_EQ(physics->ShapesBuilt(), built + 1); // a new parent with scale 1: the same shape
+    stage->GetTransform().LocalScale = Vector3{2.0f, 2.0f, 2.0f};
+    Frames(120);
+    EXPECT_EQ(physics->ShapesBuilt(), built + 2);
+    EXPECT_NEAR(Position(kept).y, 0.2f, 0.01f);
+    EXPECT_NEAR(Position(grown).y, 0.3f, 0.01f);
+}
+
 TEST_F(PhysicsTest, JointedBodiesStayConnected) {
     const JointType types[] = {JointType::Ball, JointType::ConeTwist, JointType::Hinge};
     for (JointType type : types) {

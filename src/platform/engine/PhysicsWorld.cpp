@@ -68,6 +68,24 @@ ShapeKey KeyOf(const SceneObject& object, const Collider* collider) {
     return key;
 }
 
+// What a built shape was made from may have changed: its collider was replaced or changed, or a
+// scale changed somewhere (any local scale, any parent). Until then the shape's key is not looked at.
+struct ShapeMarks {
+    const Collider* Shaped = nullptr;
+    std::uint32_t Changes = 0;
+    std::uint64_t Scales = 0;
+
+    bool Changed(const Collider* collider) const {
+        return collider != Shaped || (collider && collider->ShapeChanges() != Changes) ||
+               Transform::ScaleChanges() != Scales;
+    }
+    void Seen(const Collider* collider) {
+        Shaped = collider;
+        Changes = collider ? collider->ShapeChanges() : 0;
+        Scales = Transform::ScaleChanges();
+    }
+};
+
 // The shape's centre relative to the object's origin, in the object's axes, metres.
 Vector3 ScaledCenter(const ShapeKey& key) {
     return Scale(key.Center, key.Scale);
@@ -165,6 +183,7 @@ struct PhysicsWorld::Impl final : ComponentObserver {
         int Depth = 0;
         std::uint64_t DepthFor = 0; // the hierarchy version it was counted at
         ShapeKey Key;
+        ShapeMarks Marks; // what Key was found from
         std::unique_ptr<btCollisionShape> Shape;
         std::unique_ptr<btRigidBody> Rigid;
         BodyMode Mode = BodyMode::Kinematic;
@@ -186,6 +205,7 @@ struct PhysicsWorld::Impl final : ComponentObserver {
         Collider* Component = nullptr;
         bool Dead = false;
         ShapeKey Key;
+        ShapeMarks Marks;
         std::unique_ptr<btCollisionShape> Shape;
         std::unique_ptr<btCollisionObject> Object;
         Vector3 Position;
@@ -235,6 +255,7 @@ struct PhysicsWorld::Impl final : ComponentObserver {
     std::vector<std::unique_ptr<Joint>> Joints;
     std::unordered_map<const PhysicsJoint*, Joint*> JointOf;
     std::uint64_t Steps = 0;
+    std::uint64_t ShapesBuilt = 0;
     std::uint64_t NextOrder = 0;
 
     // Told by the world as components are added; taken into the simulation at the next step, in
@@ -334,6 +355,10 @@ struct PhysicsWorld::Impl final : ComponentObserver {
 
     void Step(double seconds);
 
+    std::unique_ptr<btCollisionShape> Build(const ShapeKey& key) {
+        ++ShapesBuilt;
+        return MakeShape(key);
+    }
     void Purge();
     void Discover();
     void UpdateBody(Body& body);
@@ -411,7 +436,8 @@ void PhysicsWorld::Impl::Discover() {
         body->Shaped = component->Object().GetComponent<Collider>();
         body->ShapedFor = CollidersAdded;
         body->Key = KeyOf(component->Object(), body->Shaped);
-        body->Shape = MakeShape(body->Key);
+        body->Marks.Seen(body->Shaped);
+        body->Shape = Build(body->Key);
         btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, body->Shape.get(), btVector3(0, 0, 0));
         info.m_startWorldTransform = BodyTransform(component->Object(), body->Key);
         body->Rigid = std::make_unique<btRigidBody>(info);
@@ -429,7 +455,8 @@ void PhysicsWorld::Impl::Discover() {
         auto obstacle = std::make_unique<Obstacle>();
         obstacle->Component = component;
         obstacle->Key = KeyOf(component->Object(), component);
-        obstacle->Shape = MakeShape(obstacle->Key);
+        obstacle->Marks.Seen(component);
+        obstacle->Shape = Build(obstacle->Key);
         obstacle->Object = std::make_unique<btCollisionObject>();
         obstacle->Object->setCollisionShape(obstacle->Shape.get());
         obstacle->Object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
@@ -507,7 +534,11 @@ void PhysicsWorld::Impl::UpdateBody(Body& body) {
         body.Shaped = object.GetComponent<Collider>();
         body.ShapedFor = CollidersAdded;
     }
-    const ShapeKey key = KeyOf(object, body.Shaped);
+    const bool marked = body.Marks.Changed(body.Shaped);
+    const ShapeKey key = marked ? KeyOf(object, body.Shaped) : body.Key;
+    if (marked) {
+        body.Marks.Seen(body.Shaped);
+    }
     const BodyMode mode = ModeOf(component);
     const bool rebuild = !(key == body.Key);
     const bool reconfigure = rebuild || !body.Configured || mode != body.Mode ||
@@ -517,7 +548,7 @@ void PhysicsWorld::Impl::UpdateBody(Body& body) {
         SetInWorld(body, false);
     }
     if (rebuild) {
-        auto shape = MakeShape(key);
+        auto shape = Build(key);
         rigid.setCollisionShape(shape.get());
         body.Shape = std::move(shape);
         body.Key = key;
@@ -585,7 +616,11 @@ void PhysicsWorld::Impl::UpdateObstacle(Obstacle& obstacle) {
     Collider& component = *obstacle.Component;
     SceneObject& object = component.Object();
     const bool active = component.IsActive();
-    const ShapeKey key = KeyOf(object, &component);
+    const bool marked = obstacle.Marks.Changed(&component);
+    const ShapeKey key = marked ? KeyOf(object, &component) : obstacle.Key;
+    if (marked) {
+        obstacle.Marks.Seen(&component);
+    }
     const Vector3 position = object.GetTransform().WorldPosition();
     const Quaternion rotation = object.GetTransform().WorldRotation();
     const bool rebuild = !(key == obstacle.Key);
@@ -595,7 +630,7 @@ void PhysicsWorld::Impl::UpdateObstacle(Obstacle& obstacle) {
         obstacle.InWorld = false;
     }
     if (rebuild) {
-        auto shape = MakeShape(key);
+        auto shape = Build(key);
         obstacle.Object->setCollisionShape(shape.get());
         obstacle.Shape = std::move(shape);
         obstacle.Key = key;
@@ -828,6 +863,10 @@ std::optional<Vector3> PhysicsWorld::SimulatedOrigin(const RigidBody& body) cons
 
 std::uint64_t PhysicsWorld::StepCount() const {
     return impl_->Steps;
+}
+
+std::uint64_t PhysicsWorld::ShapesBuilt() const {
+    return impl_->ShapesBuilt;
 }
 
 } // namespace ringside

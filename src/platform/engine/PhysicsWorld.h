@@ -19,6 +19,7 @@ class RigidBody;
 //  2 pending forces act during this step and are cleared; SetVelocity changes are applied;
 //  3 the simulation advances by exactly the step;
 //  4 dynamic bodies write their placement back to their objects, and every body its velocity.
+// A shape is rebuilt only when its collider's values were changed or some scale changed.
 // Create it after the World and destroy it before (or with) it; it may also outlive it.
 class PhysicsWorld {
 public:
@@ -38,6 +39,9 @@ public:
     std::size_t BodyCount() const;
     std::size_t JointCount() const;
     std::uint64_t StepCount() const;
+    // Collision shapes made so far: one per body or obstacle taken in, and one each time a step
+    // finds that a collider's shape, size or centre, or its object's world scale, has changed.
+    std::uint64_t ShapesBuilt() const;
     // Where the simulation holds the body's object origin (the shape's centre moved back by its
     // offset); empty for a body that is not simulated.
     std::optional<Vector3> SimulatedOrigin(const RigidBody& body) const;

@@ -3,6 +3,8 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 
+#include <cstdint>
+
 namespace ringside {
 
 // A physical body on a scene object. While `IsKinematic` the object's animation places it (the
@@ -42,16 +44,44 @@ private:
 
 enum class ColliderShape { Box, Sphere, Capsule };
 
+// One value of a collider's shape. Reads like the value it holds (member reads through ->); every
+// assignment that changes it is counted, which tells the physics world to rebuild the shape.
+template <typename T> class ShapeValue {
+public:
+    ShapeValue(T value) : value_(value) {}
+    ShapeValue(const ShapeValue&) = default;
+    ShapeValue& operator=(const ShapeValue& other) { return *this = other.value_; }
+    ShapeValue& operator=(const T& value) {
+        if (!(value_ == value)) {
+            value_ = value;
+            ++changes_;
+        }
+        return *this;
+    }
+
+    operator const T&() const { return value_; }
+    const T& Get() const { return value_; }
+    const T* operator->() const { return &value_; }
+    std::uint32_t Changes() const { return changes_; }
+
+private:
+    T value_;
+    std::uint32_t changes_ = 0;
+};
+
 // The shape of a rigid body (or of a static obstacle), in the object's local axes. A collider on an
 // object without a rigid body is a fixed obstacle (the ring floor). Sizes and offsets are scaled by
 // the object's scale.
 class Collider : public CopyableComponent<Collider> {
 public:
-    ColliderShape Shape = ColliderShape::Box;
+    ShapeValue<ColliderShape> Shape{ColliderShape::Box};
     // Metres. Box: full extents; sphere: x = radius; capsule: x = radius, y = total height along
     // the local y axis, end caps included.
-    Vector3 Size{1.0f, 1.0f, 1.0f};
-    Vector3 Center; // offset of the shape's centre from the object's origin, metres
+    ShapeValue<Vector3> Size{Vector3{1.0f, 1.0f, 1.0f}};
+    ShapeValue<Vector3> Center{Vector3{}}; // offset of the shape's centre from the object's origin, metres
+
+    // Changes so far to Shape, Size and Center: a different count means a different shape.
+    std::uint32_t ShapeChanges() const { return Shape.Changes() + Size.Changes() + Center.Changes(); }
 };
 
 } // namespace ringside

@@ -22,6 +22,7 @@ void SceneObject::SetParent(SceneObject* parent) {
     }
     ++world_->hierarchyVersion_;
     ++world_->visibilityVersion_;
+    Transform::CountScaleChange();
     transform_.MarkChanged();
     world_->UpdateActivity(this);
 }

@@ -2,6 +2,8 @@
 
 #include "platform/engine/Math.h"
 
+#include <cstdint>
+
 namespace ringside {
 
 class SceneObject;
@@ -12,7 +14,8 @@ class Transform;
 // out of date.
 template <typename T> class TransformValue {
 public:
-    TransformValue(Transform& owner, T value) : owner_(&owner), value_(value) {}
+    TransformValue(Transform& owner, T value, bool scale = false)
+        : owner_(&owner), value_(value), scale_(scale) {}
     TransformValue(const TransformValue&) = delete;
     TransformValue& operator=(const TransformValue& other) { return *this = other.value_; }
     TransformValue& operator=(const T& value);
@@ -27,6 +30,7 @@ public:
 private:
     Transform* owner_;
     T value_;
+    bool scale_; // the local scale: a change is also counted in Transform::ScaleChanges
 };
 
 // Local placement of a scene object relative to its parent. The rotation is held as a quaternion;
@@ -42,7 +46,7 @@ public:
 
     TransformValue<Vector3> LocalPosition{*this, {}};
     TransformValue<Quaternion> LocalRotation{*this, {}};
-    TransformValue<Vector3> LocalScale{*this, Vector3::One()};
+    TransformValue<Vector3> LocalScale{*this, Vector3::One(), true};
 
     Vector3 LocalEulerAngles() const { return LocalRotation->ToEuler(); }
     void SetLocalEulerAngles(Vector3 degrees) { LocalRotation = Quaternion::FromEuler(degrees); }
@@ -64,6 +68,10 @@ public:
     // This transform and its subtree must rebuild their world placement (a local value or the parent
     // changed).
     void MarkChanged();
+    // Counts every change of a local scale and every change of parent, process-wide: while it stays
+    // the same, no world scale has changed (the physics world rebuilds shapes only when it moves).
+    static std::uint64_t ScaleChanges() { return scaleChanges_; }
+    static void CountScaleChange() { ++scaleChanges_; }
 
 private:
     void Refresh() const;
@@ -74,11 +82,15 @@ private:
     mutable Vector3 worldScale_ = Vector3::One();
     // Set on this transform and its whole subtree together: a clean transform has clean ancestors.
     mutable bool changed_ = true;
+    static inline std::uint64_t scaleChanges_ = 0;
 };
 
 template <typename T> TransformValue<T>& TransformValue<T>::operator=(const T& value) {
     if (!(value_ == value)) {
         value_ = value;
+        if (scale_) {
+            Transform::CountScaleChange();
+        }
         owner_->MarkChanged();
     }
     return *this;
