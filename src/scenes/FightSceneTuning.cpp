@@ -164,6 +164,9 @@ std::string FightSceneTuning::Load(const std::string& path, FightSceneTuning& ou
     if (std::string error = FeedbackTuning::Load("scenes/feedback.json", t.Feedback); !error.empty()) {
         return error;
     }
+    if (std::string error = ProgressionLayout::Load("scenes/progression.json", t.Progression); !error.empty()) {
+        return error;
+    }
     if (std::string error = ModelAsset::Load("fighters/fighter_model.json", t.FighterModel); !error.empty()) {
         return error;
     }

@@ -12,8 +12,10 @@
 #include "scenes/ArenaTuning.h"
 #include "scenes/AutomatTuning.h"
 #include "scenes/FeedbackTuning.h"
+#include "scenes/LayoutBox.h"
 #include "scenes/MiniGameMenuTuning.h"
 #include "scenes/ParabolaAimTuning.h"
+#include "scenes/ProgressionLayout.h"
 #include "scenes/SlowMoDodgeTuning.h"
 
 #include <memory>
@@ -21,14 +23,6 @@
 #include <vector>
 
 namespace ringside {
-
-// A box of the 1080 x 1920 reference layout: centred at `Center` from the `Anchor` point.
-struct LayoutBox {
-    Vector2 Anchor{0.5f, 0.5f};
-    Vector2 Center;
-    Vector2 Size;
-    float FontSize = 64.0f;
-};
 
 struct CameraPose {
     Vector3 Position;
@@ -97,6 +91,8 @@ struct FightSceneTuning {
     std::string NormalEnemyIcon, AutomatEnemyIcon;
     // Hit feedback (particle looks, numbers at the body), from assets/scenes/feedback.json.
     FeedbackTuning Feedback;
+    // The between-fights interface, from assets/scenes/progression.json.
+    ProgressionLayout Progression;
     // The fighters' model, from assets/fighters/fighter_model.json.
     ModelAsset FighterModel;
     // The enemies' body shapes and materials, from assets/fighters/constitution.json; shared, since

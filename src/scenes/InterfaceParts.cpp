@@ -6,7 +6,7 @@
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/World.h"
 #include "platform/services/Localization.h"
-#include "scenes/FightSceneTuning.h"
+#include "scenes/LayoutBox.h"
 
 namespace ringside::ui {
 

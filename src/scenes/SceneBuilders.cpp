@@ -321,7 +321,7 @@ void BuildFightScene(World& world, const FightSceneTuning& t) {
         Text(notice, "", t.SaveNotice.FontSize, {1.0f, 0.8f, 0.3f, 1.0f});
     // Between fights (progression): the bridge that the fight hands its result to, with the enemy
     // icon, the window and the upgrade panel (below the mini-game menu, which opens over it).
-    BuildProgression(world, *gc, *fightUi, *before);
+    BuildProgression(world, *gc, *fightUi, *before, t.Progression);
     BuildMiniGameMenu(world, *before, *gc, t.GridToggle, t.Menu);
     BuildSettings(world, *fightCanvas, *beforeCanvas, *before)->CoveredGroup = gc->TapToPlayGroup;
     BuildDiagnosticsOverlays(world);
