@@ -4,6 +4,7 @@
 #include "fighters/CitizenController.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Renderer.h"
+#include "platform/engine/RigidBody.h"
 #include "platform/engine/World.h"
 #include "scenes/ArenaTuning.h"
 #include "scenes/FightSceneTuning.h"
@@ -74,8 +75,11 @@ void Ring(World& world, SceneObject* arena, const ArenaTuning& t) {
     // Apron and skirt, the pale canvas, and the centre logo a shade darker.
     Fixture(world, "Skirt", ring, PrimitiveShape::Box, {0, -0.55f, 0},
             {half * 2 + 0.2f, 0.9f, half * 2 + 0.2f}, t.SkirtColor);
+    // The canvas is also what a knocked-out body lands on.
     Fixture(world, "Canvas", ring, PrimitiveShape::Box, {0, -0.06f, 0},
-            {half * 2 + 0.5f, 0.12f, half * 2 + 0.5f}, t.CanvasColor);
+            {half * 2 + 0.5f, 0.12f, half * 2 + 0.5f}, t.CanvasColor)
+        ->Object()
+        .AddComponent<Collider>();
     Fixture(world, "Logo", ring, PrimitiveShape::Cylinder, {0, 0.001f, 0},
             {t.LogoDiameter, 0.002f, t.LogoDiameter}, t.LogoColor);
     const Vector3 corners[4] = {{half, 0, half}, {-half, 0, half}, {-half, 0, -half}, {half, 0, -half}};

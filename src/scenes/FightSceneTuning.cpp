@@ -30,8 +30,13 @@ CameraPose Pose(AssetFile& f, const std::string& key) {
 
 FighterTuning Fighter(AssetFile& f, const std::string& key) {
     const std::string k = "fighters." + key;
-    return {f.Vec3(k + ".position"), f.Vec3(k + ".angles"), f.Colour(k + ".color"), f.Flag(k + ".randomIdle"),
-            f.Integer(k + ".idleType")};
+    return {f.Vec3(k + ".position"),
+            f.Vec3(k + ".angles"),
+            f.Colour(k + ".color"),
+            f.Flag(k + ".randomIdle"),
+            f.Integer(k + ".idleType"),
+            f.Vec3("fighters.finishingPush.head"),
+            f.Vec3("fighters.finishingPush.headHorizontal")};
 }
 
 std::vector<bool> Flags(AssetFile& f, const std::string& key) {

@@ -35,6 +35,9 @@ struct FighterTuning {
     Color BodyColor;
     bool RandomIdle = false;
     int IdleType = 0;
+    // Newtons, world axes, on the head's rigid body for the one physics step after a finishing blow.
+    Vector3 HeadHitForce;
+    Vector3 HeadHorizontalHitForce;
 };
 
 // Animator controllers of the fight scene, under assets/.

@@ -72,7 +72,8 @@ ParticleSystem* Particles(World& world, SceneObject* parent, const std::string& 
 
 FighterController* Fighter(World& world, const std::string& name, const FighterTuning& tuning,
                            const ModelAsset& modelAsset, bool isPlayer,
-                           const std::shared_ptr<FighterConstitutionConfig>& constitution) {
+                           const std::shared_ptr<FighterConstitutionConfig>& constitution, Color good,
+                           Color perfect) {
     SceneObject* root = world.CreateObject(name);
     root->GetTransform().LocalPosition = tuning.Position;
     root->GetTransform().SetLocalEulerAngles(tuning.Angles);
@@ -91,13 +92,13 @@ FighterController* Fighter(World& world, const std::string& name, const FighterT
     fighter->AllSkinnedMeshes = parts.All;
     auto* catcher = model->AddComponent<FighterAnimEventsCatcher>();
     catcher->thisFController = fighter;
+    catcher->HeadHitForce = tuning.HeadHitForce;
+    catcher->HeadHorizontalHitForce = tuning.HeadHorizontalHitForce;
     fighter->CurrentAnimCatcher = catcher;
 
     const Vector3 upper{0.0f, 1.55f, 0.3f};
     const Vector3 lower{0.0f, 1.05f, 0.3f};
     const Color spark{1.0f, 0.9f, 0.6f, 1.0f};
-    const Color good{1.0f, 0.72f, 0.1f, 1.0f};
-    const Color perfect{0.25f, 1.0f, 0.35f, 1.0f};
     fighter->HitParticles = Particles(world, root, "HitParticles", spark, upper);
     fighter->HitParticlesBOT = Particles(world, root, "HitParticlesBOT", spark, lower);
     fighter->HitParticles_Good = Particles(world, root, "HitParticles_Good", good, upper);
@@ -216,9 +217,10 @@ void BuildFightScene(World& world, const FightSceneTuning& t) {
     director->AutomatRecordRot = t.AutomatRecord.Angles;
     shake->AddComponent<WorldCameraAnimController>()->CameraAnim = cameraAnimator;
 
-    FighterController* player =
-        Fighter(world, "PlayerFighter", t.Player, t.FighterModel, true, t.Constitution);
-    FighterController* enemy = Fighter(world, "EnemyFighter", t.Enemy, t.FighterModel, false, t.Constitution);
+    FighterController* player = Fighter(world, "PlayerFighter", t.Player, t.FighterModel, true,
+                                        t.Constitution, t.GoodColor, t.PerfectColor);
+    FighterController* enemy = Fighter(world, "EnemyFighter", t.Enemy, t.FighterModel, false, t.Constitution,
+                                       t.GoodColor, t.PerfectColor);
     enemy->CurrentAutomat = BuildAutomat(world, &enemy->Object(), t.Machine);
     BuildArena(world, t.Arena); // before the fight controller: its colourizer must hear the first Calm
 

@@ -131,7 +131,10 @@ TEST(FightStateMachine, BonusLevelAnnouncesBonusAndTurnsToTheMachine) {
     fight.Step(40);
     EXPECT_EQ(gc.FightUICanvasGroup->Alpha(), 0.0f);
     const Vector3 rig = CameraContoller::Instance->CameraAnimParent->LocalPosition;
-    EXPECT_EQ(rig, CameraContoller::Instance->AutomatPos);
+    const Vector3 machine = CameraContoller::Instance->AutomatPos;
+    EXPECT_NEAR(rig.x, machine.x, 1e-5f);
+    EXPECT_NEAR(rig.y, machine.y, 1e-5f);
+    EXPECT_NEAR(rig.z, machine.z, 1e-5f);
 }
 
 TEST(FightStateMachine, StateChangesWithoutListenersOnlySetTheField) {

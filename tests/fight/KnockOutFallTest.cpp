@@ -1,0 +1,92 @@
+#include "app/AutoplayBot.h"
+#include "fighters/FighterAnimEventsCatcher.h"
+#include "fighters/FighterController.h"
+#include "platform/engine/RigidBody.h"
+#include "scenes/ArenaTuning.h"
+#include "support/FightWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace ringside::testing {
+namespace {
+
+// The knocked-out enemy of a flawless first round, from the finishing blow until the win window.
+struct Fall {
+    std::string Blow;           // the finishing blow's log line
+    Vector3 HeadAtBlow;         // where the head was when it was hit
+    float Farthest = 0.0f;      // the farthest any body part got from the ring's centre, along x or z
+    Vector3 HeadAtRest;         // when the win window opens
+    float HighestAtRest = 0.0f; // of every body part, then
+    float LowestAtRest = 0.0f;
+};
+
+Vector3 Where(const RigidBody* body) {
+    return body->Object().GetTransform().WorldPosition();
+}
+
+Fall Watch(std::uint64_t seed) {
+    FightWorld fight(seed);
+    AutoplayBot bot(*BotSkill::Parse("perfect"), seed);
+    World& world = fight.GetWorld();
+    GameController& gc = fight.Controller();
+    const FighterAnimEventsCatcher& enemy = *gc.EnemyFighter->CurrentAnimCatcher;
+    Fall fall;
+    auto watch = [&] {
+        if (fall.Blow.empty()) {
+            for (const FightWorld::Line& line : fight.Lines()) {
+                if (line.Text.rfind("FinishAttack_Head", 0) == 0) {
+                    fall.Blow = line.Text;
+                    fall.HeadAtBlow = Where(enemy.HeadRigidBody);
+                }
+            }
+            return;
+        }
+        for (const RigidBody* body : enemy.AllRigidbodies) {
+            const Vector3 p = Where(body);
+            fall.Farthest = std::max({fall.Farthest, std::abs(p.x), std::abs(p.z)});
+        }
+    };
+    while (world.Time() < 60.0 && gc.CurrentGameState != GameState::Victory) {
+        bot.BeforeFrame(world);
+        fight.Step();
+        watch();
+    }
+    for (int frame = 0; frame < 120; ++frame) { // the win window opens 2 s after the victory
+        fight.Step();
+        watch();
+    }
+    fall.HeadAtRest = Where(enemy.HeadRigidBody);
+    fall.LowestAtRest = fall.HeadAtRest.y;
+    for (const RigidBody* body : enemy.AllRigidbodies) {
+        fall.HighestAtRest = std::max(fall.HighestAtRest, Where(body).y);
+        fall.LowestAtRest = std::min(fall.LowestAtRest, Where(body).y);
+    }
+    return fall;
+}
+
+// The finishing push knocks the body back off its feet, and it lands on the canvas inside the ropes,
+// where the cameras of the victory show it; one case per kind of finishing blow.
+TEST(KnockOutFall, TheFinishingPushThrowsTheBodyBackOntoTheCanvasInsideTheRopes) {
+    ArenaTuning arena;
+    ASSERT_EQ(ArenaTuning::Load("scenes/arena.json", arena), "");
+    struct Case {
+        std::uint64_t Seed;
+        const char* Blow;
+    };
+    for (const Case& c : {Case{1, "FinishAttack_Head: PlayerFighterModel"},
+                          Case{3, "FinishAttack_Head_Horizontal: PlayerFighterModel"}}) {
+        const Fall fall = Watch(c.Seed);
+        ASSERT_EQ(fall.Blow, c.Blow) << "seed " << c.Seed;
+        EXPECT_LT(fall.Farthest, arena.RingHalf) << c.Blow << ": thrown out of the ring";
+        EXPECT_GT(fall.HeadAtRest.x - fall.HeadAtBlow.x, 0.4f) << c.Blow << ": not knocked back";
+        EXPECT_LT(fall.HighestAtRest, 0.6f) << c.Blow << ": still on its feet";
+        EXPECT_GT(fall.LowestAtRest, -0.05f) << c.Blow << ": sank into the canvas";
+    }
+}
+
+} // namespace
+} // namespace ringside::testing
