@@ -137,6 +137,7 @@ void GameController::NewRound() {
     for (Animator* glove : GlovesAnimator) {
         glove->ChangeState(0);
     }
+    RefreshGloves();
     AimUIGroup->SetAlpha(0.0f);
     if (RoundNumber != kExtraPunchRound) {
         RoundNumber += 1;
@@ -235,6 +236,7 @@ void GameController::AttackMiniGameCurrentResult(MiniGameResults _result) {
     }
     AimedHits.push_back(value);
     UpdateKOMeter();
+    RefreshGloves();
     if (AimedHits.size() < static_cast<std::size_t>(HitsCount)) {
         ListenToAttackStage(true);
         StartCurrentAttackMiniGame();
@@ -252,6 +254,19 @@ MiniGameResults GameController::GradeOfHit(float entry) const {
         return MiniGameResults::Good;
     }
     return MiniGameResults::Normal;
+}
+
+void GameController::RefreshGloves() {
+    for (std::size_t k = 0; k < GlovesImages.size(); ++k) {
+        Color color = GloveEmptyColor;
+        if (k < AimedHits.size()) {
+            const MiniGameResults grade = GradeOfHit(AimedHits[k]);
+            color = grade == MiniGameResults::Perfect ? PerfectColor
+                    : grade == MiniGameResults::Good  ? GoodColor
+                                                      : NotBadColor;
+        }
+        GlovesImages[k]->Tint = color;
+    }
 }
 
 void GameController::UpdateKOMeter() {

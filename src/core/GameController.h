@@ -46,6 +46,10 @@ public:
     CanvasGroup* FightUICanvasGroup = nullptr;
     SceneObject* KOIconObj = nullptr;
     std::vector<Animator*> GlovesAnimator;
+    // The hit markers beside the gloves' animators: each shows its hit's grade colour from the moment
+    // the hit is earned, and GloveEmptyColor before that and at every new round.
+    std::vector<Image*> GlovesImages;
+    Color GloveEmptyColor;
     std::vector<TweenHandle> AllTweens;
     std::int32_t RoundNumber = 0; // 6666 marks an extra-punch fight
     SequenceHandle CurrentStartingGameCoro;
@@ -146,6 +150,7 @@ private:
     void CheckAttackTimeOut();
     void CheckAttackCount();
     MiniGameResults GradeOfHit(float entry) const;
+    void RefreshGloves();
 
     void StartPlayerAttack();
     void PlayerPerformedHIT(int _DamageDirection);

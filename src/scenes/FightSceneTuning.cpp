@@ -4,6 +4,8 @@
 #include "platform/engine/AnimatorController.h"
 #include "platform/engine/AssetFile.h"
 
+#include <algorithm>
+
 namespace ringside {
 namespace {
 
@@ -103,6 +105,7 @@ std::string FightSceneTuning::Load(const std::string& path, FightSceneTuning& ou
     t.Gloves.Center = f.Vec2("layout.gloves.firstCenter");
     t.GloveStep = f.Number("layout.gloves.step");
     t.GloveCount = f.Integer("layout.gloves.count");
+    t.GloveEmptyColor = f.Colour("layout.gloves.emptyColor");
     t.TapToPlay = Box(f, "layout.tapToPlay");
     t.SaveNotice = Box(f, "layout.saveNotice");
     t.GridToggle = Box(f, "layout.gridToggle");
@@ -145,8 +148,35 @@ std::string FightSceneTuning::Load(const std::string& path, FightSceneTuning& ou
     }
     {
         AssetFile icons = AssetFile::Load("icons.json");
-        t.NormalEnemyIcon = icons.Text("enemyIcons.normal");
-        t.AutomatEnemyIcon = icons.Text("enemyIcons.automat");
+        const std::vector<std::string> known = icons.Keys("icons");
+        // A name the set does not hold would draw nothing where the icon belongs.
+        auto icon = [&](const std::string& key) {
+            std::string name = icons.Text(key);
+            if (icons.Ok() && std::find(known.begin(), known.end(), name) == known.end()) {
+                icons.Fail(key, "the name of one of the icons under \"icons\"");
+            }
+            return name;
+        };
+        t.NormalEnemyIcon = icon("enemyIcons.normal");
+        t.AutomatEnemyIcon = icon("enemyIcons.automat");
+        InterfaceIcons& i = t.Icons;
+        i.HitMarker = icon("interface.hitMarker");
+        i.Power = icon("interface.power");
+        i.Health = icon("interface.health");
+        i.UpgradeArrow = icon("interface.upgradeArrow");
+        i.Coin = icon("interface.coin");
+        i.Video = icon("interface.video");
+        i.Chest = icon("interface.chest");
+        i.Bonus = icon("interface.bonus");
+        i.Settings = icon("interface.settings");
+        i.SwipeLeft = icon("interface.swipeLeft");
+        i.SwipeRight = icon("interface.swipeRight");
+        i.SideLeft = icon("interface.sideLeft");
+        i.SideRight = icon("interface.sideRight");
+        i.VideoBadge = icons.Colour("colors.videoBadge");
+        i.SwipeHint = icons.Colour("colors.swipeHint");
+        i.SwipeText = icons.Colour("colors.swipeText");
+        i.SwipePlate = icons.Colour("colors.swipePlate");
         if (!icons.Ok()) {
             return icons.Error();
         }

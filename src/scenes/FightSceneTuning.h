@@ -50,6 +50,16 @@ inline constexpr const char* kFloatingNumberController = "animators/floating_num
 inline constexpr const char* kAdNotReadyController = "animators/ad_not_ready.json";
 inline constexpr const char* kUpgradeIconController = "animators/upgrade_icon.json";
 
+// The icons of the interface's places and the colours drawn only with them, by role, from the
+// "interface" and "colors" sections of assets/icons.json. Every name is one of the file's icons.
+struct InterfaceIcons {
+    std::string HitMarker, Power, Health, UpgradeArrow, Coin, Video, Chest, Bonus, Settings;
+    // The swipe prompt: the arrows along the way to swipe, and the markers at the left and right edges
+    // (shown for a blow from that side), each pointing the way to swipe: away from its edge.
+    std::string SwipeLeft, SwipeRight, SideLeft, SideRight;
+    Color VideoBadge, SwipeHint, SwipeText, SwipePlate;
+};
+
 // Every tuning value of the fight scene, read from assets/scenes/fight.json.
 struct FightSceneTuning {
     int HitsCount = 3;
@@ -70,6 +80,7 @@ struct FightSceneTuning {
     int GloveCount = 3;
     // The mini-game menu (the selection grid), from assets/scenes/minigame_menu.json.
     MiniGameMenuTuning Menu;
+    Color GloveEmptyColor; // a hit marker before its hit is earned
 
     // Aim mini-game: one record per difficulty level, from assets/minigames/aim_difficulty.json.
     std::vector<AimMiniGame_difficulty> AimDifficulties;
@@ -96,6 +107,7 @@ struct FightSceneTuning {
     FeedbackTuning Feedback;
     // The between-fights interface, from assets/scenes/progression.json.
     ProgressionLayout Progression;
+    InterfaceIcons Icons;
     // The fighters' model, from assets/fighters/fighter_model.json.
     ModelAsset FighterModel;
     // The enemies' body shapes and materials, from assets/fighters/constitution.json; shared, since

@@ -40,6 +40,12 @@ Image* Paint(SceneObject* o, Color color, const std::string& sprite) {
     return image;
 }
 
+Image* Icon(SceneObject* o, Color color, const std::string& icon) {
+    Image* image = Paint(o, color);
+    image->Icon = icon;
+    return image;
+}
+
 Image* Fill(SceneObject* o, Color color, FillMethod method, FillOrigin origin) {
     auto* image = o->AddComponent<Image>();
     image->Tint = color;

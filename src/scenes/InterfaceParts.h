@@ -38,6 +38,8 @@ SceneObject* Full(World& world, const std::string& name, SceneObject* parent, fl
 
 // An image of one colour; an empty sprite is a plain rectangle.
 Image* Paint(SceneObject* o, Color color, const std::string& sprite = {});
+// An icon of the icon font, by its name in assets/icons.json, in `color` at the size of `o`.
+Image* Icon(SceneObject* o, Color color, const std::string& icon);
 // A plain rectangle drawn partly, from `origin`, by its fill amount.
 Image* Fill(SceneObject* o, Color color, FillMethod method, FillOrigin origin);
 TextLabel* Text(SceneObject* o, const std::string& text, float size, Color color = {},

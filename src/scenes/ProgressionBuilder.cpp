@@ -46,9 +46,14 @@ struct UpgradeButtons {
     UpgradeEnDisable* Look = nullptr;
 };
 
-UpgradeButtons Upgrade(World& world, SceneObject* panel, const ProgressionLayout& l, const std::string& name,
-                       float x, std::function<void()> onCoins, std::function<void()> onAd,
-                       ProgressionBridge* bridge) {
+// The play badge on the corner of every offer that is paid by watching a video.
+void VideoBadge(World& world, SceneObject* button, const ProgressionLayout& l, const InterfaceIcons& icons) {
+    Icon(Box(world, button->Name() + "VideoBadge", button, l.VideoBadge), icons.VideoBadge, icons.Video);
+}
+
+UpgradeButtons Upgrade(World& world, SceneObject* panel, const ProgressionLayout& l, const InterfaceIcons& icons,
+                       const std::string& name, float x, std::function<void()> onCoins,
+                       std::function<void()> onAd, ProgressionBridge* bridge) {
     UpgradeButtons out;
     out.Coins = Box(world, name + "Upgrade_coins", panel, {0.5f, 0.0f}, {x, l.UpgradeRowY}, l.UpgradeSize);
     SceneObject* shadow =
@@ -58,13 +63,16 @@ UpgradeButtons Upgrade(World& world, SceneObject* panel, const ProgressionLayout
     look->Back = Paint(Full(world, name + "Back", out.Coins), {}, kRoundedRect);
     SceneObject* circle = Box(world, name + "Circle", out.Coins, l.UpgradeCircle);
     look->BlueCircle = Paint(circle, {}, "Circle");
-    SceneObject* icon = Full(world, name + "Icon", circle);
-    look->AllWhiteImages.push_back(Paint(icon, {}, name == "Health" ? "HeartIcon" : "FistIcon"));
+    const float inset = l.UpgradeIconInset;
+    SceneObject* icon = Full(world, name + "Icon", circle, inset, inset, inset, inset);
+    look->AllWhiteImages.push_back(Icon(icon, {}, name == "Health" ? icons.Health : icons.Power));
     look->IconAnim = icon->AddComponent<Animator>();
     look->IconAnim->LoadController(kUpgradeIconController);
     SceneObject* arrow = Box(world, name + "ArrowBack", out.Coins, l.UpgradeArrow);
     look->ArrowBack = Paint(arrow, {}, "Circle");
-    look->AllWhiteImages.push_back(Paint(Full(world, name + "Arrow", arrow), {}, "ArrowUp"));
+    const float arrowInset = l.UpgradeArrowInset;
+    look->AllWhiteImages.push_back(Icon(Full(world, name + "Arrow", arrow, arrowInset, arrowInset, arrowInset, arrowInset),
+                                        {}, icons.UpgradeArrow));
     out.Name =
         Text(Box(world, name + "UpgradeText", out.Coins, l.UpgradeName), "", l.UpgradeName.FontSize, l.Text);
     SceneObject* underCost = Box(world, name + "UnderCost", out.Coins, l.UpgradeUnderCost);
@@ -89,6 +97,7 @@ UpgradeButtons Upgrade(World& world, SceneObject* panel, const ProgressionLayout
     out.Ad = Box(world, name + "Upgrade_ad", panel, {0.5f, 0.0f}, {x, l.UpgradeRowY}, l.UpgradeSize);
     const ButtonImages adButton =
         RoundedButton(world, out.Ad, Term(LocalizationKeys::WatchAD_desc), AdButton(l));
+    VideoBadge(world, out.Ad, l, icons);
     bridge->NormalAdBtnImages.push_back(adButton.Face);
     bridge->ShadowAdBtnImages.push_back(adButton.Shadow);
     // The video offer names the upgrade it pays for, as the coin button does.
@@ -116,7 +125,8 @@ SceneObject* NumberTemplate(World& world, const ProgressionLayout& l) {
 } // namespace
 
 ProgressionBridge* BuildProgression(World& world, GameController& gc, SceneObject& fightUi,
-                                    SceneObject& beforeFightUi, const ProgressionLayout& l) {
+                                    SceneObject& beforeFightUi, const ProgressionLayout& l,
+                                    const InterfaceIcons& icons) {
     auto* bridge = world.CreateObject("ProgressionBridge")->AddComponent<ProgressionBridge>();
     ProgressionBridge* b = bridge;
     b->PlayerHP = gc.PlayerHP;
@@ -148,7 +158,7 @@ ProgressionBridge* BuildProgression(World& world, GameController& gc, SceneObjec
 
     // Pre-fight interface: coins, level, the upgrade panel.
     SceneObject* coins = Box(world, "CoinsLabel", &beforeFightUi, l.CoinsLabel);
-    Paint(Box(world, "CoinIcon", coins, l.CoinIcon), l.Gold, "Coin")->Icon = "paid";
+    Icon(Box(world, "CoinIcon", coins, l.CoinIcon), l.Gold, icons.Coin);
     b->TotalCoinsAmount.push_back(
         Text(Box(world, "TotalCoinsAmount", coins, l.CoinsAmount), "0", l.CoinsAmount.FontSize, l.Gold));
     b->CoinsNumbersParent = &Box(world, "CoinsNumbers", coins, l.CoinsNumbers)->GetTransform();
@@ -156,10 +166,11 @@ ProgressionBridge* BuildProgression(World& world, GameController& gc, SceneObjec
         Text(Box(world, "LevelText", &beforeFightUi, l.LevelText), "", l.LevelText.FontSize, l.Text);
     SceneObject* panel = Full(world, "UpgradePanel", &beforeFightUi);
     UpgradeButtons health = Upgrade(
-        world, panel, l, "Health", l.HealthUpgradeX, [b] { b->ClickedHP(); }, [b] { b->UpgradeHPByAD(); }, b);
+        world, panel, l, icons, "Health", l.HealthUpgradeX, [b] { b->ClickedHP(); },
+        [b] { b->UpgradeHPByAD(); }, b);
     UpgradeButtons power = Upgrade(
-        world, panel, l, "Power", l.PowerUpgradeX, [b] { b->ClickedPower(); }, [b] { b->UpgradePowerByAD(); },
-        b);
+        world, panel, l, icons, "Power", l.PowerUpgradeX, [b] { b->ClickedPower(); },
+        [b] { b->UpgradePowerByAD(); }, b);
     b->HealthUpgrade_coins = health.Coins;
     b->HealthUpgrade_ad = health.Ad;
     b->HealthUpgradeText = health.Name;
@@ -196,7 +207,7 @@ ProgressionBridge* BuildProgression(World& world, GameController& gc, SceneObjec
     Text(Box(world, "RewardTitle", card, l.RewardTitle), Term(LocalizationKeys::Reward_window),
          l.RewardTitle.FontSize, l.Grey);
     SceneObject* reward = Box(world, "Reward", card, l.Reward);
-    Paint(Box(world, "RewardCoin", reward, l.RewardCoin), l.Gold, "Coin");
+    Icon(Box(world, "RewardCoin", reward, l.RewardCoin), l.Gold, icons.Coin);
     b->RewardText = Text(Box(world, "RewardText", reward, l.RewardText), "0", l.RewardText.FontSize, l.Gold);
 
     // Progress towards the next bonus level: three level steps along a filling bar.
@@ -218,12 +229,13 @@ ProgressionBridge* BuildProgression(World& world, GameController& gc, SceneObjec
     b->ProgressLevel1 = levels[0];
     b->ProgressLevel2 = levels[1];
     b->ProgressLevel3 = levels[2];
-    Paint(Box(world, "ProgressBonusIcon", card, l.BonusIcon), l.Gold, "Chest");
+    Icon(Box(world, "ProgressBonusIcon", card, l.BonusIcon), l.Gold, icons.Bonus);
 
     // The one primary button: x5 after a victory, the extra punch after a first defeat.
     auto offer = [&](const std::string& name, LocalizationKeys term, std::function<void()> onClick) {
         SceneObject* button = Box(world, name, card, l.PrimaryButton);
         const ButtonImages images = RoundedButton(world, button, Term(term), AdButton(l));
+        VideoBadge(world, button, l, icons);
         b->NormalAdBtnImages.push_back(images.Face);
         b->ShadowAdBtnImages.push_back(images.Shadow);
         Clickable(button, std::move(onClick), b);
@@ -247,12 +259,13 @@ ProgressionBridge* BuildProgression(World& world, GameController& gc, SceneObjec
     b->ChestCanvasGroup = b->ChestWindow->AddComponent<CanvasGroup>();
     SceneObject* chestCard = Centered(world, "ChestCard", b->ChestWindow, {0.0f, 0.0f}, l.CardSize);
     Paint(chestCard, l.Card, kRoundedRect);
-    Paint(Box(world, "ChestImage", chestCard, l.ChestImage), l.Gold, "Chest");
+    Icon(Box(world, "ChestImage", chestCard, l.ChestImage), l.Gold, icons.Chest);
     b->ChestRewardText = Text(Box(world, "ChestRewardText", chestCard, l.ChestRewardText), "0",
                               l.ChestRewardText.FontSize, l.Gold);
     b->TakeBonusBtn = Box(world, "TakeBonusBtn", chestCard, l.PrimaryButton);
     const ButtonImages take =
         RoundedButton(world, b->TakeBonusBtn, Term(LocalizationKeys::Take), AdButton(l));
+    VideoBadge(world, b->TakeBonusBtn, l, icons);
     b->NormalAdBtnImages.push_back(take.Face);
     b->ShadowAdBtnImages.push_back(take.Shadow);
     Clickable(

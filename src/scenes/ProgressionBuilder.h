@@ -3,6 +3,7 @@
 namespace ringside {
 
 class GameController;
+struct InterfaceIcons;
 class ProgressionBridge;
 struct ProgressionLayout;
 class SceneObject;
@@ -14,6 +15,7 @@ class World;
 // floating-number template, laid out by `layout`. Needs the fight controller's bars and groups to be
 // wired already.
 ProgressionBridge* BuildProgression(World& world, GameController& gc, SceneObject& fightUi,
-                                    SceneObject& beforeFightUi, const ProgressionLayout& layout);
+                                    SceneObject& beforeFightUi, const ProgressionLayout& layout,
+                                    const InterfaceIcons& icons);
 
 } // namespace ringside

@@ -60,6 +60,8 @@ std::string ProgressionLayout::Load(const std::string& path, ProgressionLayout& 
     t.UpgradeName = LayoutBox::Read(f, "upgrade.name", true);
     t.UpgradeUnderCost = LayoutBox::Read(f, "upgrade.underCost");
     t.UpgradePriceFontSize = Positive(f, "upgrade.priceFontSize");
+    t.UpgradeIconInset = f.Number("upgrade.iconInset");
+    t.UpgradeArrowInset = f.Number("upgrade.arrowInset");
     t.UpgradeAdName = LayoutBox::Read(f, "upgrade.adName", true);
     t.BackNormal = f.Colour("upgrade.colors.back");
     t.BackDisabled = f.Colour("upgrade.colors.backDisabled");
@@ -94,6 +96,7 @@ std::string ProgressionLayout::Load(const std::string& path, ProgressionLayout& 
     t.PrimaryButton = LayoutBox::Read(f, "window.primaryButton");
     t.SecondaryButton = LayoutBox::Read(f, "window.secondaryButton", true);
     t.NotReady = LayoutBox::Read(f, "window.notReady", true);
+    t.VideoBadge = LayoutBox::Read(f, "button.videoBadge");
     t.ChestImage = LayoutBox::Read(f, "chest.image");
     t.ChestRewardText = LayoutBox::Read(f, "chest.rewardText", true);
     if (!f.Ok()) {

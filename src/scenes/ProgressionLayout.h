@@ -33,6 +33,8 @@ struct ProgressionLayout {
     float UpgradeShadowDrop = 14.0f;
     LayoutBox UpgradeCircle, UpgradeArrow, UpgradeName, UpgradeUnderCost, UpgradeAdName;
     float UpgradePriceFontSize = 48.0f;
+    // Margins between the card's circle and its icon, and between the arrow badge and its arrow.
+    float UpgradeIconInset = 14.0f, UpgradeArrowInset = 6.0f;
     Color BackNormal, BackDisabled, BackShadowNormal, BackShadowDisabled, CircleNormal, CircleDisabled;
     Color UnderCostNormal, UnderCostDisabled, TextDisabled;
 
@@ -48,6 +50,7 @@ struct ProgressionLayout {
     Color ProgressBack;
     std::vector<float> ProgressSteps; // where each level number stands along the bar, 0..1
     LayoutBox PrimaryButton, SecondaryButton, NotReady;
+    LayoutBox VideoBadge; // the play badge on the corner of each video offer
     LayoutBox ChestImage, ChestRewardText;
 
     // Reads the file; returns the first problem as one line naming the file, the key and what was

@@ -235,6 +235,7 @@ void BuildFightScene(World& world, const FightSceneTuning& t) {
     gc->NotBadColor = t.NotBadColor;
     gc->GoodColor = t.GoodColor;
     gc->PerfectColor = t.PerfectColor;
+    gc->GloveEmptyColor = t.GloveEmptyColor;
     gc->WhichAttackMiniGameUse = t.AttackFlags;
     gc->WhichDodgeMiniGameUse = t.DodgeFlags;
     gc->CurrentMiniGamesDifficulty = t.StartDifficulty;
@@ -250,7 +251,7 @@ void BuildFightScene(World& world, const FightSceneTuning& t) {
         LayoutBox box = t.Gloves;
         box.Center.x += t.GloveStep * static_cast<float>(i);
         SceneObject* glove = Box(world, "Glove" + std::to_string(i), fightUi, box);
-        Fill(glove, {0.15f, 0.35f, 0.95f, 1.0f}, FillMethod::None, FillOrigin::Left);
+        gc->GlovesImages.push_back(Icon(glove, gc->GloveEmptyColor, t.Icons.HitMarker));
         auto* gloveAnimator = glove->AddComponent<Animator>();
         gloveAnimator->LoadController(kGloveController);
         gc->GlovesAnimator.push_back(gloveAnimator);
@@ -323,9 +324,9 @@ void BuildFightScene(World& world, const FightSceneTuning& t) {
         Text(notice, "", t.SaveNotice.FontSize, {1.0f, 0.8f, 0.3f, 1.0f});
     // Between fights (progression): the bridge that the fight hands its result to, with the enemy
     // icon, the window and the upgrade panel (below the mini-game menu, which opens over it).
-    BuildProgression(world, *gc, *fightUi, *before, t.Progression);
+    BuildProgression(world, *gc, *fightUi, *before, t.Progression, t.Icons);
     BuildMiniGameMenu(world, *before, *gc, t.GridToggle, t.Menu);
-    BuildSettings(world, *fightCanvas, *beforeCanvas, *before)->CoveredGroup = gc->TapToPlayGroup;
+    BuildSettings(world, *fightCanvas, *beforeCanvas, *before, t.Icons)->CoveredGroup = gc->TapToPlayGroup;
     BuildDiagnosticsOverlays(world);
     t.Feedback.ApplyParticles(world);
     BuildHitNumbers(world, *fightCanvas, *gc, t.Feedback);

@@ -14,6 +14,7 @@
 #include "saves/SettingsWindow.h"
 #include "saves/SoundsSwitchButton.h"
 #include "saves/VibrationSwitchButton.h"
+#include "scenes/FightSceneTuning.h"
 #include "scenes/InterfaceParts.h"
 
 #include <algorithm>
@@ -49,19 +50,12 @@ const Color kOffFace{0.3f, 0.31f, 0.38f, 1.0f};
 const Color kPrimaryFace{0.18f, 0.45f, 0.95f, 1.0f};
 const Color kPrimaryShadow{0.08f, 0.22f, 0.55f, 1.0f};
 
-// The settings button: a dark tile with a sliders icon.
-void OpenButton(World& world, SceneObject& beforeFightUi, SettingsWindow* window) {
+// The settings button: a dark tile with the settings icon.
+void OpenButton(World& world, SceneObject& beforeFightUi, SettingsWindow* window, const InterfaceIcons& icons) {
     SceneObject* button =
         Box(world, "SettingsButton", &beforeFightUi, {0.0f, 0.0f}, kOpenButtonCenter, kOpenButtonSize);
     Paint(button, {0.1f, 0.1f, 0.15f, 0.8f});
-    for (int i = 0; i < 3; ++i) {
-        const float y = 36.0f - 36.0f * static_cast<float>(i);
-        const std::string n = std::to_string(i);
-        Paint(Box(world, "SettingsIconBar" + n, button, {0.5f, 0.5f}, {0.0f, y}, {96.0f, 10.0f}), kWhite);
-        const float knob = i == 1 ? 22.0f : -22.0f;
-        Paint(Box(world, "SettingsIconKnob" + n, button, {0.5f, 0.5f}, {knob, y}, {26.0f, 26.0f}), kWhite,
-              "Circle");
-    }
+    Icon(Full(world, "SettingsIcon", button, 20.0f, 20.0f, 20.0f, 20.0f), kWhite, icons.Settings);
     Clickable(button)->Tapped.Add([window] { window->OpenWindow(); }, window);
 }
 
@@ -109,7 +103,7 @@ void FitTop(SceneObject& panel, std::int32_t notchInset) {
 } // namespace
 
 SettingsWindow* BuildSettings(World& world, SceneObject& fightCanvas, SceneObject& beforeFightCanvas,
-                              SceneObject& beforeFightUi) {
+                              SceneObject& beforeFightUi, const InterfaceIcons& icons) {
     // Whole canvases, so that the top bar and the aiming timer below it move together.
     const std::int32_t notch = NotchInset(world);
     FitTop(fightCanvas, notch);
@@ -120,7 +114,7 @@ SettingsWindow* BuildSettings(World& world, SceneObject& fightCanvas, SceneObjec
     window->WindowCanvas = root->AddComponent<Canvas>();
     window->WindowCanvas->SortOrder = kWindowSortOrder;
     window->WindowUIGroup = root->AddComponent<CanvasGroup>();
-    OpenButton(world, beforeFightUi, window);
+    OpenButton(world, beforeFightUi, window, icons);
 
     // The dimmed backdrop takes every touch that misses the card, so none reaches the game below.
     SceneObject* dim = Full(world, "SettingsDim", root);

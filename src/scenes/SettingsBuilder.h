@@ -2,6 +2,7 @@
 
 namespace ringside {
 
+struct InterfaceIcons;
 class SceneObject;
 class SettingsWindow;
 class World;
@@ -10,6 +11,6 @@ class World;
 // window, the window itself (a card with the sounds and vibration switches and a close button),
 // and the fitting of the fight and pre-fight canvases' top edge below the notch of tall screens.
 SettingsWindow* BuildSettings(World& world, SceneObject& fightCanvas, SceneObject& beforeFightCanvas,
-                              SceneObject& beforeFightUi);
+                              SceneObject& beforeFightUi, const InterfaceIcons& icons);
 
 } // namespace ringside

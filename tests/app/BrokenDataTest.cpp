@@ -99,6 +99,9 @@ TEST(BrokenData, StartUpStopsWithOneLineNamingTheFileAndTheProblem) {
              ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
          },
          "it is not a regular file"},
+        {"an interface icon the set lacks", "icons.json",
+         edit([](Json& icons) { icons["interface"]["power"] = "boxing_glove"; }),
+         "key \"interface.power\": expected the name of one of the icons under \"icons\""},
         {"a folder instead of a file", "animators/phrase.json",
          [](const std::filesystem::path& path) {
              std::filesystem::remove(path);

@@ -76,6 +76,43 @@ TEST(AimingPhase, KnockOutMeterShowsTheRunningTotalOfTheHits) {
     }
 }
 
+// The gloves under the health bars fill with each hit's grade colour the moment it is earned, and are
+// all empty again when the next round is announced.
+TEST(AimingPhase, HitMarkersTakeEachHitsGradeColourAsItIsEarned) {
+    FightWorld fight;
+    GameController& gc = fight.Controller();
+    AimMiniGame& aim = AimOf(fight);
+    ASSERT_TRUE(ReachAiming(fight));
+    ASSERT_EQ(gc.GlovesImages.size(), 3u);
+    auto tints = [&] {
+        std::vector<Color> out;
+        for (const Image* glove : gc.GlovesImages) {
+            EXPECT_TRUE(glove->Object().IsVisibleInScene());
+            EXPECT_EQ(glove->Icon, "sports_mma");
+            out.push_back(glove->Tint);
+        }
+        return out;
+    };
+    const Color empty = gc.GloveEmptyColor;
+    EXPECT_EQ(tints(), (std::vector<Color>{empty, empty, empty}));
+    aim.SendResult(R::Normal);
+    fight.Step();
+    EXPECT_EQ(tints(), (std::vector<Color>{gc.NotBadColor, empty, empty}));
+    aim.SendResult(R::Good);
+    fight.Step();
+    EXPECT_EQ(tints(), (std::vector<Color>{gc.NotBadColor, gc.GoodColor, empty}));
+    aim.SendResult(R::Perfect);
+    fight.Step();
+    EXPECT_EQ(tints(), (std::vector<Color>{gc.NotBadColor, gc.GoodColor, gc.PerfectColor}));
+    // The three colours are told apart, and none of them looks like a glove not yet earned.
+    for (const Color c : {gc.NotBadColor, gc.GoodColor, gc.PerfectColor}) {
+        EXPECT_NE(c, empty);
+    }
+    // Nothing earned yet in the next round.
+    ASSERT_TRUE(fight.StepUntil([&] { return gc.RoundNumber == 2; }, 6000));
+    EXPECT_EQ(tints(), (std::vector<Color>{empty, empty, empty}));
+}
+
 TEST(AimingPhase, WithFiveHitsAllArePlayedButTheMeterCountsOnlyTheFirstThree) {
     FightWorld fight;
     fight.FreezeAnimations(); // this test plays the animation marks itself

@@ -2,6 +2,7 @@
 #include "fighters/FighterController.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Canvas.h"
+#include "platform/engine/Image.h"
 #include "platform/engine/InputSurface.h"
 #include "presentation/WorldCameraAnimController.h"
 #include "saves/PlayerSaves.h"
@@ -205,6 +206,38 @@ TEST(SwipeMiniGame, RecordFlagsAndSwingChooseTheHints) {
             EXPECT_EQ(f.swipe.DirectionLeft->IsVisibleInScene(), c.Direction && fromLeft);
             EXPECT_EQ(f.swipe.DirectionRight->IsVisibleInScene(), c.Direction && !fromLeft);
         }
+    }
+}
+
+// Which way an icon of the font points, by its name; 0 for none.
+int PointsTo(const std::string& icon) {
+    const bool right = icon.find("right") != std::string::npos || icon.find("forward") != std::string::npos;
+    const bool left = icon.find("left") != std::string::npos || icon.find("back") != std::string::npos;
+    return right == left ? 0 : (right ? 1 : -1);
+}
+
+// Every hint the player sees is an arrow pointing one way, and swiping that way dodges the blow.
+TEST(SwipeMiniGame, EveryShownHintPointsTheWayThatDodges) {
+    for (const AttackDirections swing : {AttackDirections::LeftToRight, AttackDirections::RightToLeft}) {
+        SCOPED_TRACE(static_cast<int>(swing));
+        SwipeFixture f;
+        f.swipe.AllDificulties = {Record(DifficultyLevels::Normal, 5.0f, true, true)};
+        f.Start(swing);
+        std::vector<int> ways;
+        for (SceneObject* hint : {f.swipe.LeftToRightArrow, f.swipe.RightToLeftArrow, f.swipe.DirectionLeft,
+                                  f.swipe.DirectionRight}) {
+            if (hint->IsVisibleInScene()) {
+                const Image* image = hint->GetComponent<Image>();
+                ASSERT_NE(image, nullptr) << hint->Name();
+                ways.push_back(PointsTo(image->Icon));
+                EXPECT_NE(ways.back(), 0) << hint->Name() << ": " << image->Icon;
+            }
+        }
+        ASSERT_EQ(ways.size(), 2u) << "an arrow and a side marker";
+        EXPECT_EQ(ways[0], ways[1]);
+        f.Swipe(0.6f * static_cast<float>(ways[0]));
+        ASSERT_EQ(f.reports.size(), 1u);
+        EXPECT_EQ(f.reports[0].Result, MiniGameResults::Perfect);
     }
 }
 

@@ -37,6 +37,8 @@ public:
     TamperStore& Store() { return store_; }
     SocialNetwork& Social() { return social_; }
     GameController& Controller() { return *GameController::Instance; }
+    // What the scenes were built from.
+    const FightSceneTuning& Tuning() const { return tuning_; }
 
     void Step(int frames = 1);
     // Stops every animator from playing its clips (parameters and triggers are still written and
