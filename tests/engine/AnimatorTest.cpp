@@ -265,6 +265,59 @@ TEST(AnimatorKeyFrames, CurvesDriveTransformsAndInterfaceThenRestOnLeaving) {
     EXPECT_EQ(group->Alpha(), 1.0f);
 }
 
+// A crowd: many animators on one shared controller, at more distinct speeds than a curve keeps
+// recent values for, some sharing a speed. Each pose is exactly the one a lone animator playing at
+// its speed reaches, from a controller of its own.
+TEST(AnimatorKeyFrames, AnimatorsSharingAControllerPoseExactlyAsAloneWhateverTheirSpeeds) {
+    const char* json = R"({
+      "parameters": {},
+      "clips": {"Sway": {"length": 1.3, "loop": true, "curves": [
+        {"path": "Body", "property": "rotation", "keys": [{"time": 0, "euler": [0, 0, -5], "ease": "InOutSine"},
+          {"time": 0.65, "euler": [10, 0, 5], "ease": "InOutSine"}, {"time": 1.3, "euler": [0, 0, -5]}]},
+        {"path": "Body", "property": "position", "keys": [{"time": 0, "value": [0, 0, 0], "ease": "OutBack"},
+          {"time": 0.4, "value": [0, 0.2, 0.1], "ease": "InOutSine"}, {"time": 1.3, "value": [0, 0, 0]}]}
+      ]}},
+      "states": {"Sway": {"clip": "Sway"}},
+      "defaultState": "Sway",
+      "transitions": []
+    })";
+    const std::string shared = WriteTemp("crowd.json", json);
+    struct Member {
+        Animator* Player;
+        Transform* Body;
+    };
+    auto add = [](World& world, float speed) {
+        SceneObject* root = world.CreateObject("Member");
+        SceneObject* body = world.CreateObject("Body", root);
+        auto* animator = root->AddComponent<Animator>();
+        animator->Speed = speed;
+        return Member{animator, &body->GetTransform()};
+    };
+    AnimatorController::ClearCache();
+    World crowdWorld;
+    std::vector<Member> crowd;
+    for (int k = 0; k < 30; ++k) {
+        crowd.push_back(add(crowdWorld, 0.7f + 0.05f * static_cast<float>(k % 12)));
+        ASSERT_EQ(crowd.back().Player->LoadController(shared), "");
+    }
+    for (int frame = 0; frame < 150; ++frame) {
+        crowdWorld.Tick(kFrame);
+    }
+    for (int k = 0; k < 12; ++k) {
+        AnimatorController::ClearCache(); // a controller, clips and curves of its own
+        World alone;
+        Member solo = add(alone, crowd[static_cast<std::size_t>(k)].Player->Speed);
+        ASSERT_EQ(solo.Player->LoadController(WriteTemp(fmt::format("solo{}.json", k), json)), "");
+        for (int frame = 0; frame < 150; ++frame) {
+            alone.Tick(kFrame);
+        }
+        for (std::size_t m = static_cast<std::size_t>(k); m < crowd.size(); m += 12) {
+            EXPECT_EQ(crowd[m].Body->LocalRotation.Get(), solo.Body->LocalRotation.Get()) << "member " << m;
+            EXPECT_EQ(crowd[m].Body->LocalPosition.Get(), solo.Body->LocalPosition.Get()) << "member " << m;
+        }
+    }
+}
+
 TEST(AnimatorLoading, BrokenControllersNameTheFileAndTheKey) {
     struct Case {
         const char* Json;

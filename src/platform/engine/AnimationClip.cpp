@@ -84,9 +84,19 @@ void ReadKeyValue(AssetFile& file, const std::string& key, ClipProperty property
 } // namespace
 
 std::array<float, 4> AnimationClip::Sample(const ClipCurve& curve, double time) {
+    const auto& keys = curve.Keys;
+    if (keys.empty()) {
+        return {};
+    }
+    if (time <= keys.front().Time || keys.size() == 1) {
+        return keys.front().Value;
+    }
+    if (time >= keys.back().Time) {
+        return keys.back().Value;
+    }
     std::uint32_t segment = 0;
     EaseMemo memo;
-    return Sample(curve, time, segment, memo);
+    return Between(curve, time, segment, memo);
 }
 
 std::array<float, 4> AnimationClip::Sample(const ClipCurve& curve, double time, std::uint32_t& segment,
@@ -101,6 +111,18 @@ std::array<float, 4> AnimationClip::Sample(const ClipCurve& curve, double time, 
     if (time >= keys.back().Time) {
         return keys.back().Value;
     }
+    if (const std::array<float, 4>* kept = curve.Recent.Find(time)) {
+        return *kept;
+    }
+    const std::array<float, 4> value = Between(curve, time, segment, memo);
+    curve.Recent.Keep(time, value);
+    return value;
+}
+
+std::array<float, 4> AnimationClip::Between(const ClipCurve& curve, double time, std::uint32_t& segment,
+                                            EaseMemo& memo) {
+    // Strictly between the first key and the last.
+    const auto& keys = curve.Keys;
     // The first key later than `time`: where it was last time, or the one after, or searched for.
     std::size_t next = segment;
     const auto holds = [&keys, time](std::size_t n) {

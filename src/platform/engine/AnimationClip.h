@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,12 +34,45 @@ struct ClipKey {
     Ease Easing = Ease::Linear;
 };
 
+// The last few values a curve gave and the clip times they were sampled at. Players of one clip at
+// the same time (a crowd whose members share a speed) take them instead of sampling again. A copy
+// starts empty, so a curve copied and then edited never answers with the values of the original.
+class CurveSamples {
+public:
+    CurveSamples() = default;
+    CurveSamples(const CurveSamples&) {}
+    CurveSamples& operator=(const CurveSamples&) { return *this = CurveSamples(); }
+
+    const std::array<float, 4>* Find(double time) const {
+        for (const Entry& e : entries_) {
+            if (e.Time == time) {
+                return &e.Value;
+            }
+        }
+        return nullptr;
+    }
+    void Keep(double time, const std::array<float, 4>& value) {
+        entries_[next_] = {time, value};
+        next_ = (next_ + 1) % kSize;
+    }
+
+private:
+    static constexpr std::size_t kSize = 8; // a crowd plays each clip at up to seven speeds
+    struct Entry {
+        double Time = std::numeric_limits<double>::quiet_NaN(); // equal to no time: empty
+        std::array<float, 4> Value{};
+    };
+    std::array<Entry, kSize> entries_{};
+    std::size_t next_ = 0;
+};
+
 struct ClipCurve {
     // Object below the animator's object: names separated by '/', each found as the first
     // descendant (depth-first) of that name under the previous one; empty for the object itself.
     std::string Path;
     ClipProperty Property = ClipProperty::Position;
-    std::vector<ClipKey> Keys; // by time, at least one
+    std::vector<ClipKey> Keys; // by time, at least one; not changed once sampled by a player
+    mutable CurveSamples Recent; // kept by the players' Sample, single-threaded like the game loop
 };
 
 struct ClipEvent {
@@ -61,7 +95,8 @@ public:
     static std::array<float, 4> Sample(const ClipCurve& curve, double time);
     // The same value, found faster by a player that samples curve after curve, frame after frame:
     // `segment` remembers where the last time fell on this curve, and `memo` the last easing worked
-    // out (the curves of one clip mostly share their key times). Neither ever changes the value.
+    // out (the curves of one clip mostly share their key times); the curve keeps its last values by
+    // time. None of them ever changes the value.
     struct EaseMemo {
         Ease Easing = Ease::Linear;
         float Progress = -1.0f; // no progress is negative: empty
@@ -75,6 +110,11 @@ public:
     // Loads a clip file of assets/; loaded clips are cached by path and shared.
     static std::string Load(const std::string& path, std::shared_ptr<const AnimationClip>& out);
     static void ClearCache();
+
+private:
+    // The value at a time strictly between the curve's first and last keys.
+    static std::array<float, 4> Between(const ClipCurve& curve, double time, std::uint32_t& segment,
+                                        EaseMemo& memo);
 };
 
 } // namespace ringside
