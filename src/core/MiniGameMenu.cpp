@@ -6,28 +6,45 @@
 
 namespace ringside {
 
-void MiniGameMenu::Refresh() {
-    LevelUse use = LevelUse::Shared;
-    std::string name;
-    if (Controller) {
-        const std::vector<bool>& flags = Controller->WhichAttackMiniGameUse;
-        for (std::size_t i = 0; i < flags.size(); ++i) {
-            if (flags[i]) {
-                use = i < AttackLevels.size() ? AttackLevels[i] : LevelUse::Shared;
-                name = i < AttackNames.size() ? AttackNames[i] : std::string();
-                break;
-            }
+MiniGameMenu::Chosen MiniGameMenu::Find(const std::vector<bool>& flags, const Games& games) {
+    Chosen chosen;
+    for (std::size_t i = 0; i < flags.size(); ++i) {
+        if (flags[i]) {
+            chosen.Any = true;
+            chosen.Use = i < games.Levels.size() ? games.Levels[i] : LevelUse::Shared;
+            chosen.Name = i < games.Names.size() ? games.Names[i] : std::string();
+            break;
         }
+    }
+    return chosen;
+}
+
+std::string MiniGameMenu::Note(const Chosen& chosen) const {
+    std::string note = chosen.Use == LevelUse::Own    ? OwnLevelNote
+                       : chosen.Use == LevelUse::None ? NoLevelNote
+                                                      : std::string();
+    if (const auto at = note.find("{game}"); at != std::string::npos) {
+        note.replace(at, 6, chosen.Name);
+    }
+    return note;
+}
+
+void MiniGameMenu::Refresh() {
+    Chosen attack, dodge;
+    if (Controller) {
+        attack = Find(Controller->WhichAttackMiniGameUse, Attack);
+        dodge = Find(Controller->WhichDodgeMiniGameUse, Dodge);
     }
     if (DifficultyRow) {
-        DifficultyRow->SetAlpha(use == LevelUse::Shared ? 1.0f : GreyedAlpha);
+        const bool applies = (attack.Any && attack.Use == LevelUse::Shared) ||
+                             (dodge.Any && dodge.Use == LevelUse::Shared);
+        DifficultyRow->SetAlpha(applies ? 1.0f : GreyedAlpha);
     }
-    if (DifficultyNote) {
-        std::string note = use == LevelUse::Own ? OwnLevelNote : use == LevelUse::None ? NoLevelNote : "";
-        if (const auto at = note.find("{game}"); at != std::string::npos) {
-            note.replace(at, 6, name);
-        }
-        DifficultyNote->Text = note;
+    if (AttackNote) {
+        AttackNote->Text = Note(attack);
+    }
+    if (DodgeNote) {
+        DodgeNote->Text = Note(dodge);
     }
 }
 

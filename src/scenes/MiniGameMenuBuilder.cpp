@@ -67,7 +67,7 @@ public:
         // The panel is as tall as what it holds, so no row can spill out of it.
         const float height = t_.Padding + t_.TitleHeight + t_.BlockGap + section + attackHeight +
                              t_.BlockGap + section + dodgeHeight + t_.BlockGap + section + levelHeight +
-                             t_.SectionGap + t_.NoteHeight + t_.Padding;
+                             t_.SectionGap + 2.0f * t_.NoteHeight + t_.Padding;
 
         SceneObject* panel =
             Box(world_, "MiniGamesGrid", &parent, {0.5f, 0.5f}, t_.PanelCenter, {t_.PanelWidth, height});
@@ -79,8 +79,10 @@ public:
         menu_->GreyedAlpha = t_.GreyedAlpha;
         menu_->OwnLevelNote = Translated(t_.OwnNoteTerm);
         menu_->NoLevelNote = Translated(t_.NoneNoteTerm);
-        menu_->AttackLevels.assign(gc_.WhichAttackMiniGameUse.size(), LevelUse::Shared);
-        menu_->AttackNames.assign(gc_.WhichAttackMiniGameUse.size(), std::string());
+        menu_->Attack.Levels.assign(gc_.WhichAttackMiniGameUse.size(), LevelUse::Shared);
+        menu_->Attack.Names.assign(gc_.WhichAttackMiniGameUse.size(), std::string());
+        menu_->Dodge.Levels.assign(gc_.WhichDodgeMiniGameUse.size(), LevelUse::Shared);
+        menu_->Dodge.Names.assign(gc_.WhichDodgeMiniGameUse.size(), std::string());
 
         float y = -t_.Padding;
         const float inner = t_.PanelWidth - 2.0f * t_.Padding;
@@ -103,8 +105,8 @@ public:
         for (std::size_t i = 0; i < attack.size(); ++i) {
             const MiniGameMenuTuning::Game& game = *attack[i];
             const auto entry = static_cast<std::size_t>(game.Entry);
-            menu_->AttackLevels[entry] = game.Level;
-            menu_->AttackNames[entry] = Translated(game.Term);
+            menu_->Attack.Levels[entry] = game.Level;
+            menu_->Attack.Names[entry] = Translated(game.Term);
             gc_.SelectedAttackMiniGamesBorders[entry] =
                 GameButton(panel, "AttackButton", game, i, y, [gc = &gc_, menu = menu_, index = game.Entry] {
                     gc->SwitchToAttackMiniGameNUM(index);
@@ -117,9 +119,14 @@ public:
         gc_.SelectedDodgeMiniGamesBorders.assign(gc_.WhichDodgeMiniGameUse.size(), nullptr);
         for (std::size_t i = 0; i < dodge.size(); ++i) {
             const MiniGameMenuTuning::Game& game = *dodge[i];
-            gc_.SelectedDodgeMiniGamesBorders[static_cast<std::size_t>(game.Entry)] =
-                GameButton(panel, "DodgeButton", game, i, y,
-                           [gc = &gc_, index = game.Entry] { gc->SwitchToDodgeMiniGameNUM(index); });
+            const auto entry = static_cast<std::size_t>(game.Entry);
+            menu_->Dodge.Levels[entry] = game.Level;
+            menu_->Dodge.Names[entry] = Translated(game.Term);
+            gc_.SelectedDodgeMiniGamesBorders[entry] =
+                GameButton(panel, "DodgeButton", game, i, y, [gc = &gc_, menu = menu_, index = game.Entry] {
+                    gc->SwitchToDodgeMiniGameNUM(index);
+                    menu->Refresh();
+                });
         }
         y -= dodgeHeight + t_.BlockGap;
 
@@ -145,9 +152,14 @@ public:
             gc_.SelectedDifficulties.push_back(border);
         }
         y -= section + levelHeight + t_.SectionGap;
-        menu_->DifficultyNote = Text(Box(world_, "DifficultyNote", panel, kTop,
-                                         {0.0f, y - t_.NoteHeight * 0.5f}, {inner, t_.NoteHeight}),
-                                     "", t_.NoteFontSize, t_.TagColor);
+        // One line for the attack game and one for the dodge game, each empty while its game takes it.
+        menu_->AttackNote = Text(Box(world_, "DifficultyNote", panel, kTop, {0.0f, y - t_.NoteHeight * 0.5f},
+                                     {inner, t_.NoteHeight}),
+                                 "", t_.NoteFontSize, t_.TagColor);
+        y -= t_.NoteHeight;
+        menu_->DodgeNote = Text(Box(world_, "DifficultyDodgeNote", panel, kTop,
+                                    {0.0f, y - t_.NoteHeight * 0.5f}, {inner, t_.NoteHeight}),
+                                "", t_.NoteFontSize, t_.TagColor);
     }
 
 private:

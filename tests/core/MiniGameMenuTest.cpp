@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ringside::testing {
@@ -65,37 +66,47 @@ TEST(MiniGameMenu, EveryButtonAndTextLiesInsideThePanelOnPhoneAndLandscapeScreen
     }
 }
 
-// The difficulty row as the player sees it after choosing an attack game in the menu.
-TEST(MiniGameMenu, DifficultyRowIsGreyedWithAWordForTheGamesThatDoNotTakeTheLevel) {
+// The difficulty row as the player sees it after choosing games in the menu: greyed while neither
+// chosen game takes the shared level, with a line naming each chosen game that does not.
+TEST(MiniGameMenu, DifficultyRowIsShownAsNotApplyingToTheGamesThatDoNotTakeTheLevel) {
     FightWorld fight;
     World& world = fight.GetWorld();
     fight.Controller().OnOffMinigamesGrid();
     fight.Step();
     const SceneObject* level = world.Find("DifficultyHard");
-    const TextLabel* note = world.Find("DifficultyNote")->GetComponent<TextLabel>();
+    const TextLabel* attackNote = world.Find("DifficultyNote")->GetComponent<TextLabel>();
+    const TextLabel* dodgeNote = world.Find("DifficultyDodgeNote")->GetComponent<TextLabel>();
     ASSERT_NE(level, nullptr);
-    // Once the waiting screen has faded in.
+    // Once the waiting screen has faded in; the game starts with the aim and the swipe.
     ASSERT_TRUE(
         fight.StepUntil([&] { return CanvasGroup::EffectiveAlpha(*world.Find("MiniGamesGrid")) == 1.0f; }));
     EXPECT_EQ(CanvasGroup::EffectiveAlpha(*level), 1.0f);
-    EXPECT_EQ(note->Text, "");
+    EXPECT_EQ(attackNote->Text, "");
+    EXPECT_EQ(dodgeNote->Text, "SWIPE KEEPS ITS OWN LEVEL");
     const struct {
-        int Entry;
+        int Attack;
+        int Dodge;
         float Alpha;
-        std::string Note;
+        std::string AttackNote;
+        std::string DodgeNote;
     } cases[] = {
-        {3, 0.35f, "PENDULUM KEEPS ITS OWN LEVEL"},
-        {4, 1.0f, ""},
-        {6, 0.35f, "SLINGSHOT HAS NO LEVELS"},
-        {0, 1.0f, ""},
+        {3, 6, 0.35f, "PENDULUM KEEPS ITS OWN LEVEL", "SWIPE KEEPS ITS OWN LEVEL"},
+        {4, 6, 1.0f, "", "SWIPE KEEPS ITS OWN LEVEL"},
+        {6, 0, 0.35f, "SLINGSHOT HAS NO LEVELS", "SLOW-MO HAS NO LEVELS"},
+        {0, 0, 1.0f, "", "SLOW-MO HAS NO LEVELS"},
+        {3, 0, 0.35f, "PENDULUM KEEPS ITS OWN LEVEL", "SLOW-MO HAS NO LEVELS"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Entry);
-        fight.TapObject("AttackButton" + std::to_string(c.Entry));
+        SCOPED_TRACE(std::to_string(c.Attack) + "/" + std::to_string(c.Dodge));
+        fight.TapObject("AttackButton" + std::to_string(c.Attack));
+        fight.Step();
+        fight.TapObject("DodgeButton" + std::to_string(c.Dodge));
         fight.Step();
         EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(*level), c.Alpha);
-        EXPECT_EQ(note->Text, c.Note);
-        EXPECT_TRUE(fight.Controller().WhichAttackMiniGameUse[static_cast<std::size_t>(c.Entry)]);
+        EXPECT_EQ(attackNote->Text, c.AttackNote);
+        EXPECT_EQ(dodgeNote->Text, c.DodgeNote);
+        EXPECT_TRUE(fight.Controller().WhichAttackMiniGameUse[static_cast<std::size_t>(c.Attack)]);
+        EXPECT_TRUE(fight.Controller().WhichDodgeMiniGameUse[static_cast<std::size_t>(c.Dodge)]);
     }
     // A greyed level still sets the shared level, which the next game that takes it uses.
     fight.TapObject("AttackButton3");
@@ -104,10 +115,19 @@ TEST(MiniGameMenu, DifficultyRowIsGreyedWithAWordForTheGamesThatDoNotTakeTheLeve
     fight.Step();
     EXPECT_EQ(fight.Controller().CurrentMiniGamesDifficulty, DifficultyLevels::Hard);
 
-    // The dodge games never take it, and their buttons say why.
-    EXPECT_EQ(world.Find("DodgeButton6Tag")->GetComponent<TextLabel>()->Text, "OWN LEVEL");
-    EXPECT_EQ(world.Find("DodgeButton0Tag")->GetComponent<TextLabel>()->Text, "NO LEVELS");
-    EXPECT_EQ(world.Find("AttackButton0Tag"), nullptr);
+    // The four games that do not take it say so on their buttons; the others carry no word.
+    const std::pair<const char*, const char*> tags[] = {{"AttackButton3Tag", "OWN LEVEL"},
+                                                        {"AttackButton6Tag", "NO LEVELS"},
+                                                        {"DodgeButton6Tag", "OWN LEVEL"},
+                                                        {"DodgeButton0Tag", "NO LEVELS"}};
+    for (const auto& [name, text] : tags) {
+        ASSERT_NE(world.Find(name), nullptr) << name;
+        EXPECT_EQ(world.Find(name)->GetComponent<TextLabel>()->Text, text) << name;
+    }
+    for (const char* name : {"AttackButton0Tag", "AttackButton1Tag", "AttackButton2Tag", "AttackButton4Tag",
+                             "AttackButton5Tag"}) {
+        EXPECT_EQ(world.Find(name), nullptr) << name;
+    }
 
     fight.TapObject("MenuClose");
     fight.Step();
