@@ -22,6 +22,12 @@ void HitNumbers::OnDestroy() {
 
 void HitNumbers::Show(const std::string& _text, bool _onPlayer) {
     const Transform* body = _onPlayer ? PlayerBody : EnemyBody;
+    Vector3 lift = Lift;
+    const bool onMachine = !_onPlayer && MachineBody && MachineBody->Owner().IsVisibleInScene();
+    if (onMachine) {
+        body = MachineBody;
+        lift = MachineLift;
+    }
     if (!NumberTemplate || !Layer || !body) {
         return;
     }
@@ -29,8 +35,8 @@ void HitNumbers::Show(const std::string& _text, bool _onPlayer) {
     SceneObject* holder = world.CreateObject("HitNumber", &Layer->Object());
     holder->AddComponent<RectTransform>()->SetCentered({0.0f, 0.0f}, {}, {0.0f, 0.0f});
     SceneObject* number = world.Instantiate(*NumberTemplate, holder);
-    number->GetComponent<NumbersDin>()->Init(_text, _onPlayer ? OnPlayer : OnEnemy, false, true);
-    shown_.push_back({holder, body});
+    number->GetComponent<NumbersDin>()->Init(_text, _onPlayer ? OnPlayer : OnEnemy, onMachine, true);
+    shown_.push_back({holder, body, lift});
     Place(shown_.back());
 }
 
@@ -51,7 +57,7 @@ void HitNumbers::OnFrame() {
 void HitNumbers::Place(const Shown& shown) const {
     const Camera* camera = Camera::MainOf(GetWorld());
     Vector2 screen;
-    if (!camera || !camera->WorldToScreenPoint(shown.Body->WorldPosition() + Lift, screen)) {
+    if (!camera || !camera->WorldToScreenPoint(shown.Body->WorldPosition() + shown.Lift, screen)) {
         shown.Holder->SetShown(false);
         return;
     }

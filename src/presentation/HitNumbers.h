@@ -14,7 +14,9 @@ class Transform;
 
 // Damage numbers that pop at the struck fighter's body, besides the ones under the health bars:
 // each is put on the interface where the main camera shows the body and follows the body on every
-// frame while its own animation lifts and fades it (the number is gone after its second).
+// frame while its own animation lifts and fades it (the number is gone after its second). While the
+// punching machine stands in for the enemy, the enemy's numbers pop at its bag and drop away, so
+// they never cover the machine's display above it.
 class HitNumbers : public Component {
 public:
     static HitNumbers* Instance;
@@ -23,7 +25,9 @@ public:
     RectTransform* Layer = nullptr;              // a full-screen interface layer the numbers live in
     Transform* PlayerBody = nullptr;             // the points of the bodies the numbers pop from
     Transform* EnemyBody = nullptr;
-    Vector3 Lift{0.0f, 0.35f, 0.0f}; // metres above the body point
+    Transform* MachineBody = nullptr;         // the machine's bag; used while it is visible
+    Vector3 Lift{0.0f, 0.35f, 0.0f};          // metres above the body point
+    Vector3 MachineLift{0.0f, -0.1f, 0.0f};   // metres from the bag's centre
     Color OnEnemy, OnPlayer;         // the number's colour on each fighter
 
     void Show(const std::string& _text, bool _onPlayer);
@@ -37,6 +41,7 @@ private:
     struct Shown {
         SceneObject* Holder; // the number's parent, placed over the body
         const Transform* Body;
+        Vector3 Lift;
     };
     void Place(const Shown& shown) const;
 

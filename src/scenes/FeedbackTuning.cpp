@@ -68,6 +68,7 @@ std::string FeedbackTuning::Load(const std::string& path, FeedbackTuning& out) {
     t.HitNumberOnEnemy = f.Colour("hitNumbers.onEnemy");
     t.HitNumberOnPlayer = f.Colour("hitNumbers.onPlayer");
     t.HitNumberLift = f.Vec3("hitNumbers.lift");
+    t.HitNumberMachineLift = f.Vec3("hitNumbers.machineLift");
     if (!f.Ok()) {
         return f.Error();
     }

@@ -31,7 +31,8 @@ struct FeedbackTuning {
     std::vector<std::pair<std::string, ParticleStyle>> Systems; // object name, style
     float HitNumberSize = 110.0f;                               // interface units
     Color HitNumberOnEnemy, HitNumberOnPlayer;
-    Vector3 HitNumberLift{0.0f, 0.45f, 0.0f}; // metres above the chest
+    Vector3 HitNumberLift{0.0f, 0.45f, 0.0f};         // metres above the chest
+    Vector3 HitNumberMachineLift{0.0f, -0.1f, 0.0f}; // metres from the machine's bag
 
     // Reads the file; returns the first problem as one line naming the file, the key and what was
     // expected, or an empty text.

@@ -62,7 +62,9 @@ void BuildHitNumbers(World& world, SceneObject& fightCanvas, GameController& gc,
     numbers->Layer = rect;
     numbers->PlayerBody = FindBone(gc.PlayerFighter->Object(), "Chest");
     numbers->EnemyBody = FindBone(gc.EnemyFighter->Object(), "Chest");
+    numbers->MachineBody = FindBone(gc.EnemyFighter->Object(), "AutomatBag");
     numbers->Lift = tuning.HitNumberLift;
+    numbers->MachineLift = tuning.HitNumberMachineLift;
     numbers->OnEnemy = tuning.HitNumberOnEnemy;
     numbers->OnPlayer = tuning.HitNumberOnPlayer;
 }

@@ -1,4 +1,5 @@
 #include "platform/engine/ParticleSystem.h"
+#include "platform/engine/ParticleDraws.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/RectTransform.h"
@@ -111,6 +112,48 @@ TEST(ParticleSystem, BurstUnderACanvasLivesInInterfaceUnitsAtItsRectangle) {
         EXPECT_EQ(p.Position.z, 0.0f) << "flat on the interface";
         EXPECT_GT((p.Position - Vector3{640.0f, 300.0f, 0.0f}).Length(), 3.0f);
     }
+}
+
+TEST(ParticleDraws, SceneAndInterfaceBurstsAreGatheredApartAndHiddenOrFinishedOnesNotAtAll) {
+    World world;
+    world.SetScreenSize(1080, 1920);
+    SceneObject* canvas = world.CreateObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    canvas->AddComponent<RectTransform>()->SetStretched();
+    SceneObject* panel = world.CreateObject("Panel", canvas);
+    panel->AddComponent<RectTransform>()->SetCentered({0.5f, 0.5f}, {}, {200.0f, 100.0f});
+    auto* sparkle = world.CreateObject("Sparkle", panel)->AddComponent<ParticleSystem>();
+    sparkle->BurstCount = 5;
+    sparkle->Size = 20.0f;
+    auto* sparks = world.CreateObject("Sparks")->AddComponent<ParticleSystem>();
+    sparks->BurstCount = 7;
+    sparks->FlashSize = 0.5f;
+
+    ParticleDraws draws;
+    draws.Collect(world);
+    EXPECT_TRUE(draws.Scene().empty());
+    EXPECT_TRUE(draws.Interface().empty());
+
+    sparkle->Play();
+    sparks->Play();
+    world.Tick(kFrame);
+    draws.Collect(world);
+    EXPECT_EQ(draws.Scene().size(), 8u) << "seven sparks and the flash";
+    EXPECT_EQ(draws.Interface().size(), 5u) << "no flash without a flash size";
+
+    // A burst under a hidden panel is not seen; one whose time is over is gone.
+    panel->SetShown(false);
+    for (int i = 0; i < 12; ++i) {
+        world.Tick(kFrame);
+    }
+    draws.Collect(world);
+    EXPECT_TRUE(draws.Interface().empty());
+    EXPECT_EQ(draws.Scene().size(), 7u) << "the flash is over, the sparks fly on";
+    for (int i = 0; i < 30; ++i) {
+        world.Tick(kFrame);
+    }
+    draws.Collect(world);
+    EXPECT_TRUE(draws.Scene().empty());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "fighters/FighterController.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Canvas.h"
+#include "platform/engine/ParticleDraws.h"
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneObject.h"
@@ -9,6 +10,7 @@
 #include "presentation/WorldCameraAnimController.h"
 #include "progression/NumbersDin.h"
 #include "progression/ProgressionBridge.h"
+#include "saves/PlayerSaves.h"
 #include "support/FightWorld.h"
 
 #include <gtest/gtest.h>
@@ -74,9 +76,20 @@ TEST(HitNumbers, DamagePopsAtTheStruckBodyFollowsItAndRisesAway) {
     EXPECT_GT(std::abs(moved.x - at.x), 20.0f) << "the body is seen elsewhere";
     EXPECT_NEAR(shown[0].Centre.x, moved.x, 1.0f);
     EXPECT_GT(shown[0].Centre.y, moved.y + 40.0f) << "rising away from the body";
-    EXPECT_GT(shown[0].Alpha, 0.9f);
+    EXPECT_GT(shown[0].Alpha, 0.9f) << "fully seen while it rises";
 
-    fight.Step(40);
+    // Then it fades out before it goes.
+    float last = shown[0].Alpha;
+    for (int frames : {12, 8, 8}) {
+        fight.Step(frames);
+        shown = BodyNumbers(world);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_LT(shown[0].Alpha, last) << "fading";
+        last = shown[0].Alpha;
+    }
+    EXPECT_LT(last, 0.5f);
+
+    fight.Step(13);
     EXPECT_TRUE(BodyNumbers(world).empty()) << "gone after its second";
     fight.Step(1);
     EXPECT_EQ(HitNumbers::Instance->Layer->Object().Children().size(), 0u) << "its holder too";
@@ -88,6 +101,123 @@ TEST(HitNumbers, DamagePopsAtTheStruckBodyFollowsItAndRisesAway) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].Text, "9");
     EXPECT_NEAR(shown[0].Centre.x, SeenAt(world, *HitNumbers::Instance->PlayerBody).x, 1.0f);
+}
+
+// Where the player sees a world point, in interface units.
+Vector2 SeenAt(World& world, Vector3 point) {
+    Vector2 screen;
+    EXPECT_TRUE(Camera::MainOf(world)->WorldToScreenPoint(point, screen));
+    return Canvas::ScreenToInterface(world, screen);
+}
+
+TEST(HitNumbers, OnTheBonusMachineTheyPopAtTheBagAndDropClearOfItsDisplay) {
+    FightWorld fight;
+    World& world = fight.GetWorld();
+    fight.Step(2);
+    PlayerSaves::Instance->CurrentUserInfo.CompanyLevel = 4;
+    fight.Controller().CreateCharacters();
+    fight.Step(1);
+    SceneObject* bag = world.Find("AutomatBag");
+    SceneObject* display = world.Find("AutomatScreen");
+    ASSERT_TRUE(bag && display && bag->IsVisibleInScene());
+    // The lowest edge of the display, as the player sees it.
+    const Vector3 displayBottom = display->GetTransform().WorldPosition() -
+                                  Vector3{0.0f, 0.5f * display->GetTransform().LocalScale->y, 0.0f};
+
+    ProgressionBridge::Instance->CreateDamageNumbers(40, false);
+    fight.Step(1);
+    std::vector<BodyNumber> shown = BodyNumbers(world);
+    ASSERT_EQ(shown.size(), 1u);
+    const Vector2 at = SeenAt(world, bag->GetTransform().WorldPosition() + HitNumbers::Instance->MachineLift);
+    EXPECT_NEAR(shown[0].Centre.x, at.x, 1.0f) << "at the bag, not at the hidden fighter's chest";
+    EXPECT_NEAR(shown[0].Centre.y, at.y, 40.0f);
+    const float below = SeenAt(world, displayBottom).y;
+    for (int i = 0; i < 5; ++i) {
+        for (NumbersDin* n : world.FindComponents<NumbersDin>()) {
+            if (n->Object().Parent()->Name() == "HitNumber") {
+                EXPECT_LT(n->Object().GetComponent<RectTransform>()->WorldRect().Max.y, below)
+                    << "the number's box stays under the display";
+            }
+        }
+        fight.Step(10);
+    }
+    shown = BodyNumbers(world);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_LT(shown[0].Centre.y, at.y - 40.0f) << "dropping away";
+
+    // Back on a fight level, the enemy's numbers pop at its chest again.
+    fight.Step(10);
+    ASSERT_TRUE(BodyNumbers(world).empty());
+    PlayerSaves::Instance->CurrentUserInfo.CompanyLevel = 5;
+    fight.Controller().CreateCharacters();
+    fight.Step(2);
+    ProgressionBridge::Instance->CreateDamageNumbers(8, false);
+    fight.Step(1);
+    shown = BodyNumbers(world);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NEAR(shown[0].Centre.x, SeenAt(world, *HitNumbers::Instance->EnemyBody).x, 1.0f);
+}
+
+// The flash is the one quad as wide as the burst's flash at its bloom; the sparks are the rest.
+TEST(HitBursts, AHitDrawsAFlashAndSparksAtTheStruckBodyInItsGradesColourAndNothingAtRest) {
+    FightWorld fight;
+    World& world = fight.GetWorld();
+    fight.Step(2);
+    GameController& gc = fight.Controller();
+    ParticleDraws draws;
+    draws.Collect(world);
+    EXPECT_TRUE(draws.Scene().empty()) << "nothing before a blow";
+    EXPECT_TRUE(draws.Interface().empty());
+
+    struct Case {
+        const char* What;
+        int Level;
+        bool OnPlayer;
+        int Grade; // the player's AttackType
+        int Direction;
+        ParticleSystem* FighterController::*Burst;
+    };
+    const Case cases[] = {
+        {"plain hit on the enemy, high", 5, false, 0, 0, &FighterController::HitParticles},
+        {"good hit on the enemy, low", 5, false, 1, 1, &FighterController::HitParticles_Good_BOT},
+        {"perfect hit on the enemy, high", 5, false, 2, 0, &FighterController::HitParticles_Perfect},
+        {"the enemy's blow on the player", 5, true, 2, 0, &FighterController::HitParticles},
+        {"perfect blow on the bonus machine", 4, false, 2, 0, &FighterController::HitParticles_Perfect},
+    };
+    for (const Case& c : cases) {
+        PlayerSaves::Instance->CurrentUserInfo.CompanyLevel = c.Level;
+        gc.CreateCharacters();
+        fight.Step(2);
+        FighterController& struck = c.OnPlayer ? *gc.PlayerFighter : *gc.EnemyFighter;
+        const ParticleSystem& burst = *(struck.*c.Burst);
+        // Where the player sees the blow land: at the bag when the machine stands in for the enemy.
+        const SceneObject* bag = world.Find("AutomatBag");
+        const Vector3 body = c.Level == 4 ? bag->GetTransform().WorldPosition()
+                                          : burst.Object().GetTransform().WorldPosition();
+        gc.PlayerFighter->AttackType = c.Grade;
+        struck.GetDamage(c.Direction);
+        fight.Step(1);
+        draws.Collect(world);
+        ASSERT_EQ(draws.Scene().size(), static_cast<std::size_t>(burst.BurstCount) + 1) << c.What;
+        EXPECT_TRUE(draws.Interface().empty()) << c.What;
+        int flashes = 0;
+        for (const ParticleQuad& q : draws.Scene()) {
+            EXPECT_LT((q.Centre - body).Length(), 0.35f) << c.What << ": at the struck body";
+            EXPECT_GT(q.Tint.a, 0.5f) << c.What;
+            if (q.Size > 0.4f * burst.FlashSize) {
+                ++flashes;
+                EXPECT_GT(q.Tint.r + q.Tint.g + q.Tint.b, 2.4f) << c.What << ": a white-hot flash";
+            } else {
+                EXPECT_EQ(q.Tint.r, burst.StartColor.r) << c.What << ": sparks in the burst's colour";
+                EXPECT_EQ(q.Tint.g, burst.StartColor.g) << c.What;
+            }
+        }
+        EXPECT_EQ(flashes, 1) << c.What;
+
+        fight.Step(60);
+        draws.Collect(world);
+        EXPECT_TRUE(draws.Scene().empty()) << c.What << ": all gone a second later";
+    }
 }
 
 // The largest offset and roll of the camera's shake over the next second.

@@ -2,7 +2,6 @@
 
 #include "platform/desktop/GlApi.h"
 #include "platform/engine/Canvas.h"
-#include "platform/engine/ParticleSystem.h"
 #include "platform/engine/World.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -138,56 +137,33 @@ void ParticlePainter::Flush(const glm::mat4& viewProj) {
     glDisable(GL_BLEND);
 }
 
-void ParticlePainter::DrawScene(const World& world, const glm::mat4& viewProj, const glm::mat4& camera) {
-    if (!ready_) {
+void ParticlePainter::DrawScene(const std::vector<ParticleQuad>& quads, const glm::mat4& viewProj,
+                                const glm::mat4& camera) {
+    if (!ready_ || quads.empty()) {
         return;
     }
     vertices_.clear();
     const glm::vec3 right = glm::normalize(glm::vec3(camera[0]));
     const glm::vec3 up = glm::normalize(glm::vec3(camera[1]));
-    std::vector<ParticleSystem::Live>& live = live_;
-    for (const ParticleSystem* burst : ParticleSystem::ShowingIn(world)) {
-        if (burst->InInterface()) {
-            continue;
-        }
-        live.clear();
-        burst->AppendLive(live);
-        ParticleSystem::Live flash;
-        if (burst->FlashNow(flash)) {
-            live.push_back(flash);
-        }
-        for (const ParticleSystem::Live& p : live) {
-            const glm::vec3 c(p.Position.x, p.Position.y, p.Position.z);
-            const float h = 0.5f * p.Size;
-            AddQuad(c, right * h, up * h, ToVec(p.Tint));
-        }
+    for (const ParticleQuad& q : quads) {
+        const float h = 0.5f * q.Size;
+        AddQuad({q.Centre.x, q.Centre.y, q.Centre.z}, right * h, up * h, ToVec(q.Tint));
     }
     glEnable(GL_DEPTH_TEST);
     Flush(viewProj);
 }
 
-void ParticlePainter::DrawInterface(const World& world, int pixelWidth, int pixelHeight) {
-    if (!ready_) {
+void ParticlePainter::DrawInterface(const std::vector<ParticleQuad>& quads, const World& world, int pixelWidth,
+                                    int pixelHeight) {
+    if (!ready_ || quads.empty()) {
         return;
     }
     vertices_.clear();
     const float scale = Canvas::InterfaceScale(world); // pixels per interface unit
-    std::vector<ParticleSystem::Live>& live = live_;
-    for (const ParticleSystem* burst : ParticleSystem::ShowingIn(world)) {
-        if (!burst->InInterface()) {
-            continue;
-        }
-        live.clear();
-        burst->AppendLive(live);
-        ParticleSystem::Live flash;
-        if (burst->FlashNow(flash)) {
-            live.push_back(flash);
-        }
-        for (const ParticleSystem::Live& p : live) {
-            const Vector2 c = Canvas::InterfaceToScreen(world, {p.Position.x, p.Position.y});
-            const float h = 0.5f * p.Size * scale;
-            AddQuad({c.x, c.y, 0.0f}, {h, 0.0f, 0.0f}, {0.0f, h, 0.0f}, ToVec(p.Tint));
-        }
+    for (const ParticleQuad& q : quads) {
+        const Vector2 c = Canvas::InterfaceToScreen(world, {q.Centre.x, q.Centre.y});
+        const float h = 0.5f * q.Size * scale;
+        AddQuad({c.x, c.y, 0.0f}, {h, 0.0f, 0.0f}, {0.0f, h, 0.0f}, ToVec(q.Tint));
     }
     glDisable(GL_DEPTH_TEST);
     glViewport(0, 0, pixelWidth, pixelHeight);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/ParticleDraws.h"
 #include <cstdint>
 #include <glm/glm.hpp>
 
@@ -11,9 +11,9 @@ namespace ringside {
 
 class World;
 
-// Draws the particle bursts that are showing: every particle and impact flash as a soft round quad,
-// blended additively. Bursts in the 3D scene face the camera and are hidden by what stands in front
-// of them; bursts under an interface canvas are drawn over the interface. OpenGL ES 3.0 subset.
+// Draws the quads that ParticleDraws gathered, each a soft round spot blended additively. Scene quads
+// face the camera and are hidden by what stands in front of them; interface quads are drawn over the
+// interface. OpenGL ES 3.0 subset.
 class ParticlePainter {
 public:
     ParticlePainter() = default;
@@ -24,9 +24,9 @@ public:
     // Needs a current GL context. Returns an empty string or what failed.
     std::string Init(bool gles);
     // After the scene, with its depth buffer: `camera` is the camera's world matrix (for facing).
-    void DrawScene(const World& world, const glm::mat4& viewProj, const glm::mat4& camera);
-    // After the interface, in screen pixels.
-    void DrawInterface(const World& world, int pixelWidth, int pixelHeight);
+    void DrawScene(const std::vector<ParticleQuad>& quads, const glm::mat4& viewProj, const glm::mat4& camera);
+    // After the interface; the quads are in interface units.
+    void DrawInterface(const std::vector<ParticleQuad>& quads, const World& world, int pixelWidth, int pixelHeight);
 
 private:
     struct Vertex {
@@ -39,8 +39,7 @@ private:
 
     std::uint32_t program_ = 0, vao_ = 0, vbo_ = 0;
     int viewProj_ = -1;
-    std::vector<Vertex> vertices_;           // this pass's quads, reused from frame to frame
-    std::vector<ParticleSystem::Live> live_; // one burst's particles, likewise
+    std::vector<Vertex> vertices_; // this pass's quads, reused from frame to frame
     bool ready_ = false;
 };
 

@@ -691,6 +691,8 @@ void SceneRenderer::Draw(World& world, int pixelWidth, int pixelHeight) {
     glViewport(0, 0, pixelWidth, pixelHeight);
     glClearColor(kClearColor.r, kClearColor.g, kClearColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Gathered first: the interface's bursts are drawn after the interface even without a main camera.
+    particleDraws_.Collect(world);
     const Camera* main = Camera::MainOf(world);
     if (!ready_ || !main) {
         return;
@@ -861,7 +863,7 @@ void SceneRenderer::Draw(World& world, int pixelWidth, int pixelHeight) {
     }
     DrawRange(rays_, 0, static_cast<std::uint32_t>(rays_.Count));
     DrawRange(models_, translucentEnd, glowEnd - translucentEnd);
-    particles_.DrawScene(world, viewProj, camera);
+    particles_.DrawScene(particleDraws_.Scene(), viewProj, camera);
     labels_.Draw(world, viewProj);
 
     glDepthMask(GL_TRUE);

@@ -31,7 +31,7 @@ public:
     void Draw(World& world, int pixelWidth, int pixelHeight);
     // The particle bursts that live in the interface, drawn over it.
     void DrawInterfaceParticles(const World& world, int pixelWidth, int pixelHeight) {
-        particles_.DrawInterface(world, pixelWidth, pixelHeight);
+        particles_.DrawInterface(particleDraws_.Interface(), world, pixelWidth, pixelHeight);
     }
 
     // World matrix of a camera's object without its scale: position and orientation only.
@@ -125,6 +125,7 @@ private:
     MeshBuilder frame_;       // this frame's models and shadows, placed
     std::vector<Beam> beams_; // what rays_ holds now
     std::vector<Beam> frameBeams_;
+    ParticleDraws particleDraws_; // this frame's particles, gathered with the scene
     ParticlePainter particles_;
     SceneLabelPainter labels_; // the text of the scene, drawn last
     bool ready_ = false;
