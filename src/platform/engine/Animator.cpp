@@ -112,6 +112,9 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     if (!controller_) {
         return;
     }
+    // Bound at the first advance, which may come in a frame that makes nothing: room for the
+    // bindings is made now, with the controller.
+    bindings_.reserve(controller_->CurveCount);
     for (const AnimatorParameter& declared : controller_->Parameters) {
         const bool existed = Find(declared.Name, declared.Kind) != nullptr;
         Parameter& p = Slot(declared.Name, declared.Kind);
@@ -122,6 +125,14 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
         }
         slotOf_.push_back(static_cast<std::size_t>(&p - parameters_.data()));
     }
+}
+
+std::unique_ptr<Component> Animator::Clone() const {
+    std::unique_ptr<Component> copy = CopyableComponent<Animator>::Clone();
+    if (controller_) {
+        static_cast<Animator&>(*copy).bindings_.reserve(controller_->CurveCount);
+    }
+    return copy;
 }
 
 std::string Animator::LoadController(const std::string& path) {

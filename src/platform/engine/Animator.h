@@ -72,6 +72,8 @@ public:
     virtual void Advance(double seconds);
 
 protected:
+    // A copy makes room for its bindings as it is made, like SetController, not at its first advance.
+    std::unique_ptr<Component> Clone() const override;
     // Calls the handlers registered for `name`, in registration order.
     void FireEvent(std::string_view name, int argument);
 
