@@ -8,6 +8,7 @@
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/TextLabel.h"
+#include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
 
 #include <algorithm>
@@ -211,28 +212,45 @@ ImFont* CanvasPainter::FontFor(float pixels) const {
 
 CanvasPainter::Placement CanvasPainter::Place(const SceneObject& object) const {
     const auto* rect = object.GetComponent<RectTransform>();
-    Rect r = rect->WorldRect();
-    float scale = 1.0f;
-    // Scale acts about each element's own centre, the innermost first, then outward.
+    const Rect r = rect->WorldRect();
+    Vector2 q[4] = {{r.Min.x, r.Min.y}, {r.Max.x, r.Min.y}, {r.Max.x, r.Max.y}, {r.Min.x, r.Max.y}};
+    float scale = 1.0f, turn = 0.0f;
+    // Scale and turn act about each element's own centre, the innermost first, then outward; a pivot
+    // of no size (a swinging stick's) is the point it turns about.
     for (const SceneObject* o = &object; o; o = o->Parent()) {
         const auto* ort = o->GetComponent<RectTransform>();
         if (!ort) {
             continue;
         }
-        const Vector3 s = o->GetTransform().LocalScale;
-        if (s.x == 1.0f && s.y == 1.0f) {
+        const Transform& t = o->GetTransform();
+        const Vector3 s = t.LocalScale;
+        const float degrees = t.LocalRotation->z == 0.0f ? 0.0f : t.LocalEulerAngles().z;
+        if (s.x == 1.0f && s.y == 1.0f && degrees == 0.0f) {
             continue;
         }
+        const float a = degrees * kPi / 180.0f;
+        const float cs = std::cos(a), sn = std::sin(a);
         const Vector2 pivot = ort->WorldRect().Center();
-        r.Min = {pivot.x + (r.Min.x - pivot.x) * s.x, pivot.y + (r.Min.y - pivot.y) * s.y};
-        r.Max = {pivot.x + (r.Max.x - pivot.x) * s.x, pivot.y + (r.Max.y - pivot.y) * s.y};
+        for (Vector2& v : q) {
+            const float x = (v.x - pivot.x) * s.x, y = (v.y - pivot.y) * s.y;
+            v = {pivot.x + x * cs - y * sn, pivot.y + x * sn + y * cs};
+        }
         scale *= std::abs(s.y);
+        turn += a;
     }
     Placement p;
-    p.Min = {std::min(r.Min.x, r.Max.x) * unitToImGui_,
-             screenHeightImGui_ - std::max(r.Min.y, r.Max.y) * unitToImGui_};
-    p.Max = {std::max(r.Min.x, r.Max.x) * unitToImGui_,
-             screenHeightImGui_ - std::min(r.Min.y, r.Max.y) * unitToImGui_};
+    for (int i = 0; i < 4; ++i) {
+        p.Corners[i] = {q[i].x * unitToImGui_, screenHeightImGui_ - q[i].y * unitToImGui_};
+    }
+    turn = std::remainder(turn, 2.0f * kPi);
+    p.Turned = std::abs(turn) > 1e-4f;
+    p.Turn = p.Turned ? turn : 0.0f;
+    // The unturned box about the turned centre: discs, icons and texts stay upright where they move.
+    const Vector2 c{(p.Corners[0].x + p.Corners[2].x) * 0.5f, (p.Corners[0].y + p.Corners[2].y) * 0.5f};
+    const float halfW = 0.5f * std::hypot(p.Corners[1].x - p.Corners[0].x, p.Corners[1].y - p.Corners[0].y);
+    const float halfH = 0.5f * std::hypot(p.Corners[3].x - p.Corners[0].x, p.Corners[3].y - p.Corners[0].y);
+    p.Min = {c.x - halfW, c.y - halfH};
+    p.Max = {c.x + halfW, c.y + halfH};
     p.Scale = scale;
     return p;
 }
@@ -336,7 +354,7 @@ void CanvasPainter::PaintTree(const SceneObject& object, ImDrawList& dl, bool ro
                 const ImVec2 half(w * 0.5f, h * 0.5f);
                 const float fill = image->FillAmount();
                 if (image->Method == FillMethod::Radial360 && fill < 1.0f) {
-                    const float start = RadialStart(image->Origin);
+                    const float start = RadialStart(image->Origin) + p.Turn;
                     const float sweep = 2.0f * kPi * fill * (image->Clockwise ? -1.0f : 1.0f);
                     if (ring) {
                         Band(dl, c, ImVec2(half.x * 0.72f, half.y * 0.72f), half, start, start + sweep,
@@ -384,6 +402,10 @@ void CanvasPainter::PaintTree(const SceneObject& object, ImDrawList& dl, bool ro
                         // An outline only, so the frames of a bar stay readable over what lies under them.
                         const float thickness = std::min(std::min(w, h) * 0.25f, 10.0f * unitToImGui_);
                         dl.AddRect(mn, mx, color, 0.0f, 0, thickness);
+                    } else if (p.Turned && !clipped) {
+                        // A turned bar (the pendulum's stick): its own four corners, square.
+                        const auto at = [&](int i) { return ImVec2(p.Corners[i].x, p.Corners[i].y); };
+                        dl.AddQuadFilled(at(0), at(1), at(2), at(3), color);
                     } else {
                         // Rounded cards and bars: corners scale with the element, never more than a third.
                         const float rounding = std::min(std::min(w, h) * 0.3f, 18.0f * unitToImGui_);

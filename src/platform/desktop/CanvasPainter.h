@@ -38,9 +38,14 @@ public:
 
 private:
     struct Placement {
-        Vector2 Min; // ImGui coordinates (y down)
+        Vector2 Min; // ImGui coordinates (y down), unturned about the element's centre
         Vector2 Max;
         float Scale = 1.0f; // accumulated transform scale, for text sizes
+        // Turned by the rotations about the z axis of the element and its ancestors (each about its own
+        // centre): the corners as drawn, and the total turn, counter-clockwise on screen.
+        bool Turned = false;
+        float Turn = 0.0f; // radians
+        Vector2 Corners[4]; // ImGui coordinates, in the order min-min, max-min, max-max, min-max
     };
     void PaintTree(const SceneObject& object, ImDrawList& drawList, bool root);
     Placement Place(const SceneObject& object) const;
