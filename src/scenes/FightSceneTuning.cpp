@@ -202,6 +202,9 @@ std::string FightSceneTuning::Load(const std::string& path, FightSceneTuning& ou
     if (std::string error = ProgressionLayout::Load("scenes/progression.json", t.Progression); !error.empty()) {
         return error;
     }
+    if (std::string error = SettingsLayout::Load("scenes/settings.json", t.Settings); !error.empty()) {
+        return error;
+    }
     if (std::string error = ModelAsset::Load("fighters/fighter_model.json", t.FighterModel); !error.empty()) {
         return error;
     }

@@ -16,6 +16,7 @@
 #include "scenes/MiniGameMenuTuning.h"
 #include "scenes/ParabolaAimTuning.h"
 #include "scenes/ProgressionLayout.h"
+#include "scenes/SettingsLayout.h"
 #include "scenes/SlowMoDodgeTuning.h"
 
 #include <memory>
@@ -107,6 +108,8 @@ struct FightSceneTuning {
     FeedbackTuning Feedback;
     // The between-fights interface, from assets/scenes/progression.json.
     ProgressionLayout Progression;
+    // The settings window and its open button, from assets/scenes/settings.json.
+    SettingsLayout Settings;
     InterfaceIcons Icons;
     // The fighters' model, from assets/fighters/fighter_model.json.
     ModelAsset FighterModel;

@@ -326,7 +326,8 @@ void BuildFightScene(World& world, const FightSceneTuning& t) {
     // icon, the window and the upgrade panel (below the mini-game menu, which opens over it).
     BuildProgression(world, *gc, *fightUi, *before, t.Progression, t.Icons);
     BuildMiniGameMenu(world, *before, *gc, t.GridToggle, t.Menu);
-    BuildSettings(world, *fightCanvas, *beforeCanvas, *before, t.Icons)->CoveredGroup = gc->TapToPlayGroup;
+    BuildSettings(world, *fightCanvas, *beforeCanvas, *before, t.Settings, t.Icons)->CoveredGroup =
+        gc->TapToPlayGroup;
     BuildDiagnosticsOverlays(world);
     t.Feedback.ApplyParticles(world);
     BuildHitNumbers(world, *fightCanvas, *gc, t.Feedback);

@@ -16,6 +16,7 @@
 #include "saves/VibrationSwitchButton.h"
 #include "scenes/FightSceneTuning.h"
 #include "scenes/InterfaceParts.h"
+#include "scenes/SettingsLayout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,70 +28,55 @@ namespace {
 
 using namespace ui;
 
-// Reference-layout units (1080 x 1920, y up). The window lies above every other canvas.
-constexpr int kWindowSortOrder = 3;
-// The settings button mirrors the selection-grid toggle in the other bottom corner, clear of the
-// tap-to-play prompt (which starts 210 units up) and of the upgrade buttons above it.
-constexpr Vector2 kOpenButtonCenter{110.0f, 110.0f};
-constexpr Vector2 kOpenButtonSize{160.0f, 160.0f};
-constexpr Vector2 kCardSize{860.0f, 1000.0f};
-// Raised so that its bottom edge and close button stay where the two-row card had them.
-constexpr float kCardRaise = 90.0f;
-constexpr Vector2 kSwitchSize{240.0f, 110.0f};
-constexpr Vector2 kPrimaryButton{640.0f, 150.0f};
-// Status bar and notch of a 9:19.5 phone when the device reports no inset of its own.
-constexpr float kNotchInset = 110.0f;
-
-const Color kCard{0.12f, 0.13f, 0.2f, 0.97f};
-const Color kCardShadow{0.0f, 0.0f, 0.0f, 0.45f};
-const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const Color kGrey{0.55f, 0.55f, 0.6f, 1.0f};
-const Color kOnFace{0.2f, 0.75f, 0.3f, 1.0f};
-const Color kOffFace{0.3f, 0.31f, 0.38f, 1.0f};
-const Color kPrimaryFace{0.18f, 0.45f, 0.95f, 1.0f};
-const Color kPrimaryShadow{0.08f, 0.22f, 0.55f, 1.0f};
-
 // The settings button: a dark tile with the settings icon.
-void OpenButton(World& world, SceneObject& beforeFightUi, SettingsWindow* window, const InterfaceIcons& icons) {
-    SceneObject* button =
-        Box(world, "SettingsButton", &beforeFightUi, {0.0f, 0.0f}, kOpenButtonCenter, kOpenButtonSize);
-    Paint(button, {0.1f, 0.1f, 0.15f, 0.8f});
-    Icon(Full(world, "SettingsIcon", button, 20.0f, 20.0f, 20.0f, 20.0f), kWhite, icons.Settings);
+void OpenButton(World& world, SceneObject& beforeFightUi, SettingsWindow* window, const SettingsLayout& l,
+                const InterfaceIcons& icons) {
+    SceneObject* button = Box(world, "SettingsButton", &beforeFightUi, l.OpenButton);
+    Paint(button, l.OpenButtonColor);
+    const float inset = l.OpenButtonIconInset;
+    Icon(Full(world, "SettingsIcon", button, inset, inset, inset, inset), l.Text, icons.Settings);
     Clickable(button)->Tapped.Add([window] { window->OpenWindow(); }, window);
 }
 
 // One look of a switch: a coloured plate with its knob on the side of the word it shows.
-SceneObject* SwitchLook(World& world, SceneObject* button, const std::string& name, bool on) {
+SceneObject* SwitchLook(World& world, SceneObject* button, const SettingsLayout& l, const std::string& name,
+                        bool on) {
     SceneObject* look = Full(world, name, button);
-    Paint(look, on ? kOnFace : kOffFace);
-    const float knobX = on ? 65.0f : -65.0f;
-    Paint(Box(world, name + "Knob", look, {0.5f, 0.5f}, {knobX, 0.0f}, {84.0f, 84.0f}), kWhite, "Circle");
-    Text(Box(world, name + "Text", look, {0.5f, 0.5f}, {-knobX * 0.75f, 0.0f}, {130.0f, 90.0f}),
-         on ? "ON" : "OFF", 48.0f, on ? kWhite : kGrey);
+    Paint(look, on ? l.OnFace : l.OffFace);
+    const float knobX = on ? l.SwitchKnobX : -l.SwitchKnobX;
+    Paint(Box(world, name + "Knob", look, {0.5f, 0.5f}, {knobX, 0.0f}, l.SwitchKnobSize), l.Text, "Circle");
+    Text(Box(world, name + "Text", look, {0.5f, 0.5f}, {-knobX * l.SwitchWordShift, 0.0f}, l.SwitchWordSize),
+         on ? "ON" : "OFF", l.SwitchWordFontSize, on ? l.Text : l.Grey);
     return look;
+}
+
+// A box of a row, moved to the row's height.
+LayoutBox AtRow(LayoutBox box, float y) {
+    box.Center.y += y;
+    return box;
 }
 
 // A row of the card: the setting's name and its switch.
 template <typename Switch>
-Switch* SwitchRow(World& world, SceneObject* card, const std::string& name, const std::string& title, float y,
-                  void (Switch::*onClick)()) {
-    Text(Box(world, name + "Title", card, {0.5f, 0.5f}, {-150.0f, y}, {440.0f, 100.0f}), title, 64.0f, kWhite,
+Switch* SwitchRow(World& world, SceneObject* card, const SettingsLayout& l, const std::string& name,
+                  const std::string& title, float y, void (Switch::*onClick)()) {
+    Text(Box(world, name + "Title", card, AtRow(l.RowTitle, y)), title, l.RowTitle.FontSize, l.Text,
          TextAlignment::Left);
-    SceneObject* button = Box(world, name + "Switch", card, {0.5f, 0.5f}, {230.0f, y}, kSwitchSize);
+    SceneObject* button = Box(world, name + "Switch", card, AtRow(l.RowSwitch, y));
     auto* toggle = button->AddComponent<Switch>();
-    toggle->ObjectEnable = SwitchLook(world, button, name + "On", true);
-    toggle->ObjectDisable = SwitchLook(world, button, name + "Off", false);
+    toggle->ObjectEnable = SwitchLook(world, button, l, name + "On", true);
+    toggle->ObjectDisable = SwitchLook(world, button, l, name + "Off", false);
     Clickable(button)->Tapped.Add([toggle, onClick] { (toggle->*onClick)(); }, toggle);
     return toggle;
 }
 
 // The inset that keeps the top edge clear of the notch, in interface units: the device's own when
 // it reports a larger one.
-std::int32_t NotchInset(const World& world) {
+std::int32_t NotchInset(const World& world, float fallback) {
     const Rect safe = Device::Current().SafeArea(world.ScreenWidth(), world.ScreenHeight());
     const float pixels = static_cast<float>(world.ScreenHeight()) - safe.Max.y;
     return static_cast<std::int32_t>(
-        std::ceil(std::max(kNotchInset, pixels / Canvas::InterfaceScale(world))));
+        std::ceil(std::max(fallback, pixels / Canvas::InterfaceScale(world))));
 }
 
 void FitTop(SceneObject& panel, std::int32_t notchInset) {
@@ -103,42 +89,42 @@ void FitTop(SceneObject& panel, std::int32_t notchInset) {
 } // namespace
 
 SettingsWindow* BuildSettings(World& world, SceneObject& fightCanvas, SceneObject& beforeFightCanvas,
-                              SceneObject& beforeFightUi, const InterfaceIcons& icons) {
+                              SceneObject& beforeFightUi, const SettingsLayout& l, const InterfaceIcons& icons) {
     // Whole canvases, so that the top bar and the aiming timer below it move together.
-    const std::int32_t notch = NotchInset(world);
+    const std::int32_t notch = NotchInset(world, l.NotchInset);
     FitTop(fightCanvas, notch);
     FitTop(beforeFightCanvas, notch);
 
     SceneObject* root = Full(world, "SettingsWindow", nullptr);
     auto* window = root->AddComponent<SettingsWindow>();
     window->WindowCanvas = root->AddComponent<Canvas>();
-    window->WindowCanvas->SortOrder = kWindowSortOrder;
+    window->WindowCanvas->SortOrder = l.WindowSortOrder;
     window->WindowUIGroup = root->AddComponent<CanvasGroup>();
-    OpenButton(world, beforeFightUi, window, icons);
+    OpenButton(world, beforeFightUi, window, l, icons);
 
     // The dimmed backdrop takes every touch that misses the card, so none reaches the game below.
     SceneObject* dim = Full(world, "SettingsDim", root);
-    Paint(dim, {0.0f, 0.0f, 0.0f, 0.55f});
+    Paint(dim, l.Dim);
     Clickable(dim);
-    SceneObject* shadow = Box(world, "SettingsCardShadow", root, {0.5f, 0.5f}, {0.0f, kCardRaise - 16.0f}, kCardSize);
-    Paint(shadow, kCardShadow);
-    SceneObject* card = Box(world, "SettingsCard", root, {0.5f, 0.5f}, {0.0f, kCardRaise}, kCardSize);
-    Paint(card, kCard);
-    Text(Box(world, "SettingsTitle", card, {0.5f, 1.0f}, {0.0f, -110.0f}, {760.0f, 130.0f}), "SETTINGS",
-         96.0f);
+    SceneObject* shadow = Box(world, "SettingsCardShadow", root, {0.5f, 0.5f},
+                              {0.0f, l.CardRaise + l.CardShadowOffset}, l.CardSize);
+    Paint(shadow, l.CardShadow);
+    SceneObject* card = Box(world, "SettingsCard", root, {0.5f, 0.5f}, {0.0f, l.CardRaise}, l.CardSize);
+    Paint(card, l.Card);
+    Text(Box(world, "SettingsTitle", card, l.Title), "SETTINGS", l.Title.FontSize, l.Text);
 
     const auto caption = [](const char* term) { return Localization::Instance().Translate(term); };
-    SwitchRow<MusicSwitchButton>(world, card, "Music", caption("Music_setting"), 200.0f,
+    SwitchRow<MusicSwitchButton>(world, card, l, "Music", caption("Music_setting"), l.MusicRowY,
                                  &MusicSwitchButton::SwitchMusic);
-    SwitchRow<SoundsSwitchButton>(world, card, "Sounds", caption("Sounds_setting"), 40.0f,
+    SwitchRow<SoundsSwitchButton>(world, card, l, "Sounds", caption("Sounds_setting"), l.SoundsRowY,
                                   &SoundsSwitchButton::SwitchSounds);
-    SwitchRow<VibrationSwitchButton>(world, card, "Vibration", caption("Vibration_setting"), -120.0f,
+    SwitchRow<VibrationSwitchButton>(world, card, l, "Vibration", caption("Vibration_setting"),
+                                     l.VibrationRowY,
                                      &VibrationSwitchButton::SwitchVibration);
 
     // The one primary button.
-    SceneObject* close =
-        Box(world, "SettingsCloseButton", card, {0.5f, 0.0f}, {0.0f, 130.0f}, kPrimaryButton);
-    RoundedButton(world, close, "CLOSE", {kPrimaryFace, kPrimaryShadow, "", 64.0f});
+    SceneObject* close = Box(world, "SettingsCloseButton", card, l.CloseButton);
+    RoundedButton(world, close, "CLOSE", {l.CloseFace, l.CloseShadow, "", l.CloseButton.FontSize});
     Clickable(close)->Tapped.Add([window] { window->CloseWindow(); }, window);
     return window;
 }
