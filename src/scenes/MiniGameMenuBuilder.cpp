@@ -45,6 +45,8 @@ public:
         : world_(world), gc_(gc), t_(t) {}
 
     void Build(SceneObject& parent, const LayoutBox& toggleBox) {
+        BuildMenu(parent);
+        // After the menu, so the toggle stays above its backdrop and closes it where it opened it.
         SceneObject* toggle =
             Box(world_, "GridToggle", &parent, toggleBox.Anchor, toggleBox.Center, toggleBox.Size);
         Paint(toggle, {0.1f, 0.1f, 0.15f, 0.8f});
@@ -53,7 +55,10 @@ public:
              "sports_esports", t_.TextColor);
         Clickable(
             toggle, [gc = &gc_] { gc->OnOffMinigamesGrid(); }, &gc_);
+    }
 
+private:
+    void BuildMenu(SceneObject& parent) {
         const std::vector<const MiniGameMenuTuning::Game*> attack = Offered(t_.Attack, true);
         const std::vector<const MiniGameMenuTuning::Game*> dodge = Offered(t_.Dodge, false);
         const std::size_t columns = t_.Columns.size();
@@ -69,12 +74,19 @@ public:
                              t_.BlockGap + section + dodgeHeight + t_.BlockGap + section + levelHeight +
                              t_.SectionGap + 2.0f * t_.NoteHeight + t_.Padding;
 
+        // A backdrop over the whole screen dims what lies under the menu and takes the taps that miss
+        // the panel: one closes the menu, and none reaches the prompt or the offers underneath.
+        SceneObject* menu = Full(world_, "MiniGamesGrid", &parent);
+        Paint(menu, t_.BackdropColor);
+        Clickable(
+            menu, [gc = &gc_] { gc->OnOffMinigamesGrid(); }, &gc_);
+        menu->SetShown(false);
+        gc_.GridMiniGamesParent = menu;
         SceneObject* panel =
-            Box(world_, "MiniGamesGrid", &parent, {0.5f, 0.5f}, t_.PanelCenter, {t_.PanelWidth, height});
+            Box(world_, "MenuPanel", menu, {0.5f, 0.5f}, t_.PanelCenter, {t_.PanelWidth, height});
         Paint(panel, t_.PanelColor);
-        panel->SetShown(false);
-        gc_.GridMiniGamesParent = panel;
-        menu_ = panel->AddComponent<MiniGameMenu>();
+        Clickable(panel); // a tap between the buttons stays on the panel
+        menu_ = menu->AddComponent<MiniGameMenu>();
         menu_->Controller = &gc_;
         menu_->GreyedAlpha = t_.GreyedAlpha;
         menu_->OwnLevelNote = Translated(t_.OwnNoteTerm);
@@ -162,7 +174,6 @@ public:
                                 "", t_.NoteFontSize, t_.TagColor);
     }
 
-private:
     // The games of a list that this scene has, each once; the others get no button.
     std::vector<const MiniGameMenuTuning::Game*> Offered(const std::vector<MiniGameMenuTuning::Game>& games,
                                                          bool attackList) const {

@@ -112,6 +112,7 @@ std::string MiniGameMenuTuning::Load(const std::string& path, MiniGameMenuTuning
     if (f.Ok() && !(t.GreyedAlpha >= 0.0f && t.GreyedAlpha < 1.0f)) {
         f.Fail("greyedAlpha", "an alpha from 0 to below 1");
     }
+    t.BackdropColor = f.Colour("colours.backdrop");
     t.PanelColor = f.Colour("colours.panel");
     t.FaceColor = f.Colour("colours.face");
     t.RimColor = f.Colour("colours.rim");

@@ -50,7 +50,7 @@ struct MiniGameMenuTuning {
     float NoteFontSize = 32.0f;
     float RimWidth = 8.0f; // of the selection rim around a chosen button
     float GreyedAlpha = 0.35f;
-    Color PanelColor, FaceColor, RimColor, TextColor, TagColor, SectionColor;
+    Color BackdropColor, PanelColor, FaceColor, RimColor, TextColor, TagColor, SectionColor;
 
     // Reads the file; returns the first problem as one line naming the file, the key and what was
     // expected, or an empty text.

@@ -325,9 +325,10 @@ void BuildFightScene(World& world, const FightSceneTuning& t) {
     // Between fights (progression): the bridge that the fight hands its result to, with the enemy
     // icon, the window and the upgrade panel (below the mini-game menu, which opens over it).
     BuildProgression(world, *gc, *fightUi, *before, t.Progression, t.Icons);
-    BuildMiniGameMenu(world, *before, *gc, t.GridToggle, t.Menu);
     BuildSettings(world, *fightCanvas, *beforeCanvas, *before, t.Settings, t.Icons)->CoveredGroup =
         gc->TapToPlayGroup;
+    // Last on the waiting screen, so the open menu's backdrop covers the settings button too.
+    BuildMiniGameMenu(world, *before, *gc, t.GridToggle, t.Menu);
     BuildDiagnosticsOverlays(world);
     t.Feedback.ApplyParticles(world);
     BuildHitNumbers(world, *fightCanvas, *gc, t.Feedback);

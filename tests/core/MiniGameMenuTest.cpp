@@ -41,7 +41,7 @@ TEST(MiniGameMenu, EveryButtonAndTextLiesInsideThePanelOnPhoneAndLandscapeScreen
     World& world = fight.GetWorld();
     fight.Controller().OnOffMinigamesGrid();
     fight.Step();
-    const SceneObject* panel = world.Find("MiniGamesGrid");
+    const SceneObject* panel = world.Find("MenuPanel");
     ASSERT_NE(panel, nullptr);
     // Seven attack games, two dodge games, six levels and the close button.
     ASSERT_EQ(Buttons(*panel).size(), 16u);
@@ -132,6 +132,40 @@ TEST(MiniGameMenu, DifficultyRowIsShownAsNotApplyingToTheGamesThatDoNotTakeTheLe
     fight.TapObject("MenuClose");
     fight.Step();
     EXPECT_FALSE(world.Find("MiniGamesGrid")->IsVisibleInScene());
+}
+
+// While the menu is open its backdrop takes the taps that miss the panel: one closes the menu and
+// opens nothing underneath (here the settings button); a tap on the panel between its buttons keeps it open.
+TEST(MiniGameMenu, BackdropClosesTheMenuAndKeepsTapsFromWhatLiesUnder) {
+    FightWorld fight;
+    World& world = fight.GetWorld();
+    const SceneObject* menu = world.Find("MiniGamesGrid");
+    auto tapAt = [&](const char* name) {
+        const Vector2 at = Canvas::InterfaceToScreen(
+            world, world.Find(name)->GetComponent<RectTransform>()->WorldRect().Center());
+        world.GetInput().Queue(PointerAction::Press, at);
+        world.GetInput().Queue(PointerAction::Release, at);
+        fight.Step(2);
+    };
+    ASSERT_TRUE(fight.StepUntil([&] { return fight.Controller().CurrentGameState == GameState::Calm; }));
+    fight.TapObject("GridToggle");
+    fight.Step(2);
+    ASSERT_TRUE(menu->IsVisibleInScene());
+    tapAt("MenuTitle");
+    EXPECT_TRUE(menu->IsVisibleInScene());
+    tapAt("SettingsButton");
+    EXPECT_FALSE(menu->IsVisibleInScene());
+    fight.Step(30);
+    EXPECT_FALSE(world.Find("SettingsCard")->IsVisibleInScene() &&
+                 CanvasGroup::EffectiveAlpha(*world.Find("SettingsCard")) > 0.0f);
+    EXPECT_EQ(fight.Controller().CurrentGameState, GameState::Calm);
+    // The toggle lies above the backdrop and closes the menu as it opened it.
+    fight.TapObject("GridToggle");
+    fight.Step(2);
+    EXPECT_TRUE(menu->IsVisibleInScene());
+    fight.TapObject("GridToggle");
+    fight.Step(2);
+    EXPECT_FALSE(menu->IsVisibleInScene());
 }
 
 } // namespace

@@ -175,7 +175,7 @@ protected:
 
 TEST_F(MiniGameMenuPaint, EverythingDrawnLiesInsideThePanelAndEveryCaptionInsideItsBox) {
     World& world = fight.GetWorld();
-    SceneObject& panel = *world.Find("MiniGamesGrid");
+    SceneObject& panel = *world.Find("MenuPanel");
     MenuPainting painting(world);
     for (const auto& [w, h] : {std::pair{540, 960}, std::pair{1080, 2340}, std::pair{1280, 720}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
