@@ -238,6 +238,29 @@ TEST_F(PhysicsTest, DestroyedOrHiddenComponentsLeaveNoBulletObjects) {
     EXPECT_EQ(physics->BodyCount(), 1u);
 }
 
+// A joint holds whichever body it is connected to now: handed from one held body to another, the
+// hanging ball follows the new one as it is carried away and no longer the old one.
+TEST_F(PhysicsTest, JointFollowsTheBodyItIsConnectedToNow) {
+    RigidBody* first = AddBody("First", {0.0f, 3.0f, 0.0f}, true);
+    RigidBody* second = AddBody("Second", {0.5f, 3.0f, 0.0f}, true);
+    RigidBody* ball = AddBody("Ball", {0.25f, 2.5f, 0.0f}, false);
+    auto* joint = ball->Object().AddComponent<PhysicsJoint>();
+    joint->ConnectedBody = first;
+    Frames(30);
+    first->Object().GetTransform().LocalPosition = Vector3{-1.0f, 3.0f, 0.0f};
+    Frames(60);
+    const float withFirst = Position(ball).x;
+    EXPECT_LT(withFirst, -0.5f) << "carried along by the first body";
+
+    joint->ConnectedBody = second;
+    Frames(2);
+    second->Object().GetTransform().LocalPosition = Vector3{2.0f, 3.0f, 0.0f};
+    Frames(60);
+    // The second body moved 1.5 m and the ball with it, keeping where it hung when it was handed over.
+    EXPECT_NEAR(Position(ball).x, withFirst + 1.5f, 0.05f) << "carried along by the second body";
+    EXPECT_EQ(physics->JointCount(), 1u);
+}
+
 // The physics world is told of its components: no step searches the scene, also not the step that
 // takes a new body, obstacle or joint into the simulation.
 TEST_F(PhysicsTest, StepsMakeNoComponentScans) {

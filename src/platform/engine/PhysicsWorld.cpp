@@ -238,6 +238,12 @@ struct PhysicsWorld::Impl final : ComponentObserver {
         std::unique_ptr<btTypedConstraint> Constraint;
         bool KeySet = false;
         bool InWorld = false;
+        // The bodies last found for Own and the connected body, while the body table stays as it was.
+        std::uint64_t FoundFor = 0;
+        const RigidBody* FoundOwn = nullptr;
+        const RigidBody* FoundConnected = nullptr;
+        Body* FoundA = nullptr;
+        Body* FoundB = nullptr;
     };
 
     World* Owner;
@@ -250,6 +256,7 @@ struct PhysicsWorld::Impl final : ComponentObserver {
 
     std::vector<std::unique_ptr<Body>> Bodies; // discovery order, which is the world's creation order
     std::unordered_map<const RigidBody*, Body*> BodyOf;
+    std::uint64_t BodyOfVersion = 1; // counts the changes of BodyOf
     std::vector<std::unique_ptr<Obstacle>> Obstacles;
     std::unordered_map<const Collider*, Obstacle*> ObstacleOf;
     std::vector<std::unique_ptr<Joint>> Joints;
@@ -415,6 +422,7 @@ void PhysicsWorld::Impl::Purge() {
         }
         SetInWorld(*body, false);
         BodyOf.erase(body->Component);
+        ++BodyOfVersion;
         return true;
     });
     std::erase_if(Obstacles, [this](const std::unique_ptr<Obstacle>& obstacle) {
@@ -442,6 +450,7 @@ void PhysicsWorld::Impl::Discover() {
         info.m_startWorldTransform = BodyTransform(component->Object(), body->Key);
         body->Rigid = std::make_unique<btRigidBody>(info);
         BodyOf[component] = body.get();
+        ++BodyOfVersion;
         body->Order = NextOrder++;
         Bodies.push_back(std::move(body));
     }
@@ -677,16 +686,23 @@ void PhysicsWorld::Impl::UpdateJoint(Joint& joint) {
         joint.Own = component.Object().GetComponent<RigidBody>();
         joint.OwnFor = BodiesAdded;
     }
-    auto ownIt = BodyOf.find(joint.Own);
-    Body* a = ownIt == BodyOf.end() ? nullptr : ownIt->second;
-    Body* b = nullptr;
-    bool connectedMissing = false;
-    if (component.ConnectedBody) {
-        // Only a live body found this step counts; a dangling reference is only used as a key.
-        auto it = BodyOf.find(component.ConnectedBody);
-        b = it == BodyOf.end() ? nullptr : it->second;
-        connectedMissing = b == nullptr || b == a;
+    if (joint.FoundFor != BodyOfVersion || joint.FoundOwn != joint.Own ||
+        joint.FoundConnected != component.ConnectedBody) {
+        auto ownIt = BodyOf.find(joint.Own);
+        joint.FoundA = ownIt == BodyOf.end() ? nullptr : ownIt->second;
+        joint.FoundB = nullptr;
+        if (component.ConnectedBody) {
+            // Only a live body found this step counts; a dangling reference is only used as a key.
+            auto it = BodyOf.find(component.ConnectedBody);
+            joint.FoundB = it == BodyOf.end() ? nullptr : it->second;
+        }
+        joint.FoundFor = BodyOfVersion;
+        joint.FoundOwn = joint.Own;
+        joint.FoundConnected = component.ConnectedBody;
     }
+    Body* a = joint.FoundA;
+    Body* b = joint.FoundB;
+    const bool connectedMissing = component.ConnectedBody && (b == nullptr || b == a);
     if (joint.KeySet && (key.Type != joint.Key.Type || key.Connected != joint.Key.Connected ||
                          !(key.Anchor == joint.Key.Anchor) || !(key.Axis == joint.Key.Axis))) {
         // A new anchor, axis or partner means a new rest pose, taken from the current one.
