@@ -44,6 +44,9 @@ struct UpgradeButtons {
     TextLabel* Name = nullptr;
     TextLabel* Price = nullptr;
     UpgradeEnDisable* Look = nullptr;
+    // Where the card's sparkle plays: the card's place, but a sibling of its buttons, since buying
+    // switches the card to its video or greyed look and a burst under a hidden button is not seen.
+    SceneObject* SparkleSpot = nullptr;
 };
 
 // The play badge on the corner of every offer that is paid by watching a video.
@@ -106,6 +109,7 @@ UpgradeButtons Upgrade(World& world, SceneObject* panel, const ProgressionLayout
          l.UpgradeAdName.FontSize, l.Text);
     Clickable(out.Ad, std::move(onAd), bridge);
     out.Ad->SetShown(false);
+    out.SparkleSpot = Box(world, name + "SparkleSpot", panel, {0.5f, 0.0f}, {x, l.UpgradeRowY}, l.UpgradeSize);
     return out;
 }
 
@@ -182,8 +186,8 @@ ProgressionBridge* BuildProgression(World& world, GameController& gc, SceneObjec
     b->PowerUpgradeCoinsText = power.Price;
     b->PowerEnDis = power.Look;
     b->UpgradePS = Burst(world, panel, "UpgradePS", l.Text);
-    b->UpgradePS_HP = Burst(world, health.Coins, "UpgradePS_HP", l.Green);
-    b->UpgradePS_Power = Burst(world, power.Coins, "UpgradePS_Power", l.Gold);
+    b->UpgradePS_HP = Burst(world, health.SparkleSpot, "UpgradePS_HP", l.Green);
+    b->UpgradePS_Power = Burst(world, power.SparkleSpot, "UpgradePS_Power", l.Gold);
 
     // The win or lose window: a rounded card with the reward, the progress bar and the offers.
     SceneObject* windowRoot = Full(world, "WinWindow", nullptr);

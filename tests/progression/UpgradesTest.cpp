@@ -1,3 +1,5 @@
+#include "platform/engine/ParticleDraws.h"
+#include "platform/engine/RectTransform.h"
 #include "platform/services/RewardedVideosScripted.h"
 #include "progression/NumbersDin.h"
 #include "progression/ProgressionBridge.h"
@@ -77,6 +79,36 @@ TEST(Upgrades, HealthBoughtWithCoinsChargesThePriceAndShowsBothNumbersForOneSeco
     p.fight->Step(1);
     EXPECT_TRUE(p.Numbers(p.Bridge().CoinsNumbersParent).empty());
     EXPECT_TRUE(p.Numbers(p.Bridge().HpPlayerNumbersParent).empty());
+}
+
+TEST(Upgrades, ABoughtUpgradeSparklesOverItsCardAndThePanelThenNothing) {
+    Pause p;
+    p.Set(60);
+    p.fight->Step(2);
+    ParticleDraws draws;
+    draws.Collect(p.fight->GetWorld());
+    EXPECT_TRUE(draws.Interface().empty()) << "nothing before the upgrade";
+    p.Bridge().ClickedHP();
+    p.fight->Step(1);
+    draws.Collect(p.fight->GetWorld());
+    EXPECT_TRUE(draws.Scene().empty()) << "drawn on the interface, not in the arena";
+    const ParticleSystem& card = *p.Bridge().UpgradePS_HP;
+    const ParticleSystem& panel = *p.Bridge().UpgradePS;
+    ASSERT_EQ(draws.Interface().size(), static_cast<std::size_t>(card.BurstCount + panel.BurstCount) + 2)
+        << "both bursts with their flashes";
+    const Vector2 centre = p.Bridge().HealthUpgrade_coins->GetComponent<RectTransform>()->WorldRect().Center();
+    int onCard = 0;
+    for (const ParticleQuad& q : draws.Interface()) {
+        const bool cardColour = q.Tint.g == card.StartColor.g && q.Tint.r == card.StartColor.r;
+        if (cardColour) {
+            ++onCard;
+            EXPECT_LT((Vector2{q.Centre.x, q.Centre.y} - centre).Length(), 40.0f) << "from the health card";
+        }
+    }
+    EXPECT_EQ(onCard, card.BurstCount);
+    p.fight->Step(60);
+    draws.Collect(p.fight->GetWorld());
+    EXPECT_TRUE(draws.Interface().empty());
 }
 
 TEST(Upgrades, DamageNumberBesideTheEnemyShowsOnlyTheRightTextInTheDamageColour) {
