@@ -85,13 +85,16 @@ void ProgressionBridge::OpenVictoryWindow(bool _isVictory) {
     RefreshProgression();
 
     WinWindowGroupCanvas->SetEnabled(true);
-    WinWindowGroup->SetAlpha(0.0f);
-    CanvasGroup* window = WinWindowGroup;
-    CanvasGroup* fight = FightUIGroup;
-    StartTween(0.0f, 1.0f, 0.5f, [window, fight](float v) {
-        window->SetAlpha(v);
-        fight->SetAlpha(1.0f - v);
-    });
+    // The dimming fades in over the whole fade; the fight's interface leaves in its first half (from
+    // where it stands: a bonus fight has hidden it already) and the card comes in its second half.
+    const float fight = FightUIGroup->Alpha();
+    auto show = [this, fight](float v) {
+        WinWindowGroup->SetAlpha(v);
+        FightUIGroup->SetAlpha(fight * LeavingAlpha(v));
+        WinCardGroup->SetAlpha(ComingAlpha(v));
+    };
+    show(0.0f);
+    StartTween(0.0f, 1.0f, 0.5f, show);
 
     isV = _isVictory;
     NoThxBtn->SetShown(false);
@@ -182,13 +185,18 @@ void ProgressionBridge::CloseWinWindow() {
 }
 
 void ProgressionBridge::FadeOutWinWindow() {
-    CanvasGroup* window = WinWindowGroup;
-    CanvasGroup* fight = FightUIGroup;
     Canvas* canvas = WinWindowGroupCanvas;
-    StartTween(1.0f, 0.0f, 0.5f, [window, fight](float v) {
-        fight->SetAlpha(1.0f - v);
-        window->SetAlpha(v);
-    }).OnComplete([canvas] { canvas->SetEnabled(false); });
+    // The reverse of the opening, with the interface of the next fight coming in as well. A card that
+    // the chest has already replaced stays away.
+    const float card = WinCardGroup->Alpha();
+    auto show = [this, card](float v) {
+        WinWindowGroup->SetAlpha(v);
+        WinCardGroup->SetAlpha(card * LeavingAlpha(1.0f - v));
+        FightUIGroup->SetAlpha(ComingAlpha(1.0f - v));
+        NextFightGroup->SetAlpha(ComingAlpha(1.0f - v));
+    };
+    show(1.0f);
+    StartTween(1.0f, 0.0f, 0.5f, show).OnComplete([canvas] { canvas->SetEnabled(false); });
 }
 
 // ---- Labels, progress bar, upgrade panel, enemy icon ----
@@ -289,6 +297,14 @@ void ProgressionBridge::CreateDamageNumbers(std::int32_t _amnt, bool _isPlayer) 
 
 void ProgressionBridge::CreateDynamicNumbers(const std::string& _text, Color _clr, bool _toBot,
                                              Transform* _parent, bool _isL) {
+    // One number at a time in each place: a new one takes the place of one still floating there
+    // (two prices paid in quick succession would otherwise be drawn over each other).
+    for (SceneObject* child : _parent->Owner().Children()) {
+        if (child->GetComponent<NumbersDin>()) {
+            child->SetShown(false); // gone from this frame's drawing; removed at its end
+            GetWorld().Destroy(child);
+        }
+    }
     SceneObject* number = GetWorld().Instantiate(*DynamicNumberPrefab, &_parent->Owner());
     number->GetTransform().LocalScale = Vector3::One();
     number->GetTransform().LocalPosition = {};
@@ -307,8 +323,12 @@ void ProgressionBridge::ShowChest() {
     PlaySound(SoundNames::OpenChest);
     StartDelay(0.2f, [this] { PlaySound(SoundNames::DropChest); });
     StartDelay(0.5f, [this] { PlaySound(SoundNames::Fanfar); });
-    CanvasGroup* chest = ChestCanvasGroup;
-    StartTween(0.0f, 1.0f, 1.0f, [chest](float v) { chest->SetAlpha(v); }).OnComplete([this, rew] {
+    ChestCardGroup->SetAlpha(0.0f);
+    StartTween(0.0f, 1.0f, 1.0f, [this](float v) {
+        ChestCanvasGroup->SetAlpha(v);
+        WinCardGroup->SetAlpha(LeavingAlpha(v));
+        ChestCardGroup->SetAlpha(ComingAlpha(v));
+    }).OnComplete([this, rew] {
         TextLabel* text = ChestRewardText;
         StartTween(0.0f, 1.0f, 1.0f, [text, rew](float v) {
             text->Text = std::to_string(static_cast<std::int32_t>(static_cast<float>(rew) * v));

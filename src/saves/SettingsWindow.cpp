@@ -26,30 +26,28 @@ void SettingsWindow::OpenWindow() {
     KillTweens();
     PlayClick();
     WindowCanvas->SetEnabled(true);
-    CanvasGroup* group = WindowUIGroup;
-    CanvasGroup* covered = CoveredGroup;
-    AllTweens.push_back(StartTween(group->Alpha(), 1.0f, kFadeSeconds, [group, covered](float v) {
-        group->SetAlpha(v);
-        if (covered) {
-            covered->SetAlpha(1.0f - v);
-        }
-    }));
+    AllTweens.push_back(StartTween(WindowUIGroup->Alpha(), 1.0f, kFadeSeconds, [this](float v) { Show(v); }));
 }
 
 void SettingsWindow::CloseWindow() {
     KillTweens();
     PlayClick();
-    CanvasGroup* group = WindowUIGroup;
-    CanvasGroup* covered = CoveredGroup;
     Canvas* canvas = WindowCanvas;
-    TweenHandle fade = StartTween(group->Alpha(), 0.0f, kFadeSeconds, [group, covered](float v) {
-        group->SetAlpha(v);
-        if (covered) {
-            covered->SetAlpha(1.0f - v);
-        }
-    });
+    TweenHandle fade = StartTween(WindowUIGroup->Alpha(), 0.0f, kFadeSeconds, [this](float v) { Show(v); });
     fade.OnComplete([canvas] { canvas->SetEnabled(false); });
     AllTweens.push_back(fade);
+}
+
+// The dimming follows the fade; the card and what it covers take one half of it each, so that an
+// interrupted fade turns back from where it stands.
+void SettingsWindow::Show(float v) {
+    WindowUIGroup->SetAlpha(v);
+    if (CardGroup) {
+        CardGroup->SetAlpha(ComingAlpha(v));
+    }
+    if (CoveredGroup) {
+        CoveredGroup->SetAlpha(LeavingAlpha(v));
+    }
 }
 
 void SettingsWindow::KillTweens() {

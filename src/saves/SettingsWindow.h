@@ -18,9 +18,11 @@ public:
     CanvasGroup* WindowUIGroup = nullptr;
     Canvas* WindowCanvas = nullptr;
     std::vector<TweenHandle> AllTweens; // the running fade
-    // Optional: what lies under the window and would show around its card (the tap-to-play
-    // prompt). It fades out as the window fades in and back as it fades out, so the player sees
-    // one of the two at a time.
+    // Optional: the window's card, and what lies under the window and would show around the card
+    // (the tap-to-play prompt). The covered part leaves in the first half of the opening fade and the
+    // card comes in the second half (the reverse on closing), so the player sees one of the two at a
+    // time.
+    CanvasGroup* CardGroup = nullptr;
     CanvasGroup* CoveredGroup = nullptr;
 
     void OpenWindow();
@@ -30,6 +32,7 @@ protected:
     void OnCreate() override;
 
 private:
+    void Show(float v);
     // Stops the fades without their completion actions.
     void KillTweens();
 };

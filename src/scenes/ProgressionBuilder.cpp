@@ -155,6 +155,7 @@ ProgressionBridge* BuildProgression(World& world, GameController& gc, SceneObjec
     // Fight interface: the enemy icon and where damage numbers appear.
     b->EnemyIcon = Paint(Box(world, "EnemyIcon", &fightUi, l.EnemyIcon), l.EnemyIconColor, "");
     // Its icon is picked when each fight is prepared: the enemy's, or the machine's on a bonus level.
+    // The bars' numbers start on the bar (below it lies the coin label between fights).
     b->HpPlayerNumbersParent =
         &Box(world, "HpPlayerNumbers", &gc.PlayerHP->Object(), l.PlayerHpNumbers)->GetTransform();
     b->HpEnemyNumbersParent =
@@ -200,6 +201,7 @@ ProgressionBridge* BuildProgression(World& world, GameController& gc, SceneObjec
           kRoundedRect);
     SceneObject* card = Centered(world, "WinCard", windowRoot, {0.0f, 0.0f}, l.CardSize);
     Paint(card, l.Card, kRoundedRect);
+    b->WinCardGroup = card->AddComponent<CanvasGroup>();
 
     SceneObject* youWin = Box(world, "YouWinTitle", card, l.Title);
     Text(youWin, Term(LocalizationKeys::YouWin_window), l.Title.FontSize, l.Gold);
@@ -263,6 +265,7 @@ ProgressionBridge* BuildProgression(World& world, GameController& gc, SceneObjec
     b->ChestCanvasGroup = b->ChestWindow->AddComponent<CanvasGroup>();
     SceneObject* chestCard = Centered(world, "ChestCard", b->ChestWindow, {0.0f, 0.0f}, l.CardSize);
     Paint(chestCard, l.Card, kRoundedRect);
+    b->ChestCardGroup = chestCard->AddComponent<CanvasGroup>();
     Icon(Box(world, "ChestImage", chestCard, l.ChestImage), l.Gold, icons.Chest);
     b->ChestRewardText = Text(Box(world, "ChestRewardText", chestCard, l.ChestRewardText), "0",
                               l.ChestRewardText.FontSize, l.Gold);

@@ -324,7 +324,9 @@ void BuildFightScene(World& world, const FightSceneTuning& t) {
         Text(notice, "", t.SaveNotice.FontSize, {1.0f, 0.8f, 0.3f, 1.0f});
     // Between fights (progression): the bridge that the fight hands its result to, with the enemy
     // icon, the window and the upgrade panel (below the mini-game menu, which opens over it).
-    BuildProgression(world, *gc, *fightUi, *before, t.Progression, t.Icons);
+    ProgressionBridge* progression = BuildProgression(world, *gc, *fightUi, *before, t.Progression, t.Icons);
+    // The window's closing fade brings the whole pre-fight canvas in after its card has gone.
+    progression->NextFightGroup = beforeCanvas->AddComponent<CanvasGroup>();
     BuildSettings(world, *fightCanvas, *beforeCanvas, *before, t.Settings, t.Icons)->CoveredGroup =
         gc->TapToPlayGroup;
     // Last on the waiting screen, so the open menu's backdrop covers the settings button too.

@@ -111,6 +111,7 @@ SettingsWindow* BuildSettings(World& world, SceneObject& fightCanvas, SceneObjec
     Paint(shadow, l.CardShadow);
     SceneObject* card = Box(world, "SettingsCard", root, {0.5f, 0.5f}, {0.0f, l.CardRaise}, l.CardSize);
     Paint(card, l.Card);
+    window->CardGroup = card->AddComponent<CanvasGroup>();
     Text(Box(world, "SettingsTitle", card, l.Title), "SETTINGS", l.Title.FontSize, l.Text);
 
     const auto caption = [](const char* term) { return Localization::Instance().Translate(term); };

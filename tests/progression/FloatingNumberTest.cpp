@@ -4,11 +4,14 @@
 #include "progression/NumbersDin.h"
 #include "progression/ProgressionBridge.h"
 #include "saves/PlayerSaves.h"
+#include "support/DrawnText.h"
 #include "support/FightWorld.h"
+#include "support/SeenAlpha.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace ringside::testing {
@@ -89,6 +92,44 @@ TEST(FloatingNumbers, DriftAndFadeOverTheirSecond) {
     fight->Step(2);
     EXPECT_EQ(OnlyNumber(bridge.CoinsNumbersParent), nullptr);
     EXPECT_EQ(OnlyNumber(bridge.HpPlayerNumbersParent), nullptr);
+}
+
+// Both upgrades bought a moment apart: the numbers on screen (the coin total, the prices, the health
+// gained, the bars' figures) are each drawn clear of the others on every frame, and only the latest
+// price floats.
+TEST(FloatingNumbers, TwoUpgradesInARowDrawNoNumberOverAnother) {
+    ScriptedRewardedVideos ads(true);
+    RewardedVideos::Scope scope(ads);
+    auto fight = std::make_unique<FightWorld>();
+    fight->Step(120);
+    ProgressionBridge& bridge = *ProgressionBridge::Instance;
+    PlayerSaves::Instance->CurrentUserInfo.Coins = 100;
+    bridge.ClickedHP();
+    fight->Step(13);
+    bridge.ClickedPower();
+    ASSERT_EQ(PlayerSaves::Instance->CurrentUserInfo.Coins.Get(), 0);
+
+    for (int frame = 0; frame < 70; ++frame) {
+        fight->Step(1);
+        std::vector<const TextLabel*> seen;
+        int prices = 0;
+        for (TextLabel* label : fight->GetWorld().ActiveComponents<TextLabel>()) {
+            const bool number = !label->Text.empty() &&
+                                label->Text.find_first_not_of("0123456789") == std::string::npos;
+            if (number && SeenAlpha(label->Object()) > 0.01f) {
+                seen.push_back(label);
+                prices += label->Object().Parent()->Parent() == &bridge.CoinsNumbersParent->Owner() ? 1 : 0;
+            }
+        }
+        EXPECT_LE(prices, 1) << "frame " << frame;
+        for (std::size_t i = 0; i < seen.size(); ++i) {
+            for (std::size_t k = i + 1; k < seen.size(); ++k) {
+                EXPECT_FALSE(Overlap(DrawnTextBox(*seen[i]), DrawnTextBox(*seen[k])))
+                    << "frame " << frame << ": \"" << seen[i]->Text << "\" (" << seen[i]->Object().Name()
+                    << ") and \"" << seen[k]->Text << "\" (" << seen[k]->Object().Name() << ")";
+            }
+        }
+    }
 }
 
 } // namespace

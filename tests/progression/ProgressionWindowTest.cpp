@@ -156,6 +156,69 @@ TEST(ProgressionWindow, OfferWithNoVideoReadyShowsTheWaitPhraseForAWhileAndALate
     EXPECT_EQ(b.Info().Coins, 500);
 }
 
+// A whole win as the player sees it, frame by frame from the window's opening until the next fight's
+// interface is back: the fight's interface (with the one before the next fight), the window's card and
+// the chest's card hand over to each other, never two of them drawn at once.
+TEST(ProgressionWindow, EveryScreenOfAWinGivesWayBeforeTheNextIsDrawn) {
+    struct Case {
+        const char* Name;
+        std::int32_t Level;
+        const char* Decline; // chosen once it shows
+        void (ProgressionBridge::*Choose)();
+    };
+    for (const Case c : {Case{"ordinary level", 3, "NoThxBtn", &ProgressionBridge::ClickedNoThx},
+                         Case{"bonus level with its chest", 4, "NoThxBtnBonus",
+                              &ProgressionBridge::ClickedNothxChest}}) {
+        SCOPED_TRACE(c.Name);
+        Between b;
+        b.Set(0, c.Level);
+        b.fight->Controller().CreateCharacters();
+        b.fight->TapObject("TapToPlay");
+        b.fight->Step(90); // the fight has started and the pre-fight interface is gone
+        World& world = b.fight->GetWorld();
+        const std::vector<std::vector<const SceneObject*>> screens = {
+            {&b.fight->Controller().PlayerHP->Object(), b.Bridge().EnemyIcon->Object().Parent(),
+             world.Find("TapToPlay"), b.Bridge().HealthUpgrade_coins, world.Find("CoinsLabel")},
+            {world.Find("WinCard"), world.Find("YouWinTitle")},
+            {world.Find("ChestCard")},
+        };
+        std::vector<bool> everSeen(screens.size(), false);
+        auto check = [&](int frame) {
+            int drawn = 0;
+            for (std::size_t i = 0; i < screens.size(); ++i) {
+                bool any = false;
+                for (const SceneObject* o : screens[i]) {
+                    any = any || SeenAlpha(*o) > 0.0f;
+                }
+                drawn += any ? 1 : 0;
+                everSeen[i] = everSeen[i] || any;
+            }
+            EXPECT_LE(drawn, 1) << "frame " << frame;
+        };
+        b.Bridge().OpenVictoryWindow(true);
+        int frame = 0;
+        for (; !world.Find(c.Decline)->IsVisibleInScene() && frame < 600; ++frame) {
+            check(frame);
+            b.fight->Step(1);
+        }
+        const bool bonus = c.Level == 4;
+        if (bonus) {
+            EXPECT_EQ(SeenAlpha(*world.Find("YouWinTitle")), 0.0f); // no ghost of it under the chest
+            EXPECT_EQ(SeenAlpha(*world.Find("ChestCard")), 1.0f);
+        } else {
+            EXPECT_EQ(SeenAlpha(*world.Find("YouWinTitle")), 1.0f);
+        }
+        (b.Bridge().*c.Choose)();
+        for (int i = 0; i < 40; ++i, ++frame) {
+            check(frame);
+            b.fight->Step(1);
+        }
+        EXPECT_EQ(SeenAlpha(*world.Find("TapToPlay")), 1.0f);
+        EXPECT_EQ(SeenAlpha(*b.Bridge().HealthUpgrade_coins), 1.0f);
+        EXPECT_EQ(everSeen, (std::vector<bool>{true, true, bonus}));
+    }
+}
+
 TEST(ProgressionWindow, ExtraPunchRevivesTheFirstLostFightAndTheNextDefeatOffersX5) {
     Between b;
     b.Set(7, 2);

@@ -94,8 +94,8 @@ TEST_F(SettingsScreen, OpensAndClosesWithHalfSecondFadesAndKeepsTouchesFromTheGa
     EXPECT_EQ(fight_->Count("StartNewGame"), 1);
 }
 
-// The tap-to-play prompt would show around the card: it gives way while the window fades in and
-// comes back as it fades out, so the two are never both seen at full strength.
+// The tap-to-play prompt would show around the card: it gives way in the first half of the window's
+// fade and the card comes in the second (the reverse on closing), so the two are never drawn at once.
 TEST_F(SettingsScreen, TheTapToPlayPromptGivesWayToTheWindowAndComesBackAfterIt) {
     const SceneObject& prompt = *fight_->GetWorld().Find("TapToPlay");
     const SceneObject& card = *fight_->GetWorld().Find("SettingsCard");
@@ -105,6 +105,7 @@ TEST_F(SettingsScreen, TheTapToPlayPromptGivesWayToTheWindowAndComesBackAfterIt)
         Press(button);
         for (int i = 0; i < 30; ++i) {
             EXPECT_LE(SeenAlpha(prompt) + SeenAlpha(card), 1.0f + 1e-5f) << button << " frame " << i;
+            EXPECT_TRUE(SeenAlpha(prompt) == 0.0f || SeenAlpha(card) == 0.0f) << button << " frame " << i;
             fight_->Step(1);
         }
     };
