@@ -83,20 +83,27 @@ void ReadKeyValue(AssetFile& file, const std::string& key, ClipProperty property
 
 } // namespace
 
+void ClipSamples::Reserve(std::size_t curves) {
+    curves_ = curves;
+    values_.assign(kSize * curves, {});
+    times_.fill(kEmpty);
+    next_ = 0;
+}
+
+std::array<float, 4>* ClipSamples::Keep(double time, std::size_t curves) {
+    if (curves != curves_) {
+        Reserve(curves); // a clip made in code, or its curves changed before it was first played
+    }
+    times_[next_] = time;
+    std::array<float, 4>* row = values_.data() + next_ * curves_;
+    next_ = (next_ + 1) % kSize;
+    return row;
+}
+
 std::array<float, 4> AnimationClip::Sample(const ClipCurve& curve, double time) {
-    const auto& keys = curve.Keys;
-    if (keys.empty()) {
-        return {};
-    }
-    if (time <= keys.front().Time || keys.size() == 1) {
-        return keys.front().Value;
-    }
-    if (time >= keys.back().Time) {
-        return keys.back().Value;
-    }
     std::uint32_t segment = 0;
     EaseMemo memo;
-    return Between(curve, time, segment, memo);
+    return Sample(curve, time, segment, memo);
 }
 
 std::array<float, 4> AnimationClip::Sample(const ClipCurve& curve, double time, std::uint32_t& segment,
@@ -111,18 +118,6 @@ std::array<float, 4> AnimationClip::Sample(const ClipCurve& curve, double time, 
     if (time >= keys.back().Time) {
         return keys.back().Value;
     }
-    if (const std::array<float, 4>* kept = curve.Recent.Find(time)) {
-        return *kept;
-    }
-    const std::array<float, 4> value = Between(curve, time, segment, memo);
-    curve.Recent.Keep(time, value);
-    return value;
-}
-
-std::array<float, 4> AnimationClip::Between(const ClipCurve& curve, double time, std::uint32_t& segment,
-                                            EaseMemo& memo) {
-    // Strictly between the first key and the last.
-    const auto& keys = curve.Keys;
     // The first key later than `time`: where it was last time, or the one after, or searched for.
     std::size_t next = segment;
     const auto holds = [&keys, time](std::size_t n) {
@@ -230,6 +225,7 @@ std::string AnimationClip::Read(AssetFile& file, const std::string& key, Animati
         }
         out.Curves.push_back(std::move(curve));
     }
+    out.Recent.Reserve(out.Curves.size());
     return file.Error();
 }
 

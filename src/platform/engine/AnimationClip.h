@@ -34,51 +34,51 @@ struct ClipKey {
     Ease Easing = Ease::Linear;
 };
 
-// The last few values a curve gave and the clip times they were sampled at. Players of one clip at
-// the same time (a crowd whose members share a speed) take them instead of sampling again. A copy
-// starts empty, so a curve copied and then edited never answers with the values of the original.
-class CurveSamples {
-public:
-    CurveSamples() = default;
-    CurveSamples(const CurveSamples&) {}
-    CurveSamples& operator=(const CurveSamples&) { return *this = CurveSamples(); }
-
-    const std::array<float, 4>* Find(double time) const {
-        for (const Entry& e : entries_) {
-            if (e.Time == time) {
-                return &e.Value;
-            }
-        }
-        return nullptr;
-    }
-    void Keep(double time, const std::array<float, 4>& value) {
-        entries_[next_] = {time, value};
-        next_ = (next_ + 1) % kSize;
-    }
-
-private:
-    static constexpr std::size_t kSize = 8; // a crowd plays each clip at up to seven speeds
-    struct Entry {
-        double Time = std::numeric_limits<double>::quiet_NaN(); // equal to no time: empty
-        std::array<float, 4> Value{};
-    };
-    std::array<Entry, kSize> entries_{};
-    std::size_t next_ = 0;
-};
-
 struct ClipCurve {
     // Object below the animator's object: names separated by '/', each found as the first
     // descendant (depth-first) of that name under the previous one; empty for the object itself.
     std::string Path;
     ClipProperty Property = ClipProperty::Position;
-    std::vector<ClipKey> Keys; // by time, at least one; not changed once sampled by a player
-    mutable CurveSamples Recent; // kept by the players' Sample, single-threaded like the game loop
+    std::vector<ClipKey> Keys; // by time, at least one
 };
 
 struct ClipEvent {
     double Time = 0.0;  // seconds, 0 to the clip's length
     std::string Method; // the receiver's handler name
     int Argument = 0;   // 0 when the event has none
+};
+
+// The values of all of a clip's curves at the last few clip times it was played at. Players of one
+// clip at the same time (a crowd whose members share a speed) take them instead of sampling again.
+// A copy starts empty, so a clip copied and then edited never answers with the original's values.
+class ClipSamples {
+public:
+    ClipSamples() = default;
+    ClipSamples(const ClipSamples&) {}
+    ClipSamples& operator=(const ClipSamples&) { return *this = ClipSamples(); }
+    ClipSamples& operator=(ClipSamples&&) = default;
+
+    // Room for the values of `curves` curves, made as the clip is read so that playing allocates nothing.
+    void Reserve(std::size_t curves);
+    // The values of every curve at `time`, in curve order, or null.
+    const std::array<float, 4>* Find(double time) const {
+        for (std::size_t i = 0; i < kSize; ++i) {
+            if (times_[i] == time) {
+                return values_.data() + i * curves_;
+            }
+        }
+        return nullptr;
+    }
+    // Where the values of every curve at `time` are to be written; they replace the oldest kept.
+    std::array<float, 4>* Keep(double time, std::size_t curves);
+
+private:
+    static constexpr std::size_t kSize = 8; // a crowd plays each clip at up to seven speeds
+    static constexpr double kEmpty = std::numeric_limits<double>::quiet_NaN(); // equal to no time
+    std::array<double, kSize> times_{kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty};
+    std::vector<std::array<float, 4>> values_; // kSize rows of curves_ values
+    std::size_t curves_ = 0;
+    std::size_t next_ = 0;
 };
 
 // A stretch of animation: key-framed curves and timed events. Read from JSON (see Read).
@@ -89,14 +89,15 @@ public:
     double Length = 0.0; // seconds
     bool Loop = false;
     std::vector<ClipEvent> Events; // sorted by time; equal times keep file order
-    std::vector<ClipCurve> Curves;
+    std::vector<ClipCurve> Curves; // not changed once the clip has been played
+    // Kept by the players, single-threaded like the game loop.
+    mutable ClipSamples Recent;
 
     // The curve's value at clip time `time` (held before the first and after the last key).
     static std::array<float, 4> Sample(const ClipCurve& curve, double time);
     // The same value, found faster by a player that samples curve after curve, frame after frame:
     // `segment` remembers where the last time fell on this curve, and `memo` the last easing worked
-    // out (the curves of one clip mostly share their key times); the curve keeps its last values by
-    // time. None of them ever changes the value.
+    // out (the curves of one clip mostly share their key times). Neither ever changes the value.
     struct EaseMemo {
         Ease Easing = Ease::Linear;
         float Progress = -1.0f; // no progress is negative: empty
@@ -110,11 +111,6 @@ public:
     // Loads a clip file of assets/; loaded clips are cached by path and shared.
     static std::string Load(const std::string& path, std::shared_ptr<const AnimationClip>& out);
     static void ClearCache();
-
-private:
-    // The value at a time strictly between the curve's first and last keys.
-    static std::array<float, 4> Between(const ClipCurve& curve, double time, std::uint32_t& segment,
-                                        EaseMemo& memo);
 };
 
 } // namespace ringside

@@ -429,13 +429,25 @@ void Animator::Apply() {
     const bool same = appliedClip_ == static_cast<int>(clipIndex) && appliedTime_ == t;
     appliedClip_ = static_cast<int>(clipIndex);
     appliedTime_ = t;
-    AnimationClip::EaseMemo memo;
-    for (std::size_t i = 0; i < clip.Curves.size(); ++i) {
-        Binding& b = bindings_[first + i];
-        if (b.Target) {
-            if (!same) {
-                b.Last = AnimationClip::Sample(clip.Curves[i], t, b.Segment, memo);
+    const std::size_t curves = clip.Curves.size();
+    if (!same) {
+        // Every curve's value at t, as another player of the clip left them or sampled now.
+        const std::array<float, 4>* values = clip.Recent.Find(t);
+        if (!values) {
+            std::array<float, 4>* row = clip.Recent.Keep(t, curves);
+            AnimationClip::EaseMemo memo;
+            for (std::size_t i = 0; i < curves; ++i) {
+                row[i] = AnimationClip::Sample(clip.Curves[i], t, bindings_[first + i].Segment, memo);
             }
+            values = row;
+        }
+        for (std::size_t i = 0; i < curves; ++i) {
+            bindings_[first + i].Last = values[i];
+        }
+    }
+    for (std::size_t i = 0; i < curves; ++i) {
+        const Binding& b = bindings_[first + i];
+        if (b.Target) {
             Write(b, b.Last);
         }
     }
