@@ -101,6 +101,7 @@ std::string FightSceneTuning::Load(const std::string& path, FightSceneTuning& ou
     t.KoIcon = Box(f, "layout.koIcon");
     t.DamageText = Box(f, "layout.damageText");
     t.Phrase = Box(f, "layout.phrase");
+    t.GradePhrase = Box(f, "layout.gradePhrase");
     t.Gloves = Box(f, "layout.gloves");
     t.Gloves.Center = f.Vec2("layout.gloves.firstCenter");
     t.GloveStep = f.Number("layout.gloves.step");

@@ -76,6 +76,9 @@ struct FightSceneTuning {
     FighterTuning Player, Enemy;
 
     LayoutBox PlayerHp, EnemyHp, RoundText, Timer, KoMeter, KoStick, KoIcon, DamageText, Phrase;
+    // The grade phrases of an attack sit in the bottom band, which the aim never reaches, so the next
+    // attempt's aim cannot cover them.
+    LayoutBox GradePhrase;
     LayoutBox Gloves, TapToPlay, SaveNotice, GridToggle;
     float GloveStep = 120.0f;
     int GloveCount = 3;

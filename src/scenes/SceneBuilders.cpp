@@ -271,11 +271,11 @@ void BuildFightScene(World& world, const FightSceneTuning& t) {
     gc->AimUIGroup = aimUi->AddComponent<CanvasGroup>();
     KnockOutMeter(world, aimUi, gc, t);
     gc->PerfectPharaseAnimator =
-        Phrase(world, "PerfectPhrase", aimUi, t.Phrase, LocalizationKeys::Perfect_phrase, t.PerfectColor);
+        Phrase(world, "PerfectPhrase", aimUi, t.GradePhrase, LocalizationKeys::Perfect_phrase, t.PerfectColor);
     gc->GoodPharaseAnimator =
-        Phrase(world, "GoodPhrase", aimUi, t.Phrase, LocalizationKeys::Good_phrase, t.GoodColor);
+        Phrase(world, "GoodPhrase", aimUi, t.GradePhrase, LocalizationKeys::Good_phrase, t.GoodColor);
     gc->NotBadPhraseAnimator =
-        Phrase(world, "NotBadPhrase", aimUi, t.Phrase, LocalizationKeys::Normal_phrase, t.NotBadColor);
+        Phrase(world, "NotBadPhrase", aimUi, t.GradePhrase, LocalizationKeys::Normal_phrase, t.NotBadColor);
     gc->DodgePhraseAnimator =
         Phrase(world, "DodgePhrase", fightUi, t.Phrase, LocalizationKeys::Dodge_phrase, t.GoodColor);
     gc->VictoryPhraseAnimator =

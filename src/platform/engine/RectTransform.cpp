@@ -4,6 +4,8 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 
+#include <cmath>
+
 namespace ringside {
 
 void RectTransform::SetCentered(Vector2 anchor, Vector2 center, Vector2 size) {
@@ -40,6 +42,29 @@ Rect RectTransform::WorldRect() const {
              parentRect.Min.y + AnchorMin.y * size.y + OffsetMin.y + shift.y};
     r.Max = {parentRect.Min.x + AnchorMax.x * size.x + OffsetMax.x + shift.x,
              parentRect.Min.y + AnchorMax.y * size.y + OffsetMax.y + shift.y};
+    return r;
+}
+
+Rect RectTransform::DrawnRect(float* scaleY) const {
+    Rect r = WorldRect();
+    float scale = 1.0f;
+    for (const SceneObject* o = &Object(); o; o = o->Parent()) {
+        const auto* rect = o->GetComponent<RectTransform>();
+        if (!rect) {
+            continue;
+        }
+        const Vector3 s = o->GetTransform().LocalScale;
+        if (s.x == 1.0f && s.y == 1.0f) {
+            continue;
+        }
+        const Vector2 pivot = rect->WorldRect().Center();
+        r.Min = {pivot.x + (r.Min.x - pivot.x) * s.x, pivot.y + (r.Min.y - pivot.y) * s.y};
+        r.Max = {pivot.x + (r.Max.x - pivot.x) * s.x, pivot.y + (r.Max.y - pivot.y) * s.y};
+        scale *= std::abs(s.y);
+    }
+    if (scaleY) {
+        *scaleY = scale;
+    }
     return r;
 }
 

@@ -32,6 +32,11 @@ public:
 
     // The rectangle in canvas units.
     Rect WorldRect() const;
+    // The box an unturned element is drawn in: WorldRect with the local scales of this object and of every
+    // interface object above it applied about each one's own centre, innermost first (the painter does
+    // the same and turns the corners too). Min and Max may swap under a negative scale. Also gives the
+    // product of the y scales, for text sizes.
+    Rect DrawnRect(float* scaleY = nullptr) const;
 };
 
 } // namespace ringside
