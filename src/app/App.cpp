@@ -474,6 +474,10 @@ int RunApp(int argc, char** argv, const RunWatcher* watcher) {
         desktop = std::make_unique<DesktopApp>();
         DesktopOptions window{options.Width, options.Height, options.Screenshot, options.Frames,
                               options.BenchFrames};
+        if (const int portrait = PortraitWidth(options.Width, options.Height); portrait != options.Width) {
+            std::fprintf(stderr, "ringside: the game plays in portrait: the window opens %d x %d instead of %d x %d\n",
+                         portrait, options.Height, options.Width, options.Height);
+        }
 #if defined(__EMSCRIPTEN__)
         window.FixedStepInRealTime = skill.has_value(); // a bot run in the page steps as headless runs do
 #endif

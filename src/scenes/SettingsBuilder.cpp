@@ -79,11 +79,19 @@ std::int32_t NotchInset(const World& world, float fallback) {
         std::ceil(std::max(fallback, pixels / Canvas::InterfaceScale(world))));
 }
 
-void FitTop(SceneObject& panel, std::int32_t notchInset) {
+// The strip the device keeps at the bottom (a home indicator), in interface units; none when it
+// reports none. The bottom row of the interface stands on it while the scene still fills the screen.
+float HomeIndicatorInset(const World& world) {
+    const Rect safe = Device::Current().SafeArea(world.ScreenWidth(), world.ScreenHeight());
+    return std::ceil(std::max(0.0f, safe.Min.y) / Canvas::InterfaceScale(world));
+}
+
+void FitToSafeArea(SceneObject& panel, std::int32_t notchInset, float bottomInset) {
     auto* sizer = panel.AddComponent<SafeAreaSizer>();
     sizer->TargetToFix = panel.GetComponent<RectTransform>();
     sizer->TopValueNormal = 0;
     sizer->TopValueFixed = notchInset;
+    sizer->SetBottom(bottomInset);
 }
 
 } // namespace
@@ -92,8 +100,9 @@ SettingsWindow* BuildSettings(World& world, SceneObject& fightCanvas, SceneObjec
                               SceneObject& beforeFightUi, const SettingsLayout& l, const InterfaceIcons& icons) {
     // Whole canvases, so that the top bar and the aiming timer below it move together.
     const std::int32_t notch = NotchInset(world, l.NotchInset);
-    FitTop(fightCanvas, notch);
-    FitTop(beforeFightCanvas, notch);
+    const float bottom = HomeIndicatorInset(world);
+    FitToSafeArea(fightCanvas, notch, bottom);
+    FitToSafeArea(beforeFightCanvas, notch, bottom);
 
     SceneObject* root = Full(world, "SettingsWindow", nullptr);
     auto* window = root->AddComponent<SettingsWindow>();

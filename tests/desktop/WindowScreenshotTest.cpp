@@ -139,6 +139,25 @@ TEST_F(WindowShot, WiderWindowKeepsTheLayoutOnScreen) {
         500);
 }
 
+// A landscape request opens the portrait window of its height, says so, and lays the game out as on a
+// phone: the bars across the top and the knock-out meter whole on the right while aiming.
+TEST_F(WindowShot, LandscapeRequestOpensThePortraitWindowOfItsHeight) {
+    const Picture p = Shoot("landscape.png", "--frames 200 --autoplay perfect --width 1280 --height 720");
+    if (skipped_) {
+        GTEST_SKIP() << "no OpenGL context here: " << lastOutput_;
+    }
+    ASSERT_TRUE(p.Pixels);
+    EXPECT_EQ(p.Width, 405);
+    EXPECT_EQ(p.Height, 720);
+    EXPECT_NE(lastOutput_.find("plays in portrait: the window opens 405 x 720 instead of 1280 x 720"),
+              std::string::npos)
+        << lastOutput_;
+    const auto green = [](int r, int g, int b) { return g > 150 && r < 120 && b < 120; };
+    EXPECT_GT(p.Count(0.0f, 0.0f, 0.45f, 0.08f, green), 1000);
+    const auto koYellow = [](int r, int g, int b) { return r > 220 && Near(g, 215, 30) && b < 100; };
+    EXPECT_GT(p.Count(0.8f, 0.2f, 1.0f, 0.32f, koYellow), 50);
+}
+
 TEST_F(WindowShot, ScriptedTapThroughTheWindowLoopOpensTheAimingInterface) {
     const Picture calm = Shoot("calm.png", "--frames 200");
     if (skipped_) {

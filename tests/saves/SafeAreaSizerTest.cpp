@@ -46,29 +46,35 @@ TEST(SafeAreaSizer, TallScreensTakeTheFixedTopAndOnlyTheTopEdgeMoves) {
     }
 }
 
-// A phone that reports a notch of `Inset` pixels at the top of every screen.
+// A phone that reports a notch of `Inset` pixels at the top of every screen and a home indicator of
+// `BottomInset` pixels at the bottom.
 class NotchedDevice : public Device {
 public:
     float Inset = 0.0f;
+    float BottomInset = 0.0f;
     Rect SafeArea(int screenWidth, int screenHeight) const override {
-        return Rect{{0.0f, 0.0f},
+        return Rect{{0.0f, BottomInset},
                     {static_cast<float>(screenWidth), static_cast<float>(screenHeight) - Inset}};
     }
 };
 
 // The real fight scene rebuilt on a phone screen: on a tall one the top bar moves below the notch
-// (the device's, or a status bar's worth when the device reports none), the bottom row stays.
-TEST(SafeAreaSizer, TheFightScenesTopBarClearsTheNotchOfTallScreensOnly) {
+// (the device's, or a status bar's worth when the device reports none); the bottom row rises above the
+// home indicator the device reports, and stays where it is when there is none.
+TEST(SafeAreaSizer, TheTopBarClearsTheNotchOfTallScreensAndTheBottomRowTheHomeIndicator) {
     struct Case {
         int Height;
         float ReportedInset;
         float ExpectedShift;
+        float ReportedBottom = 0.0f;
     };
-    for (const Case c : {Case{1920, 150.0f, 0.0f}, Case{2340, 150.0f, 150.0f}, Case{2340, 0.0f, 110.0f}}) {
-        SCOPED_TRACE(::testing::Message() << "1080 x " << c.Height << ", notch " << c.ReportedInset);
+    for (const Case c : {Case{1920, 150.0f, 0.0f}, Case{2340, 150.0f, 150.0f}, Case{2340, 0.0f, 110.0f},
+                         Case{2340, 150.0f, 150.0f, 102.0f}, Case{1920, 0.0f, 0.0f, 60.0f}}) {
+        SCOPED_TRACE(::testing::Message() << "1080 x " << c.Height << ", notch " << c.ReportedInset
+                                          << ", home indicator " << c.ReportedBottom);
         NotchedDevice device;
         device.Inset = c.ReportedInset;
-        Device::Install(&device);
+        device.BottomInset = c.ReportedBottom;
         {
             FightWorld fight;
             World& world = fight.GetWorld();
@@ -78,20 +84,23 @@ TEST(SafeAreaSizer, TheFightScenesTopBarClearsTheNotchOfTallScreensOnly) {
             auto bottom = [&](const char* name) {
                 return world.Find(name)->GetComponent<RectTransform>()->WorldRect().Min.y;
             };
-            // Measured on the reference screen, against the top.
+            // Measured on the reference screen of a device without insets, against the top.
             const float hpBelowTop = 1920.0f - top("PlayerHP");
             const float levelBelowTop = 1920.0f - top("LevelText");
             const float tapBottom = bottom("TapToPlay");
             const float settingsBottom = bottom("SettingsButton");
+            const float phraseBottom = bottom("PerfectPhrase");
 
+            Device::Install(&device);
             world.SetScreenSize(1080, c.Height);
             world.RequestScene("Game");
             fight.Step(2);
             const float screenTop = static_cast<float>(c.Height);
             EXPECT_FLOAT_EQ(screenTop - top("PlayerHP"), hpBelowTop + c.ExpectedShift);
             EXPECT_FLOAT_EQ(screenTop - top("LevelText"), levelBelowTop + c.ExpectedShift);
-            EXPECT_FLOAT_EQ(bottom("TapToPlay"), tapBottom);
-            EXPECT_FLOAT_EQ(bottom("SettingsButton"), settingsBottom);
+            EXPECT_FLOAT_EQ(bottom("TapToPlay"), tapBottom + c.ReportedBottom);
+            EXPECT_FLOAT_EQ(bottom("SettingsButton"), settingsBottom + c.ReportedBottom);
+            EXPECT_FLOAT_EQ(bottom("PerfectPhrase"), phraseBottom + c.ReportedBottom);
         }
         Device::Install(nullptr);
     }

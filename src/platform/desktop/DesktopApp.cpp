@@ -207,8 +207,13 @@ DesktopApp::~DesktopApp() {
     }
 }
 
+int PortraitWidth(int width, int height) {
+    return width > height ? std::max(1, height * 9 / 16) : width;
+}
+
 std::string DesktopApp::Open(World& world, const DesktopOptions& options) {
     options_ = options;
+    options_.Width = PortraitWidth(options.Width, options.Height);
     fixedStep_ = options.FixedStepInRealTime || !options.Screenshot.empty() || options.BenchFrames > 0;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         return std::string("cannot open the window: ") + SDL_GetError();
@@ -242,8 +247,8 @@ std::string DesktopApp::Open(World& world, const DesktopOptions& options) {
 #endif
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-        window_ = SDL_CreateWindow("Ringside", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.Width,
-                                   options.Height, flags);
+        window_ = SDL_CreateWindow("Ringside", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.Width,
+                                   options_.Height, flags);
         if (!window_) {
             continue;
         }
@@ -344,6 +349,14 @@ void DesktopApp::HandleEvents(World& world) {
                 break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
             case SDL_WINDOWEVENT_RESIZED:
+#if !defined(__EMSCRIPTEN__)
+                // A window dragged wider than tall is narrowed back to portrait (the page sizes its own
+                // canvas).
+                if (event.window.data1 > event.window.data2) {
+                    SDL_SetWindowSize(window_, PortraitWidth(event.window.data1, event.window.data2),
+                                      event.window.data2);
+                }
+#endif
                 UpdateMetrics(world);
                 break;
             default:

@@ -30,6 +30,10 @@ struct DesktopOptions {
 // True when a window can be tried: a display is named, or SDL is told which video driver to use.
 bool DesktopDisplayAvailable();
 
+// The game is laid out and framed for a phone held upright, so its window is never wider than tall: a
+// landscape size gives way to the 9:16 portrait one of the same height. Portrait sizes are kept.
+int PortraitWidth(int width, int height);
+
 // The windowed backend: an SDL2 window with an OpenGL 3.3 core context, the 3D view, the canvas
 // interface through Dear ImGui, pointer input and frame pacing. Frame() is one whole frame, so a
 // browser build can hand it to the browser's own loop; Run() is the blocking loop of the desktop.
