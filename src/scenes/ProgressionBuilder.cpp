@@ -18,6 +18,7 @@
 #include "scenes/InterfaceParts.h"
 #include "scenes/ProgressionLayout.h"
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -186,7 +187,11 @@ ProgressionBridge* BuildProgression(World& world, GameController& gc, SceneObjec
     b->PowerUpgradeText = power.Name;
     b->PowerUpgradeCoinsText = power.Price;
     b->PowerEnDis = power.Look;
-    b->UpgradePS = Burst(world, panel, "UpgradePS", l.Text);
+    // Every upgrade's sparkle plays over the row of both cards, not at the full-screen panel's centre.
+    SceneObject* row = Box(world, "UpgradeRowSpot", panel, {0.5f, 0.0f},
+                           {0.5f * (l.HealthUpgradeX + l.PowerUpgradeX), l.UpgradeRowY},
+                           {std::abs(l.PowerUpgradeX - l.HealthUpgradeX) + l.UpgradeSize.x, l.UpgradeSize.y});
+    b->UpgradePS = Burst(world, row, "UpgradePS", l.Text);
     b->UpgradePS_HP = Burst(world, health.SparkleSpot, "UpgradePS_HP", l.Green);
     b->UpgradePS_Power = Burst(world, power.SparkleSpot, "UpgradePS_Power", l.Gold);
 

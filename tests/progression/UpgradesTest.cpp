@@ -106,6 +106,14 @@ TEST(Upgrades, ABoughtUpgradeSparklesOverItsCardAndThePanelThenNothing) {
         }
     }
     EXPECT_EQ(onCard, card.BurstCount);
+    // The sparkle of every upgrade plays over the row of cards, between the two.
+    const Rect power = p.Bridge().PowerUpgrade_coins->GetComponent<RectTransform>()->WorldRect();
+    const Vector2 row = (centre + power.Center()) * 0.5f;
+    for (const ParticleQuad& q : draws.Interface()) {
+        if (q.Tint.g == panel.StartColor.g && q.Tint.b == panel.StartColor.b) {
+            EXPECT_LT((Vector2{q.Centre.x, q.Centre.y} - row).Length(), 40.0f) << "from the row of cards";
+        }
+    }
     p.fight->Step(60);
     draws.Collect(p.fight->GetWorld());
     EXPECT_TRUE(draws.Interface().empty());
