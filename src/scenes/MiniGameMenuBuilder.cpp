@@ -21,6 +21,7 @@ namespace {
 using ui::Box;
 using ui::Clickable;
 using ui::Full;
+using ui::Icon;
 using ui::Paint;
 using ui::Text;
 
@@ -51,8 +52,8 @@ public:
             Box(world_, "GridToggle", &parent, toggleBox.Anchor, toggleBox.Center, toggleBox.Size);
         Paint(toggle, {0.1f, 0.1f, 0.15f, 0.8f});
         const float iconInset = toggleBox.Size.y * 0.2f;
-        Icon(Full(world_, "GridToggleIcon", toggle, iconInset, iconInset, iconInset, iconInset),
-             "sports_esports", t_.TextColor);
+        Icon(Full(world_, "GridToggleIcon", toggle, iconInset, iconInset, iconInset, iconInset), t_.TextColor,
+             "sports_esports");
         Clickable(
             toggle, [gc = &gc_] { gc->OnOffMinigamesGrid(); }, &gc_);
     }
@@ -76,7 +77,9 @@ private:
 
         // A backdrop over the whole screen dims what lies under the menu and takes the taps that miss
         // the panel: one closes the menu, and none reaches the prompt or the offers underneath.
-        SceneObject* menu = Full(world_, "MiniGamesGrid", &parent);
+        // It reaches past the parent's safe area, over any notch or rounded corner.
+        const float o = -t_.BackdropOverscan;
+        SceneObject* menu = Full(world_, "MiniGamesGrid", &parent, o, o, o, o);
         Paint(menu, t_.BackdropColor);
         Clickable(
             menu, [gc = &gc_] { gc->OnOffMinigamesGrid(); }, &gc_);
@@ -107,7 +110,7 @@ private:
         Paint(close, t_.FaceColor);
         Icon(Full(world_, "MenuCloseIcon", close, t_.CloseSize * 0.2f, t_.CloseSize * 0.2f,
                   t_.CloseSize * 0.2f, t_.CloseSize * 0.2f),
-             "close", t_.TextColor);
+             t_.TextColor, "close");
         Clickable(
             close, [gc = &gc_] { gc->OnOffMinigamesGrid(); }, &gc_);
         y -= t_.TitleHeight + t_.BlockGap;
@@ -213,8 +216,6 @@ private:
         return rim;
     }
 
-    void Icon(SceneObject* o, const std::string& icon, Color color) { Paint(o, color)->Icon = icon; }
-
     SceneObject* GameButton(SceneObject* panel, const std::string& prefix,
                             const MiniGameMenuTuning::Game& game, std::size_t slot, float top,
                             std::function<void()> onClick) {
@@ -226,7 +227,7 @@ private:
         SceneObject* button = Box(world_, name, panel, kTop, {x, y}, t_.GameButtonSize);
         SceneObject* rim = Face(button);
         Icon(Box(world_, name + "Icon", button, {0.5f, 0.5f}, {0.0f, t_.IconY}, {t_.IconSize, t_.IconSize}),
-             game.Icon, t_.TextColor);
+             t_.TextColor, game.Icon);
         Text(Box(world_, name + "Name", button, {0.5f, 0.5f}, {0.0f, t_.NameY},
                  {t_.GameButtonSize.x - 2.0f * t_.RimWidth, t_.NameFontSize * 1.2f}),
              Translated(game.Term), t_.NameFontSize, t_.TextColor);

@@ -113,6 +113,7 @@ std::string MiniGameMenuTuning::Load(const std::string& path, MiniGameMenuTuning
         f.Fail("greyedAlpha", "an alpha from 0 to below 1");
     }
     t.BackdropColor = f.Colour("colours.backdrop");
+    t.BackdropOverscan = Positive(f, "layout.backdropOverscan");
     t.PanelColor = f.Colour("colours.panel");
     t.FaceColor = f.Colour("colours.face");
     t.RimColor = f.Colour("colours.rim");

@@ -50,6 +50,7 @@ struct MiniGameMenuTuning {
     float NoteFontSize = 32.0f;
     float RimWidth = 8.0f; // of the selection rim around a chosen button
     float GreyedAlpha = 0.35f;
+    float BackdropOverscan = 600.0f; // how far the backdrop reaches past the parent on every side
     Color BackdropColor, PanelColor, FaceColor, RimColor, TextColor, TagColor, SectionColor;
 
     // Reads the file; returns the first problem as one line naming the file, the key and what was
