@@ -1,6 +1,7 @@
 #include "app/AutoplayBot.h"
 #include "fighters/FighterAnimEventsCatcher.h"
 #include "fighters/FighterController.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/RigidBody.h"
 #include "scenes/ArenaTuning.h"
 #include "support/FightWorld.h"
@@ -22,6 +23,10 @@ struct Fall {
     Vector3 HeadAtRest;         // when the win window opens
     float HighestAtRest = 0.0f; // of every body part, then
     float LowestAtRest = 0.0f;
+    // Body parts of either fighter outside the portrait screen, seen through the main camera, on the
+    // frame of the blow; -1 while no blow was seen.
+    int OutOfFrameAtBlow = -1;
+    std::string FirstOutOfFrame;
 };
 
 Vector3 Where(const RigidBody* body) {
@@ -34,6 +39,7 @@ Fall Watch(std::uint64_t seed) {
     World& world = fight.GetWorld();
     GameController& gc = fight.Controller();
     const FighterAnimEventsCatcher& enemy = *gc.EnemyFighter->CurrentAnimCatcher;
+    const FighterAnimEventsCatcher& player = *gc.PlayerFighter->CurrentAnimCatcher;
     Fall fall;
     auto watch = [&] {
         if (fall.Blow.empty()) {
@@ -41,6 +47,19 @@ Fall Watch(std::uint64_t seed) {
                 if (line.Text.rfind("FinishAttack_Head", 0) == 0) {
                     fall.Blow = line.Text;
                     fall.HeadAtBlow = Where(enemy.HeadRigidBody);
+                    fall.OutOfFrameAtBlow = 0;
+                    const Camera* camera = Camera::MainOf(world);
+                    for (const FighterAnimEventsCatcher* fighter : {&player, &enemy}) {
+                        for (const RigidBody* body : fighter->AllRigidbodies) {
+                            Vector2 at;
+                            const bool seen = camera && camera->WorldToScreenPoint(Where(body), at) &&
+                                              at.x >= 0.0f && at.x <= static_cast<float>(world.ScreenWidth()) &&
+                                              at.y >= 0.0f && at.y <= static_cast<float>(world.ScreenHeight());
+                            if (!seen && fall.OutOfFrameAtBlow++ == 0) {
+                                fall.FirstOutOfFrame = body->Object().Name();
+                            }
+                        }
+                    }
                 }
             }
             return;
@@ -68,9 +87,10 @@ Fall Watch(std::uint64_t seed) {
     return fall;
 }
 
-// The finishing push knocks the body back off its feet, and it lands on the canvas inside the ropes,
-// where the cameras of the victory show it; one case per kind of finishing blow.
-TEST(KnockOutFall, TheFinishingPushThrowsTheBodyBackOntoTheCanvasInsideTheRopes) {
+// The finishing blow is watched whole: every body part of both fighters lies inside the portrait screen
+// through the finishing camera. The finishing push knocks the body back off its feet, and it lands on the
+// canvas inside the ropes, where the cameras of the victory show it; one case per kind of finishing blow.
+TEST(KnockOutFall, TheFinishingBlowIsSeenWholeAndThrowsTheBodyBackOntoTheCanvasInsideTheRopes) {
     ArenaTuning arena;
     ASSERT_EQ(ArenaTuning::Load("scenes/arena.json", arena), "");
     struct Case {
@@ -81,6 +101,7 @@ TEST(KnockOutFall, TheFinishingPushThrowsTheBodyBackOntoTheCanvasInsideTheRopes)
                           Case{3, "FinishAttack_Head_Horizontal: PlayerFighterModel"}}) {
         const Fall fall = Watch(c.Seed);
         ASSERT_EQ(fall.Blow, c.Blow) << "seed " << c.Seed;
+        EXPECT_EQ(fall.OutOfFrameAtBlow, 0) << c.Blow << ": out of the frame, first " << fall.FirstOutOfFrame;
         EXPECT_LT(fall.Farthest, arena.RingHalf) << c.Blow << ": thrown out of the ring";
         EXPECT_GT(fall.HeadAtRest.x - fall.HeadAtBlow.x, 0.4f) << c.Blow << ": not knocked back";
         EXPECT_LT(fall.HighestAtRest, 0.6f) << c.Blow << ": still on its feet";

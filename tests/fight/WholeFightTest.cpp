@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <functional>
 #include <string>
 
@@ -37,8 +39,11 @@ PlayedFight Play(const std::string& skill, std::uint64_t seed, double seconds = 
         fight.Step();
         out.SlowestTimeScale = std::min(out.SlowestTimeScale, world.TimeScale());
         out.SmallestPhysicsStep = std::min(out.SmallestPhysicsStep, world.PhysicsStep());
-        out.SawFinishingMovePose |=
-            CameraContoller::Instance->CameraAnimParent->LocalPosition == finishingPose;
+        // The camera's glide ends on the pose to within rounding.
+        const Vector3 at = CameraContoller::Instance->CameraAnimParent->LocalPosition;
+        out.SawFinishingMovePose |= std::abs(at.x - finishingPose.x) < 1e-4f &&
+                                    std::abs(at.y - finishingPose.y) < 1e-4f &&
+                                    std::abs(at.z - finishingPose.z) < 1e-4f;
     }
     fight.Step(180); // the end of the fight plays out
     for (const auto& line : fight.Lines()) {
