@@ -14,17 +14,6 @@ namespace ringside {
 namespace {
 using namespace ui;
 
-// Reference-layout units. The catcher leaves the health bars at the top uncovered.
-constexpr float kCatcherTopInset = 200.0f;
-// The swing's disc; the pivot sits at its centre, so the zones' radial fills meet the stick there.
-constexpr Vector2 kPictureCenter{0.0f, -120.0f};
-constexpr Vector2 kDiscSize{720.0f, 720.0f};
-constexpr Vector2 kStickSize{26.0f, 330.0f};
-constexpr Vector2 kKnobSize{90.0f, 90.0f};
-constexpr Vector2 kNumberCenter{0.0f, -110.0f};
-constexpr Vector2 kNumberSize{320.0f, 110.0f};
-constexpr float kNumberFontSize = 90.0f;
-
 Image* Disc(World& world, SceneObject* parent, const std::string& name, Color color, FillOrigin origin,
             bool clockwise, float fill) {
     Image* image = Paint(Full(world, name, parent), color, kCircle);
@@ -37,17 +26,18 @@ Image* Disc(World& world, SceneObject* parent, const std::string& name, Color co
 } // namespace
 
 AimPundulumMiniGame* BuildAimPundulumMiniGame(World& world, const FightSceneTuning& tuning) {
+    const PendulumLayout& l = tuning.Pendulum;
     const MiniGameLayer layer =
-        MiniGameOverlay(world, "AimPundulumMiniGame", "PundulumClickCatcher", kCatcherTopInset);
+        MiniGameOverlay(world, "AimPundulumMiniGame", "PundulumClickCatcher", l.CatcherTopInset);
     SceneObject* root = layer.Root;
 
     // The picture takes the feedback bounce and moves to its bonus-level place as a whole.
-    SceneObject* picture = Centered(world, "PundulumPicture", root, kPictureCenter, kDiscSize);
+    SceneObject* picture = Centered(world, "PundulumPicture", root, l.PictureCenter, l.DiscSize);
     // The upper half disc the stick sweeps, then the good zone under the perfect one.
-    Disc(world, picture, "PundulumSwing", {0.05f, 0.05f, 0.1f, 0.55f}, FillOrigin::Left, true, 0.5f);
+    Disc(world, picture, "PundulumSwing", l.SwingColor, FillOrigin::Left, true, 0.5f);
     auto* pendulum = root->AddComponent<AimPundulumMiniGame>();
-    const Color good = WithAlpha(tuning.GoodColor, 0.85f);
-    const Color perfect = WithAlpha(tuning.PerfectColor, 0.95f);
+    const Color good = WithAlpha(tuning.GoodColor, l.GoodAlpha);
+    const Color perfect = WithAlpha(tuning.PerfectColor, l.PerfectAlpha);
     pendulum->FillGoodR = Disc(world, picture, "FillGoodR", good, FillOrigin::Top, true, 0.0f);
     pendulum->FillGoodL = Disc(world, picture, "FillGoodL", good, FillOrigin::Top, false, 0.0f);
     pendulum->FillPerfectR = Disc(world, picture, "FillPerfectR", perfect, FillOrigin::Top, true, 0.0f);
@@ -55,13 +45,13 @@ AimPundulumMiniGame* BuildAimPundulumMiniGame(World& world, const FightSceneTuni
 
     // The pivot is a point at the disc's centre; the stick stands on it, pointing up at rotation 0.
     SceneObject* pivot = Centered(world, "PundulumStickPivot", picture, {}, {0.0f, 0.0f});
-    SceneObject* stick = Centered(world, "PundulumStick", pivot, {0.0f, 0.5f * kStickSize.y}, kStickSize);
+    SceneObject* stick = Centered(world, "PundulumStick", pivot, {0.0f, 0.5f * l.StickSize.y}, l.StickSize);
     Paint(stick, tuning.NotBadColor);
-    SceneObject* knob = Centered(world, "PundulumScaleAim", picture, {}, kKnobSize);
+    SceneObject* knob = Centered(world, "PundulumScaleAim", picture, {}, l.KnobSize);
     Paint(knob, tuning.NotBadColor, kCircle);
 
-    SceneObject* number = Centered(world, "PundulumDamageNumber", picture, kNumberCenter, kNumberSize);
-    TextLabel* label = Text(number, "", kNumberFontSize, tuning.NotBadColor);
+    SceneObject* number = Box(world, "PundulumDamageNumber", picture, l.Number);
+    TextLabel* label = Text(number, "", l.Number.FontSize, tuning.NotBadColor);
 
     pendulum->ClickCatcher = layer.Catcher;
     pendulum->CurrentCanvasGroup = layer.Group;
@@ -72,7 +62,7 @@ AimPundulumMiniGame* BuildAimPundulumMiniGame(World& world, const FightSceneTuni
     pendulum->ScaleAim = &knob->GetTransform();
     pendulum->DamageNumber = label;
     pendulum->DefaultAimPos = {0.0f, 0.0f, 0.0f};
-    pendulum->BonusLevelAimPos = {0.0f, -260.0f, 0.0f};
+    pendulum->BonusLevelAimPos = {l.BonusLevelOffset.x, l.BonusLevelOffset.y, 0.0f};
     layer.Surface->Tapped.Add(pendulum, &AimPundulumMiniGame::PlayerClicked);
     return pendulum;
 }

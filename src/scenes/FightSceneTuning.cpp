@@ -193,6 +193,10 @@ std::string FightSceneTuning::Load(const std::string& path, FightSceneTuning& ou
         !error.empty()) {
         return error;
     }
+    if (std::string error = PendulumLayout::Load("minigames/pendulum_layout.json", t.Pendulum);
+        !error.empty()) {
+        return error;
+    }
     if (std::string error = ParabolaAimTuning::Load("minigames/slingshot.json", t.Slingshot);
         !error.empty()) {
         return error;

@@ -15,6 +15,7 @@
 #include "scenes/LayoutBox.h"
 #include "scenes/MiniGameMenuTuning.h"
 #include "scenes/ParabolaAimTuning.h"
+#include "scenes/PendulumLayout.h"
 #include "scenes/ProgressionLayout.h"
 #include "scenes/SettingsLayout.h"
 #include "scenes/SlowMoDodgeTuning.h"
@@ -102,6 +103,8 @@ struct FightSceneTuning {
     AutomatTuning Machine;
     // Pendulum: one record per level of its own, from assets/minigames/pendulum_difficulty.json.
     std::vector<AimPundulumMiniGame_difficulty> PendulumDifficulties;
+    // The pendulum's look, from assets/minigames/pendulum_layout.json.
+    PendulumLayout Pendulum;
     // The slingshot's scene values, from assets/minigames/slingshot.json.
     ParabolaAimTuning Slingshot;
     // The enemy's portrait beside its health bar and the machine's on a bonus level: icon names, from

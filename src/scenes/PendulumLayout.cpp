@@ -1,0 +1,44 @@
+#include "scenes/PendulumLayout.h"
+
+#include "platform/engine/AssetFile.h"
+
+namespace ringside {
+namespace {
+
+float Alpha(AssetFile& f, const std::string& key) {
+    const float value = f.Number(key);
+    if (f.Ok() && !(value >= 0.0f && value <= 1.0f)) {
+        f.Fail(key, "an alpha from 0 to 1");
+    }
+    return value;
+}
+
+} // namespace
+
+std::string PendulumLayout::Load(const std::string& path, PendulumLayout& out) {
+    AssetFile f = AssetFile::Load(path);
+    if (!f.Ok()) {
+        return f.Error();
+    }
+    PendulumLayout t;
+    t.CatcherTopInset = f.Number("catcherTopInset");
+    t.PictureCenter = f.Vec2("picture.center");
+    t.DiscSize = f.Vec2("picture.size");
+    if (f.Ok() && !(t.DiscSize.x > 0.0f && t.DiscSize.y > 0.0f)) {
+        f.Fail("picture.size", "a width and height above 0");
+    }
+    t.BonusLevelOffset = f.Vec2("picture.bonusLevelOffset");
+    t.SwingColor = f.Colour("swingColor");
+    t.GoodAlpha = Alpha(f, "goodAlpha");
+    t.PerfectAlpha = Alpha(f, "perfectAlpha");
+    t.StickSize = f.Vec2("stickSize");
+    t.KnobSize = f.Vec2("knobSize");
+    t.Number = LayoutBox::Read(f, "number", true);
+    if (!f.Ok()) {
+        return f.Error();
+    }
+    out = std::move(t);
+    return {};
+}
+
+} // namespace ringside
