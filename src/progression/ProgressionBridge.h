@@ -87,7 +87,7 @@ public:
     // The window hands over to what it overlaps instead of showing through it, each side in one half
     // of the fade (the fades keep their lengths): the fight's interface gives way to the card, the
     // card to the chest's card, and on closing the card to the interface before the next fight.
-    CanvasGroup* WinCardGroup = nullptr;   // the window's card, under WinWindowGroup
+    CanvasGroup* WinCardGroup = nullptr;   // the window's card and its shadow, under WinWindowGroup
     CanvasGroup* ChestCardGroup = nullptr; // the chest's card, under ChestCanvasGroup
     CanvasGroup* NextFightGroup = nullptr; // the whole interface before the next fight
 

@@ -18,7 +18,7 @@ public:
     CanvasGroup* WindowUIGroup = nullptr;
     Canvas* WindowCanvas = nullptr;
     std::vector<TweenHandle> AllTweens; // the running fade
-    // Optional: the window's card, and what lies under the window and would show around the card
+    // Optional: the window's card (with its shadow), and what lies under the window and would show around the card
     // (the tap-to-play prompt). The covered part leaves in the first half of the opening fade and the
     // card comes in the second half (the reverse on closing), so the player sees one of the two at a
     // time.

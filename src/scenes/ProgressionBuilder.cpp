@@ -202,11 +202,13 @@ ProgressionBridge* BuildProgression(World& world, GameController& gc, SceneObjec
     b->WinWindowGroup = windowRoot->AddComponent<CanvasGroup>();
     b->WinWindowGroup->SetAlpha(0.0f);
     Paint(Full(world, "WinWindowDim", windowRoot), l.Dim, "");
-    Paint(Centered(world, "WinCardShadow", windowRoot, l.CardShadowOffset, l.CardSize), l.CardShadow,
+    // The card and its shadow fade together, over the dimming.
+    SceneObject* cardLayer = Full(world, "WinCardLayer", windowRoot);
+    b->WinCardGroup = cardLayer->AddComponent<CanvasGroup>();
+    Paint(Centered(world, "WinCardShadow", cardLayer, l.CardShadowOffset, l.CardSize), l.CardShadow,
           kRoundedRect);
-    SceneObject* card = Centered(world, "WinCard", windowRoot, {0.0f, 0.0f}, l.CardSize);
+    SceneObject* card = Centered(world, "WinCard", cardLayer, {0.0f, 0.0f}, l.CardSize);
     Paint(card, l.Card, kRoundedRect);
-    b->WinCardGroup = card->AddComponent<CanvasGroup>();
 
     SceneObject* youWin = Box(world, "YouWinTitle", card, l.Title);
     Text(youWin, Term(LocalizationKeys::YouWin_window), l.Title.FontSize, l.Gold);

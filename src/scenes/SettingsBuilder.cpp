@@ -115,12 +115,14 @@ SettingsWindow* BuildSettings(World& world, SceneObject& fightCanvas, SceneObjec
     SceneObject* dim = Full(world, "SettingsDim", root);
     Paint(dim, l.Dim);
     Clickable(dim);
-    SceneObject* shadow = Box(world, "SettingsCardShadow", root, {0.5f, 0.5f},
+    // The card and its shadow fade together, over the dimming.
+    SceneObject* cardLayer = Full(world, "SettingsCardLayer", root);
+    window->CardGroup = cardLayer->AddComponent<CanvasGroup>();
+    SceneObject* shadow = Box(world, "SettingsCardShadow", cardLayer, {0.5f, 0.5f},
                               {0.0f, l.CardRaise + l.CardShadowOffset}, l.CardSize);
     Paint(shadow, l.CardShadow);
-    SceneObject* card = Box(world, "SettingsCard", root, {0.5f, 0.5f}, {0.0f, l.CardRaise}, l.CardSize);
+    SceneObject* card = Box(world, "SettingsCard", cardLayer, {0.5f, 0.5f}, {0.0f, l.CardRaise}, l.CardSize);
     Paint(card, l.Card);
-    window->CardGroup = card->AddComponent<CanvasGroup>();
     Text(Box(world, "SettingsTitle", card, l.Title), "SETTINGS", l.Title.FontSize, l.Text);
 
     const auto caption = [](const char* term) { return Localization::Instance().Translate(term); };

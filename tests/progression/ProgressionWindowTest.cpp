@@ -179,7 +179,7 @@ TEST(ProgressionWindow, EveryScreenOfAWinGivesWayBeforeTheNextIsDrawn) {
         const std::vector<std::vector<const SceneObject*>> screens = {
             {&b.fight->Controller().PlayerHP->Object(), b.Bridge().EnemyIcon->Object().Parent(),
              world.Find("TapToPlay"), b.Bridge().HealthUpgrade_coins, world.Find("CoinsLabel")},
-            {world.Find("WinCard"), world.Find("YouWinTitle")},
+            {world.Find("WinCardShadow"), world.Find("WinCard"), world.Find("YouWinTitle")},
             {world.Find("ChestCard")},
         };
         std::vector<bool> everSeen(screens.size(), false);

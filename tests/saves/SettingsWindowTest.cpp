@@ -99,13 +99,15 @@ TEST_F(SettingsScreen, OpensAndClosesWithHalfSecondFadesAndKeepsTouchesFromTheGa
 TEST_F(SettingsScreen, TheTapToPlayPromptGivesWayToTheWindowAndComesBackAfterIt) {
     const SceneObject& prompt = *fight_->GetWorld().Find("TapToPlay");
     const SceneObject& card = *fight_->GetWorld().Find("SettingsCard");
+    const SceneObject& shadow = *fight_->GetWorld().Find("SettingsCardShadow");
     EXPECT_EQ(SeenAlpha(prompt), 1.0f);
     EXPECT_EQ(SeenAlpha(card), 0.0f);
     const auto fade = [&](const char* button) {
         Press(button);
         for (int i = 0; i < 30; ++i) {
             EXPECT_LE(SeenAlpha(prompt) + SeenAlpha(card), 1.0f + 1e-5f) << button << " frame " << i;
-            EXPECT_TRUE(SeenAlpha(prompt) == 0.0f || SeenAlpha(card) == 0.0f) << button << " frame " << i;
+            EXPECT_TRUE(SeenAlpha(prompt) == 0.0f || (SeenAlpha(card) == 0.0f && SeenAlpha(shadow) == 0.0f))
+                << button << " frame " << i;
             fight_->Step(1);
         }
     };
