@@ -193,6 +193,9 @@ std::string FightSceneTuning::Load(const std::string& path, FightSceneTuning& ou
         !error.empty()) {
         return error;
     }
+    if (std::string error = SwipeLayout::Load("minigames/swipe_layout.json", t.Swipe); !error.empty()) {
+        return error;
+    }
     if (std::string error = PendulumLayout::Load("minigames/pendulum_layout.json", t.Pendulum);
         !error.empty()) {
         return error;

@@ -19,6 +19,7 @@
 #include "scenes/ProgressionLayout.h"
 #include "scenes/SettingsLayout.h"
 #include "scenes/SlowMoDodgeTuning.h"
+#include "scenes/SwipeLayout.h"
 
 #include <memory>
 #include <string>
@@ -91,6 +92,8 @@ struct FightSceneTuning {
     std::vector<AimMiniGame_difficulty> AimDifficulties;
     // Swipe dodge: one record per difficulty level, from assets/minigames/swipe_difficulty.json.
     std::vector<SwipeMiniGame_difficulty> SwipeDifficulties;
+    // The swipe mini-game's look, from assets/minigames/swipe_layout.json.
+    SwipeLayout Swipe;
     // Circle hold: one record per difficulty level, from assets/minigames/circle_difficulty.json.
     std::vector<CircleMiniGame_difficulty> CircleDifficulties;
     // Left-to-right: one record per difficulty level, from assets/minigames/leftright_difficulty.json.
