@@ -193,6 +193,10 @@ std::string FightSceneTuning::Load(const std::string& path, FightSceneTuning& ou
         !error.empty()) {
         return error;
     }
+    if (std::string error = LeftToRightLayout::Load("minigames/leftright_layout.json", t.LeftToRight);
+        !error.empty()) {
+        return error;
+    }
     if (std::string error = SwipeLayout::Load("minigames/swipe_layout.json", t.Swipe); !error.empty()) {
         return error;
     }

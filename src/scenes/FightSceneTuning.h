@@ -13,6 +13,7 @@
 #include "scenes/AutomatTuning.h"
 #include "scenes/FeedbackTuning.h"
 #include "scenes/LayoutBox.h"
+#include "scenes/LeftToRightLayout.h"
 #include "scenes/MiniGameMenuTuning.h"
 #include "scenes/ParabolaAimTuning.h"
 #include "scenes/PendulumLayout.h"
@@ -98,6 +99,8 @@ struct FightSceneTuning {
     std::vector<CircleMiniGame_difficulty> CircleDifficulties;
     // Left-to-right: one record per difficulty level, from assets/minigames/leftright_difficulty.json.
     std::vector<LeftToRightMiniGame_difficulty> LeftToRightDifficulties;
+    // The left-to-right mini-game's look, from assets/minigames/leftright_layout.json.
+    LeftToRightLayout LeftToRight;
     // The slow-motion dodge overlay, from assets/minigames/slowmo_dodge.json.
     SlowMoDodgeTuning SlowMoDodge;
     // The ring, stands, crowd and lights, from assets/scenes/arena.json.

@@ -12,15 +12,9 @@ namespace ringside {
 namespace {
 using namespace ui;
 
-// Reference-layout units. The catcher leaves the health bars at the top uncovered.
-constexpr float kCatcherTopInset = 200.0f;
-constexpr Vector2 kBarSize{900.0f, 90.0f};
-// The stick travels between these local x; a zone centre of 0 or 1 sits at the same ends.
-constexpr float kTravelHalf = 420.0f;
-// A zone picture of x scale 1 spans 0.14 (perfect) or 0.13 (good) of the travel, matching the
-// intervals the game grades.
-constexpr float kPerfectWidth = 0.14f * 2.0f * kTravelHalf;
-constexpr float kGoodWidth = 0.13f * 2.0f * kTravelHalf;
+// A zone picture of x scale 1 spans this part of the travel, matching the intervals the game grades.
+constexpr float kPerfectPart = 0.14f;
+constexpr float kGoodPart = 0.13f;
 
 Transform* Zone(World& world, const std::string& name, SceneObject* parent, Vector2 size, Color color) {
     SceneObject* o = Centered(world, name, parent, {0.0f, 0.0f}, size);
@@ -30,22 +24,25 @@ Transform* Zone(World& world, const std::string& name, SceneObject* parent, Vect
 } // namespace
 
 LeftToRightMiniGame* BuildLeftToRightMiniGame(World& world, const FightSceneTuning& tuning) {
+    const LeftToRightLayout& l = tuning.LeftToRight;
     const MiniGameLayer layer =
-        MiniGameOverlay(world, "LeftToRightMiniGame", "LeftToRightClickCatcher", kCatcherTopInset);
+        MiniGameOverlay(world, "LeftToRightMiniGame", "LeftToRightClickCatcher", l.CatcherTopInset);
     SceneObject* root = layer.Root;
 
-    SceneObject* bar = Centered(world, "LeftToRightBar", root, {0.0f, -120.0f}, kBarSize);
-    Paint(bar, {0.1f, 0.1f, 0.14f, 0.85f});
+    SceneObject* bar = Centered(world, "LeftToRightBar", root, l.BarCenter, l.BarSize);
+    Paint(bar, l.BarColor);
+    const float travel = 2.0f * l.TravelHalf;
 
     auto* game = root->AddComponent<LeftToRightMiniGame>();
     game->GoodZoneTransform =
-        Zone(world, "LeftToRightGoodZone", bar, {kGoodWidth, kBarSize.y}, tuning.GoodColor);
+        Zone(world, "LeftToRightGoodZone", bar, {kGoodPart * travel, l.BarSize.y}, tuning.GoodColor);
     game->PerfectZoneTransform =
-        Zone(world, "LeftToRightPerfectZone", bar, {kPerfectWidth, kBarSize.y}, tuning.PerfectColor);
-    game->Stick = Zone(world, "LeftToRightStick", bar, {18.0f, kBarSize.y + 50.0f}, {1.0f, 1.0f, 1.0f, 1.0f});
-    game->StickTransformMaxPos = {-kTravelHalf, kTravelHalf};
-    game->PerfectZoneTransformMaxPos = {-kTravelHalf, kTravelHalf};
-    game->GoodZoneTransformMaxPos = {-kTravelHalf, kTravelHalf};
+        Zone(world, "LeftToRightPerfectZone", bar, {kPerfectPart * travel, l.BarSize.y}, tuning.PerfectColor);
+    game->Stick =
+        Zone(world, "LeftToRightStick", bar, {l.StickWidth, l.BarSize.y + l.StickOverhang}, l.StickColor);
+    game->StickTransformMaxPos = {-l.TravelHalf, l.TravelHalf};
+    game->PerfectZoneTransformMaxPos = {-l.TravelHalf, l.TravelHalf};
+    game->GoodZoneTransformMaxPos = {-l.TravelHalf, l.TravelHalf};
     game->AnimTransform = &bar->GetTransform();
     game->ClickCatcher = layer.Catcher;
     game->CurrentCanvasGroup = layer.Group;
