@@ -15,12 +15,6 @@ namespace ringside {
 namespace {
 using namespace ui;
 
-// Reference-layout units. The catcher leaves the health bars at the top uncovered.
-constexpr float kCatcherTopInset = 200.0f;
-// Size 1 of the shape and the rings: a disc, or a bar whose locked side stays as thick as this.
-constexpr float kFullSize = 760.0f;
-constexpr float kBarThickness = 220.0f;
-
 Transform* Shape(World& world, const std::string& name, SceneObject* parent, const char* sprite,
                  Color color) {
     SceneObject* o = Full(world, name, parent);
@@ -33,19 +27,20 @@ CircleMiniGame* BuildCircleMiniGame(World& world, const FightSceneTuning& tuning
     const std::string prefix = form == CircleForm::Rise    ? "CircleRise"
                                : form == CircleForm::Widen ? "CircleWiden"
                                                            : "Circle";
-    const Vector2 size = form == CircleForm::Rise    ? Vector2{kBarThickness, kFullSize}
-                         : form == CircleForm::Widen ? Vector2{kFullSize, kBarThickness}
-                                                     : Vector2{kFullSize, kFullSize};
+    const CircleLayout& l = tuning.Circle;
+    const Vector2 size = form == CircleForm::Rise    ? Vector2{l.BarThickness, l.FullSize}
+                         : form == CircleForm::Widen ? Vector2{l.FullSize, l.BarThickness}
+                                                     : Vector2{l.FullSize, l.FullSize};
     // A disc's rings are rings; a bar's are frames of the bar's outline.
     const bool bar = form != CircleForm::Circle;
 
     const MiniGameLayer layer =
-        MiniGameOverlay(world, prefix + "MiniGame", prefix + "ClickCatcher", kCatcherTopInset);
+        MiniGameOverlay(world, prefix + "MiniGame", prefix + "ClickCatcher", l.CatcherTopInset);
     SceneObject* root = layer.Root;
 
     SceneObject* parent = Centered(world, prefix + "Parent", root, {0.0f, 0.0f}, size);
-    SceneObject* hint = Box(world, prefix + "Hint", parent, {0.5f, 0.0f}, {0.0f, -70.0f}, {700.0f, 80.0f});
-    Text(hint, "HOLD", 56.0f, tuning.NotBadColor);
+    SceneObject* hint = Box(world, prefix + "Hint", parent, l.Hint);
+    Text(hint, "HOLD", l.Hint.FontSize, tuning.NotBadColor);
 
     auto* circle = root->AddComponent<CircleMiniGame>();
     circle->Lock_X_Axis = form == CircleForm::Rise;
@@ -54,10 +49,9 @@ CircleMiniGame* BuildCircleMiniGame(World& world, const FightSceneTuning& tuning
     circle->PerfectTransform = Shape(world, prefix + "PerfectRing", parent, ring, tuning.PerfectColor);
     circle->GoodTransform = Shape(world, prefix + "GoodRing", parent, ring, tuning.GoodColor);
     circle->MinTransform = Shape(world, prefix + "MinRing", parent, ring, tuning.NotBadColor);
-    // The growing shape is drawn after the opaque rings, or the hold would show no progress; half
-    // transparent white, so each ring keeps its grade colour under it.
-    circle->CurrentTransform =
-        Shape(world, prefix + "Shape", parent, bar ? "" : kCircle, {1.0f, 1.0f, 1.0f, 0.5f});
+    // The growing shape is drawn after the opaque rings, or the hold would show no progress; see-through,
+    // so each ring keeps its grade colour under it.
+    circle->CurrentTransform = Shape(world, prefix + "Shape", parent, bar ? "" : kCircle, l.ShapeColor);
     circle->CircleParent = &parent->GetTransform();
     circle->ClickCatcher = layer.Catcher;
     circle->CurrentCanvasGroup = layer.Group;

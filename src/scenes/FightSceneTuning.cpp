@@ -193,6 +193,9 @@ std::string FightSceneTuning::Load(const std::string& path, FightSceneTuning& ou
         !error.empty()) {
         return error;
     }
+    if (std::string error = CircleLayout::Load("minigames/circle_layout.json", t.Circle); !error.empty()) {
+        return error;
+    }
     if (std::string error = LeftToRightLayout::Load("minigames/leftright_layout.json", t.LeftToRight);
         !error.empty()) {
         return error;

@@ -11,6 +11,7 @@
 #include "platform/engine/ModelAsset.h"
 #include "scenes/ArenaTuning.h"
 #include "scenes/AutomatTuning.h"
+#include "scenes/CircleLayout.h"
 #include "scenes/FeedbackTuning.h"
 #include "scenes/LayoutBox.h"
 #include "scenes/LeftToRightLayout.h"
@@ -97,6 +98,8 @@ struct FightSceneTuning {
     SwipeLayout Swipe;
     // Circle hold: one record per difficulty level, from assets/minigames/circle_difficulty.json.
     std::vector<CircleMiniGame_difficulty> CircleDifficulties;
+    // The hold mini-games' look, from assets/minigames/circle_layout.json.
+    CircleLayout Circle;
     // Left-to-right: one record per difficulty level, from assets/minigames/leftright_difficulty.json.
     std::vector<LeftToRightMiniGame_difficulty> LeftToRightDifficulties;
     // The left-to-right mini-game's look, from assets/minigames/leftright_layout.json.

@@ -97,7 +97,8 @@ void FitToSafeArea(SceneObject& panel, std::int32_t notchInset, float bottomInse
 } // namespace
 
 SettingsWindow* BuildSettings(World& world, SceneObject& fightCanvas, SceneObject& beforeFightCanvas,
-                              SceneObject& beforeFightUi, const SettingsLayout& l, const InterfaceIcons& icons) {
+                              SceneObject& beforeFightUi, const SettingsLayout& l,
+                              const InterfaceIcons& icons) {
     // Whole canvases, so that the top bar and the aiming timer below it move together.
     const std::int32_t notch = NotchInset(world, l.NotchInset);
     const float bottom = HomeIndicatorInset(world);
