@@ -13,22 +13,18 @@
 namespace ringside {
 namespace {
 using namespace ui;
-
-// Reference-layout units. The catcher leaves the health bars at the top uncovered.
-constexpr float kCatcherTopInset = 200.0f;
-constexpr Vector2 kAimSize{220.0f, 220.0f};
-constexpr float kAimLabelSize = 44.0f;
 } // namespace
 
 AimMiniGame* BuildAimMiniGame(World& world, const FightSceneTuning& tuning) {
-    const MiniGameLayer layer = MiniGameOverlay(world, "AimMiniGame", "AimClickCatcher", kCatcherTopInset);
+    const AimLayout& l = tuning.Aim;
+    const MiniGameLayer layer = MiniGameOverlay(world, "AimMiniGame", "AimClickCatcher", l.CatcherTopInset);
     SceneObject* root = layer.Root;
 
     // The aim wanders and pulses; its child takes the feedback pulse so the two scales never fight.
-    SceneObject* aimObject = Centered(world, "Aim", root, {0.0f, 0.0f}, kAimSize);
+    SceneObject* aimObject = Centered(world, "Aim", root, {0.0f, 0.0f}, l.AimSize);
     SceneObject* pulse = Full(world, "AimPulse", aimObject);
     Image* image = Paint(pulse, tuning.NotBadColor, "AimRing");
-    TextLabel* label = Text(Full(world, "AimText", pulse), "NOT BAD", kAimLabelSize, tuning.NotBadColor);
+    TextLabel* label = Text(Full(world, "AimText", pulse), "NOT BAD", l.LabelFontSize, tuning.NotBadColor);
 
     auto* aim = root->AddComponent<AimMiniGame>();
     aim->ClickCatcher = layer.Catcher;

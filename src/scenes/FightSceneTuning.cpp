@@ -118,6 +118,9 @@ std::string FightSceneTuning::Load(const std::string& path, FightSceneTuning& ou
         !error.empty()) {
         return error;
     }
+    if (std::string error = AimLayout::Load("minigames/aim_layout.json", t.Aim); !error.empty()) {
+        return error;
+    }
     if (std::string error =
             LoadSwipeMiniGameDifficulties("minigames/swipe_difficulty.json", t.SwipeDifficulties);
         !error.empty()) {

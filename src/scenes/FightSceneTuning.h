@@ -9,6 +9,7 @@
 #include "minigames/SwipeMiniGame_difficulty.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/ModelAsset.h"
+#include "scenes/AimLayout.h"
 #include "scenes/ArenaTuning.h"
 #include "scenes/AutomatTuning.h"
 #include "scenes/CircleLayout.h"
@@ -92,6 +93,8 @@ struct FightSceneTuning {
 
     // Aim mini-game: one record per difficulty level, from assets/minigames/aim_difficulty.json.
     std::vector<AimMiniGame_difficulty> AimDifficulties;
+    // The aim mini-game's look, from assets/minigames/aim_layout.json.
+    AimLayout Aim;
     // Swipe dodge: one record per difficulty level, from assets/minigames/swipe_difficulty.json.
     std::vector<SwipeMiniGame_difficulty> SwipeDifficulties;
     // The swipe mini-game's look, from assets/minigames/swipe_layout.json.
