@@ -196,6 +196,9 @@ std::string FightSceneTuning::Load(const std::string& path, FightSceneTuning& ou
         !error.empty()) {
         return error;
     }
+    if (std::string error = FightLayout::Load("scenes/fight_layout.json", t.FightLook); !error.empty()) {
+        return error;
+    }
     if (std::string error = CircleLayout::Load("minigames/circle_layout.json", t.Circle); !error.empty()) {
         return error;
     }

@@ -14,6 +14,7 @@
 #include "scenes/AutomatTuning.h"
 #include "scenes/CircleLayout.h"
 #include "scenes/FeedbackTuning.h"
+#include "scenes/FightLayout.h"
 #include "scenes/LayoutBox.h"
 #include "scenes/LeftToRightLayout.h"
 #include "scenes/MiniGameMenuTuning.h"
@@ -101,6 +102,9 @@ struct FightSceneTuning {
     SwipeLayout Swipe;
     // Circle hold: one record per difficulty level, from assets/minigames/circle_difficulty.json.
     std::vector<CircleMiniGame_difficulty> CircleDifficulties;
+    // The colours of the fight scene's own parts and where the hit sparks start, from
+    // assets/scenes/fight_layout.json.
+    FightLayout FightLook;
     // The hold mini-games' look, from assets/minigames/circle_layout.json.
     CircleLayout Circle;
     // Left-to-right: one record per difficulty level, from assets/minigames/leftright_difficulty.json.

@@ -45,15 +45,14 @@ namespace {
 using namespace ui;
 
 HpBarController* HealthBar(World& world, const std::string& name, SceneObject* parent, const LayoutBox& box,
-                           bool isPlayer) {
+                           const FightLayout& l, bool isPlayer) {
     SceneObject* bar = Box(world, name, parent, box);
-    Fill(bar, {0.1f, 0.1f, 0.12f, 0.85f}, FillMethod::None, FillOrigin::Left);
+    Fill(bar, l.HpBackColor, FillMethod::None, FillOrigin::Left);
     SceneObject* fillObject = Full(world, name + "Fill", bar);
-    Image* fill =
-        Fill(fillObject, isPlayer ? Color{0.2f, 0.85f, 0.3f, 1.0f} : Color{0.95f, 0.25f, 0.2f, 1.0f},
-             FillMethod::Horizontal, isPlayer ? FillOrigin::Left : FillOrigin::Right);
+    Image* fill = Fill(fillObject, isPlayer ? l.PlayerHpColor : l.EnemyHpColor, FillMethod::Horizontal,
+                       isPlayer ? FillOrigin::Left : FillOrigin::Right);
     SceneObject* textObject = Full(world, name + "Text", bar);
-    TextLabel* text = Text(textObject, "100", box.Size.y * 0.8f);
+    TextLabel* text = Text(textObject, "100", box.Size.y * l.HpTextShare);
     auto* hp = bar->AddComponent<HpBarController>();
     hp->HpFill = fill;
     hp->TextHP = text;
@@ -72,8 +71,8 @@ ParticleSystem* Particles(World& world, SceneObject* parent, const std::string& 
 
 FighterController* Fighter(World& world, const std::string& name, const FighterTuning& tuning,
                            const ModelAsset& modelAsset, bool isPlayer,
-                           const std::shared_ptr<FighterConstitutionConfig>& constitution, Color good,
-                           Color perfect) {
+                           const std::shared_ptr<FighterConstitutionConfig>& constitution,
+                           const FightLayout& l, Color good, Color perfect) {
     SceneObject* root = world.CreateObject(name);
     root->GetTransform().LocalPosition = tuning.Position;
     root->GetTransform().SetLocalEulerAngles(tuning.Angles);
@@ -96,16 +95,16 @@ FighterController* Fighter(World& world, const std::string& name, const FighterT
     catcher->HeadHorizontalHitForce = tuning.HeadHorizontalHitForce;
     fighter->CurrentAnimCatcher = catcher;
 
-    const Vector3 upper{0.0f, 1.55f, 0.3f};
-    const Vector3 lower{0.0f, 1.05f, 0.3f};
-    const Color spark{1.0f, 0.9f, 0.6f, 1.0f};
+    const Vector3 upper = l.UpperSpark;
+    const Vector3 lower = l.LowerSpark;
+    const Color spark = l.SparkColor;
     fighter->HitParticles = Particles(world, root, "HitParticles", spark, upper);
     fighter->HitParticlesBOT = Particles(world, root, "HitParticlesBOT", spark, lower);
     fighter->HitParticles_Good = Particles(world, root, "HitParticles_Good", good, upper);
     fighter->HitParticles_Good_BOT = Particles(world, root, "HitParticles_Good_BOT", good, lower);
     fighter->HitParticles_Perfect = Particles(world, root, "HitParticles_Perfect", perfect, upper);
     fighter->HitParticles_Perfect_BOT = Particles(world, root, "HitParticles_Perfect_BOT", perfect, lower);
-    fighter->DeathParticles = Particles(world, root, "DeathParticles", {0.8f, 0.75f, 0.65f, 1.0f}, {});
+    fighter->DeathParticles = Particles(world, root, "DeathParticles", l.KnockOutColor, {});
 
     if (!isPlayer) {
         // Enemy appearance: the customizer shapes and dresses the model's own parts.
@@ -149,7 +148,7 @@ FighterController* Fighter(World& world, const std::string& name, const FighterT
 
 void KnockOutMeter(World& world, SceneObject* aimUi, GameController* gc, const FightSceneTuning& t) {
     SceneObject* meter = Box(world, "KOMeter", aimUi, t.KoMeter);
-    Fill(meter, {0.08f, 0.08f, 0.1f, 0.8f}, FillMethod::None, FillOrigin::Bottom);
+    Fill(meter, t.FightLook.KoBackColor, FillMethod::None, FillOrigin::Bottom);
     // Each segment holds the running total, so the first is drawn above the second above the third.
     gc->ThirdHitFill =
         Fill(Full(world, "ThirdHitFill", meter), t.PerfectColor, FillMethod::Vertical, FillOrigin::Bottom);
@@ -158,10 +157,10 @@ void KnockOutMeter(World& world, SceneObject* aimUi, GameController* gc, const F
     gc->FirstHitFill =
         Fill(Full(world, "FirstHitFill", meter), t.NotBadColor, FillMethod::Vertical, FillOrigin::Bottom);
     SceneObject* stick = Box(world, "KOStick", meter, {{0.5f, 0.5f}, {0.0f, 0.0f}, t.KoStick.Size});
-    Fill(stick, {1, 1, 1, 1}, FillMethod::None, FillOrigin::Left);
+    Fill(stick, t.FightLook.KoStickColor, FillMethod::None, FillOrigin::Left);
     gc->StickTransform = &stick->GetTransform();
     gc->KOIconObj = Box(world, "KOIcon", meter, t.KoIcon);
-    Text(gc->KOIconObj, "KO", t.KoIcon.Size.y * 0.6f, {1.0f, 0.85f, 0.2f, 1.0f});
+    Text(gc->KOIconObj, "KO", t.KoIcon.Size.y * t.FightLook.KoIconTextShare, t.FightLook.KoIconColor);
     gc->DamageAmountText =
         Text(Box(world, "DamageAmountText", meter, t.DamageText), "0", t.DamageText.FontSize);
 }
@@ -218,9 +217,9 @@ void BuildFightScene(World& world, const FightSceneTuning& t) {
     shake->AddComponent<WorldCameraAnimController>()->CameraAnim = cameraAnimator;
 
     FighterController* player = Fighter(world, "PlayerFighter", t.Player, t.FighterModel, true,
-                                        t.Constitution, t.GoodColor, t.PerfectColor);
+                                        t.Constitution, t.FightLook, t.GoodColor, t.PerfectColor);
     FighterController* enemy = Fighter(world, "EnemyFighter", t.Enemy, t.FighterModel, false, t.Constitution,
-                                       t.GoodColor, t.PerfectColor);
+                                       t.FightLook, t.GoodColor, t.PerfectColor);
     enemy->CurrentAutomat = BuildAutomat(world, &enemy->Object(), t.Machine);
     BuildArena(world, t.Arena); // before the fight controller: its colourizer must hear the first Calm
 
@@ -245,8 +244,8 @@ void BuildFightScene(World& world, const FightSceneTuning& t) {
     fightCanvas->AddComponent<Canvas>()->SortOrder = 0;
     SceneObject* fightUi = Full(world, "FightUI", fightCanvas);
     gc->FightUICanvasGroup = fightUi->AddComponent<CanvasGroup>();
-    gc->PlayerHP = HealthBar(world, "PlayerHP", fightUi, t.PlayerHp, true);
-    gc->EnemyHP = HealthBar(world, "EnemyHP", fightUi, t.EnemyHp, false);
+    gc->PlayerHP = HealthBar(world, "PlayerHP", fightUi, t.PlayerHp, t.FightLook, true);
+    gc->EnemyHP = HealthBar(world, "EnemyHP", fightUi, t.EnemyHp, t.FightLook, false);
     for (int i = 0; i < t.GloveCount; ++i) {
         LayoutBox box = t.Gloves;
         box.Center.x += t.GloveStep * static_cast<float>(i);
@@ -263,7 +262,7 @@ void BuildFightScene(World& world, const FightSceneTuning& t) {
 
     SceneObject* timer = Box(world, "AimingTimer", fightCanvas, t.Timer);
     gc->TimerCanvasGroup = timer->AddComponent<CanvasGroup>();
-    gc->AimingTimerFilling = Fill(Full(world, "AimingTimerFill", timer), {1, 1, 1, 0.6f},
+    gc->AimingTimerFilling = Fill(Full(world, "AimingTimerFill", timer), t.FightLook.TimerFillColor,
                                   FillMethod::Horizontal, FillOrigin::Left);
     gc->AimingTimerText = Text(Full(world, "AimingTimerText", timer), "", t.Timer.FontSize);
 
@@ -281,7 +280,7 @@ void BuildFightScene(World& world, const FightSceneTuning& t) {
     gc->VictoryPhraseAnimator =
         Phrase(world, "VictoryPhrase", fightUi, t.Phrase, LocalizationKeys::Victory_phrase, t.PerfectColor);
     gc->DefeatPhraseAnimator = Phrase(world, "DefeatPhrase", fightUi, t.Phrase,
-                                      LocalizationKeys::Defeat_phrase, {0.95f, 0.3f, 0.25f, 1.0f});
+                                      LocalizationKeys::Defeat_phrase, t.FightLook.DefeatPhraseColor);
     gc->FlawVictoryPhraseAnimator = Phrase(world, "FlawVictoryPhrase", fightUi, t.Phrase,
                                            LocalizationKeys::KOVictory_phrase, t.PerfectColor);
 
@@ -321,7 +320,7 @@ void BuildFightScene(World& world, const FightSceneTuning& t) {
     // What happened to the player's files (set aside, repaired, not being saved), while it matters.
     SceneObject* notice = Box(world, "SaveNotice", before, t.SaveNotice);
     notice->AddComponent<SaveNotice>()->Label =
-        Text(notice, "", t.SaveNotice.FontSize, {1.0f, 0.8f, 0.3f, 1.0f});
+        Text(notice, "", t.SaveNotice.FontSize, t.FightLook.SaveNoticeColor);
     // Between fights (progression): the bridge that the fight hands its result to, with the enemy
     // icon, the window and the upgrade panel (below the mini-game menu, which opens over it).
     ProgressionBridge* progression = BuildProgression(world, *gc, *fightUi, *before, t.Progression, t.Icons);
@@ -337,7 +336,7 @@ void BuildFightScene(World& world, const FightSceneTuning& t) {
 }
 
 void RegisterScenes(World& world, const FightSceneTuning& tuning) {
-    world.RegisterScene(std::string(ToName(SceneNames::FirstScene)), 
+    world.RegisterScene(std::string(ToName(SceneNames::FirstScene)),
                         [&tuning](World& w) { BuildFirstScene(w, tuning); });
     world.RegisterScene(std::string(ToName(SceneNames::Game)),
                         [&tuning](World& w) { BuildFightScene(w, tuning); });

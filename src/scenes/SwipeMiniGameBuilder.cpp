@@ -56,8 +56,8 @@ SwipeMiniGame* BuildSwipeMiniGame(World& world, const FightSceneTuning& tuning, 
     // A dark plate under the prompt, so it reads on every floor colour of the levels.
     SceneObject* prompt = Centered(world, "SwipeToDodgePlate", root, l.PromptCenter, l.PlateSize);
     Paint(prompt, icons.SwipePlate, kRoundedRect);
-    Text(Centered(world, "SwipeToDodgeText", prompt, {0.0f, 0.0f}, l.TextSize), Term(LocalizationKeys::SwipeToDodge),
-         l.PromptFontSize, icons.SwipeText);
+    Text(Centered(world, "SwipeToDodgeText", prompt, {0.0f, 0.0f}, l.TextSize),
+         Term(LocalizationKeys::SwipeToDodge), l.PromptFontSize, icons.SwipeText);
 
     auto* swipe = root->AddComponent<SwipeMiniGame>();
     swipe->ClickCatcher = layer.Catcher;
