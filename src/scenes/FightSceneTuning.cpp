@@ -199,6 +199,10 @@ std::string FightSceneTuning::Load(const std::string& path, FightSceneTuning& ou
     if (std::string error = FightLayout::Load("scenes/fight_layout.json", t.FightLook); !error.empty()) {
         return error;
     }
+    if (std::string error = DiagnosticsLayout::Load("scenes/diagnostics_layout.json", t.Diagnostics);
+        !error.empty()) {
+        return error;
+    }
     if (std::string error = CircleLayout::Load("minigames/circle_layout.json", t.Circle); !error.empty()) {
         return error;
     }

@@ -13,6 +13,7 @@
 #include "scenes/ArenaTuning.h"
 #include "scenes/AutomatTuning.h"
 #include "scenes/CircleLayout.h"
+#include "scenes/DiagnosticsLayout.h"
 #include "scenes/FeedbackTuning.h"
 #include "scenes/FightLayout.h"
 #include "scenes/LayoutBox.h"
@@ -105,6 +106,8 @@ struct FightSceneTuning {
     // The colours of the fight scene's own parts and where the hit sparks start, from
     // assets/scenes/fight_layout.json.
     FightLayout FightLook;
+    // The developer overlays' look, from assets/scenes/diagnostics_layout.json.
+    DiagnosticsLayout Diagnostics;
     // The hold mini-games' look, from assets/minigames/circle_layout.json.
     CircleLayout Circle;
     // Left-to-right: one record per difficulty level, from assets/minigames/leftright_difficulty.json.

@@ -330,7 +330,7 @@ void BuildFightScene(World& world, const FightSceneTuning& t) {
         gc->TapToPlayGroup;
     // Last on the waiting screen, so the open menu's backdrop covers the settings button too.
     BuildMiniGameMenu(world, *before, *gc, t.GridToggle, t.Menu);
-    BuildDiagnosticsOverlays(world);
+    BuildDiagnosticsOverlays(world, t.Diagnostics);
     t.Feedback.ApplyParticles(world);
     BuildHitNumbers(world, *fightCanvas, *gc, t.Feedback);
 }
