@@ -16,9 +16,6 @@ namespace ringside {
 namespace {
 using namespace ui;
 
-// The start point is drawn as the slingshot's grip.
-constexpr Vector2 kGripSize{120.0f, 120.0f};
-
 SceneObject* Point(World& world, const std::string& name, SceneObject* parent, Vector2 at, Vector2 size) {
     SceneObject* o = Centered(world, name, parent, {0.0f, 0.0f}, size);
     o->GetTransform().LocalPosition = {at.x, at.y, 0.0f};
@@ -38,9 +35,9 @@ ParabolaAimMiniGame* BuildParabolaAimMiniGame(World& world, const FightSceneTuni
 
     // One space for the aim, the control points and the dots, so distances between them compare.
     SceneObject* space = Point(world, "ParabolaSpace", root, {0.0f, 0.0f}, {0.0f, 0.0f});
-    SceneObject* start = Point(world, "ParabolaStartPoint", space, s.StartPoint, kGripSize);
-    Paint(start, WithAlpha(tuning.NotBadColor, 0.35f), kCircle);
-    SceneObject* mid = Point(world, "ParabolaMidPoint", space, {0.0f, -370.0f}, {0.0f, 0.0f});
+    SceneObject* start = Point(world, "ParabolaStartPoint", space, s.StartPoint, s.GripSize);
+    Paint(start, WithAlpha(tuning.NotBadColor, s.GripAlpha), kCircle);
+    SceneObject* mid = Point(world, "ParabolaMidPoint", space, s.MidPoint, {0.0f, 0.0f});
     SceneObject* tip = Point(world, "ParabolaFinalPoint", space, {0.0f, 0.0f}, {0.0f, 0.0f});
 
     auto* slingshot = root->AddComponent<ParabolaAimMiniGame>();
@@ -58,7 +55,7 @@ ParabolaAimMiniGame* BuildParabolaAimMiniGame(World& world, const FightSceneTuni
     SceneObject* aim = Point(world, "ParabolaAim", space, {0.0f, 0.5f * (s.LeftTopMax.y + s.RightBotMax.y)},
                              {diameter, diameter});
     Image* underImage =
-        Paint(Full(world, "ParabolaAimUnder", aim), WithAlpha(tuning.NotBadColor, 0.3f), kCircle);
+        Paint(Full(world, "ParabolaAimUnder", aim), WithAlpha(tuning.NotBadColor, s.AimUnderAlpha), kCircle);
     SceneObject* pulse = Full(world, "ParabolaAimPulse", aim);
     Image* aimImage = Paint(pulse, tuning.NotBadColor, "AimRing");
     TextLabel* label =

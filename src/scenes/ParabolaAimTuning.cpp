@@ -31,6 +31,14 @@ float Positive(AssetFile& f, const std::string& key) {
     }
     return value;
 }
+
+float Alpha(AssetFile& f, const std::string& key) {
+    const float value = f.Number(key);
+    if (f.Ok() && !(value >= 0.0f && value <= 1.0f)) {
+        f.Fail(key, "an alpha from 0 to 1");
+    }
+    return value;
+}
 } // namespace
 
 Vector2 ParabolaAimTuning::FirstDotReachX() const {
@@ -68,6 +76,13 @@ std::string ParabolaAimTuning::Load(const std::string& path, ParabolaAimTuning& 
     t.CatcherTopInset = f.Number("layout.catcherTopInset");
     t.DotSize = Positive(f, "layout.dotSize");
     t.AimLabelSize = Positive(f, "layout.aimLabelSize");
+    t.GripSize = f.Vec2("layout.gripSize");
+    if (f.Ok() && !(t.GripSize.x > 0.0f && t.GripSize.y > 0.0f)) {
+        f.Fail("layout.gripSize", "a width and a height above 0");
+    }
+    t.GripAlpha = Alpha(f, "layout.gripAlpha");
+    t.MidPoint = f.Vec2("layout.midPoint");
+    t.AimUnderAlpha = Alpha(f, "layout.aimUnderAlpha");
     if (f.Ok()) {
         // An aim that wanders where no drag can bring the first dot could never be hit.
         const Vector2 x = t.FirstDotReachX();

@@ -25,6 +25,13 @@ struct ParabolaAimTuning {
     float CatcherTopInset = 200.0f;
     float DotSize = 80.0f; // a dot's drawn size at scale 1
     float AimLabelSize = 44.0f;
+    // The start point is drawn as the slingshot's grip: a disc this big, in the grade colour at this alpha.
+    Vector2 GripSize{120.0f, 120.0f};
+    float GripAlpha = 0.35f;
+    // Where the curve's middle control point rests until the first drag moves it.
+    Vector2 MidPoint{0.0f, -370.0f};
+    // Alpha over the grade colour of the disc under the aim that shows its catch area.
+    float AimUnderAlpha = 0.3f;
 
     // Where the first dot can be brought by some drag: [min, max] per axis.
     Vector2 FirstDotReachX() const;

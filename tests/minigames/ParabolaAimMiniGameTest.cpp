@@ -3,6 +3,7 @@
 #include "platform/engine/InputSurface.h"
 #include "scenes/ParabolaAimTuning.h"
 #include "support/AimFight.h"
+#include "support/EditedAsset.h"
 #include "support/GameRun.h"
 
 #include <gtest/gtest.h>
@@ -201,6 +202,28 @@ TEST(ParabolaAimTuning, WanderRectangleOutOfTheFirstDotsReachIsRefusedNamingTheC
     EXPECT_NE(error.find(path), std::string::npos) << error;
     EXPECT_NE(error.find("leftTopMax"), std::string::npos) << error;
     EXPECT_NE(error.find("the first dot can reach"), std::string::npos) << error;
+}
+
+TEST(ParabolaAimTuning, ABrokenOrMissingLayoutValueIsNamedWithItsFileAndKeyAndNothingIsKept) {
+    EditedAsset asset("minigames/slingshot.json");
+    const struct {
+        std::string From, To, Key;
+    } cases[] = {
+        {R"("gripSize": [120, 120])", R"("gripSize": [0, 120])", "layout.gripSize"},
+        {R"("gripAlpha": 0.35)", R"("gripAlpha": 1.5)", "layout.gripAlpha"},
+        {R"("midPoint": [0, -370])", R"("midPoint": [0])", "layout.midPoint"},
+        {R"("aimUnderAlpha": 0.3)", R"("aimUnder": 0.3)", "layout.aimUnderAlpha"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = asset.With(c.From, c.To);
+        ASSERT_FALSE(path.empty()) << c.From;
+        ParabolaAimTuning t;
+        t.CatcherTopInset = -1.0f;
+        const std::string error = ParabolaAimTuning::Load(path, t);
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+        EXPECT_NE(error.find(c.Key), std::string::npos) << "want " << c.Key << " in: " << error;
+        EXPECT_EQ(t.CatcherTopInset, -1.0f) << "a failed load leaves the caller's values as they were";
+    }
 }
 
 } // namespace
