@@ -45,10 +45,13 @@ std::string SlowMoDodgeTuning::Load(const std::string& path, SlowMoDodgeTuning& 
     t.CatcherTopInset = f.Number("layout.catcherTopInset");
     t.BarCenter = f.Vec2("layout.bar.center");
     t.BarSize = f.Vec2("layout.bar.size");
+    t.BarColor = f.Colour("layout.bar.color");
     t.TravelHalf = Positive(f, "layout.travelHalf");
     t.StickSize = f.Vec2("layout.stick.size");
+    t.StickColor = f.Colour("layout.stick.color");
     t.TimeBarCenter = f.Vec2("layout.timeBar.center");
     t.TimeBarSize = f.Vec2("layout.timeBar.size");
+    t.TimeBarColor = f.Colour("layout.timeBar.color");
     t.TextCenter = f.Vec2("layout.text.center");
     t.TextSize = f.Vec2("layout.text.size");
     t.TextFontSize = Positive(f, "layout.text.fontSize");

@@ -7,7 +7,8 @@
 namespace ringside {
 
 // The slow-motion dodge overlay's fixed values and layout, from assets/minigames/slowmo_dodge.json.
-// Layout boxes are in the 1080 x 1920 reference layout, centred on the screen's centre.
+// Layout boxes are in the 1080 x 1920 reference layout, centred on the screen's centre; the dodge
+// zone is drawn in the grade colour for perfect.
 struct SlowMoDodgeTuning {
     int DodgeFlag = 0; // the dodge flag that selects it; no dodge list entry stands behind it
     Vector2 ZoneCentreRange{0.2f, 0.8f};
@@ -18,9 +19,13 @@ struct SlowMoDodgeTuning {
 
     float CatcherTopInset = 200.0f;
     Vector2 BarCenter, BarSize;
+    Color BarColor;
     float TravelHalf = 420.0f; // the stick's local x runs from -TravelHalf to +TravelHalf
     Vector2 StickSize;
+    Color StickColor;
+    // The time bar's plate; its fill is the grade colour for good.
     Vector2 TimeBarCenter, TimeBarSize;
+    Color TimeBarColor;
     Vector2 TextCenter, TextSize;
     float TextFontSize = 72.0f;
 

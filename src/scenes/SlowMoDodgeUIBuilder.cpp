@@ -34,16 +34,16 @@ SlowMoDodgeUI* BuildSlowMoDodgeUI(World& world, const FightSceneTuning& tuning, 
     SceneObject* root = layer.Root;
 
     SceneObject* bar =
-        Plate(world, "SlowMoDodgeBar", root, t.BarCenter, t.BarSize, {0.1f, 0.1f, 0.14f, 0.85f});
+        Plate(world, "SlowMoDodgeBar", root, t.BarCenter, t.BarSize, t.BarColor);
     // At x scale 1 the zone picture spans exactly the stick positions that dodge.
     const float zoneWidth = 2.0f * t.ZoneHalfWidthPerScale * 2.0f * t.TravelHalf;
     SceneObject* zone =
         Plate(world, "SlowMoDodgeWinZone", bar, {0.0f, 0.0f}, {zoneWidth, t.BarSize.y}, tuning.PerfectColor);
     SceneObject* stick =
-        Plate(world, "SlowMoDodgeStick", bar, {0.0f, 0.0f}, t.StickSize, {1.0f, 1.0f, 1.0f, 1.0f});
+        Plate(world, "SlowMoDodgeStick", bar, {0.0f, 0.0f}, t.StickSize, t.StickColor);
 
     SceneObject* timeBar =
-        Plate(world, "SlowMoDodgeTimeBar", root, t.TimeBarCenter, t.TimeBarSize, {0.1f, 0.1f, 0.14f, 0.85f});
+        Plate(world, "SlowMoDodgeTimeBar", root, t.TimeBarCenter, t.TimeBarSize, t.TimeBarColor);
     Image* fill = Fill(Full(world, "SlowMoDodgeTimeFill", timeBar), tuning.GoodColor, FillMethod::Horizontal,
                        FillOrigin::Left);
 
