@@ -65,6 +65,10 @@ std::string FeedbackTuning::Load(const std::string& path, FeedbackTuning& out) {
     if (f.Ok() && !(t.HitNumberSize > 0.0f)) {
         f.Fail("hitNumbers.fontSize", "a size above 0");
     }
+    t.HitNumberBoxPerSize = f.Vec2("hitNumbers.boxPerFontSize");
+    if (f.Ok() && !(t.HitNumberBoxPerSize.x > 0.0f && t.HitNumberBoxPerSize.y > 0.0f)) {
+        f.Fail("hitNumbers.boxPerFontSize", "a width and a height above 0, in type sizes");
+    }
     t.HitNumberOnEnemy = f.Colour("hitNumbers.onEnemy");
     t.HitNumberOnPlayer = f.Colour("hitNumbers.onPlayer");
     t.HitNumberLift = f.Vec3("hitNumbers.lift");

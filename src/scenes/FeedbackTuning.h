@@ -30,6 +30,7 @@ struct ParticleStyle {
 struct FeedbackTuning {
     std::vector<std::pair<std::string, ParticleStyle>> Systems; // object name, style
     float HitNumberSize = 110.0f;                               // interface units
+    Vector2 HitNumberBoxPerSize{4.0f, 1.4f}; // a number's box, in type sizes: room for its digits
     Color HitNumberOnEnemy, HitNumberOnPlayer;
     Vector3 HitNumberLift{0.0f, 0.45f, 0.0f};         // metres above the chest
     Vector3 HitNumberMachineLift{0.0f, -0.1f, 0.0f}; // metres from the machine's bag

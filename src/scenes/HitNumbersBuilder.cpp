@@ -45,8 +45,8 @@ TextLabel* CentredText(World& world, const char* name, SceneObject* parent, floa
 void BuildHitNumbers(World& world, SceneObject& fightCanvas, GameController& gc,
                      const FeedbackTuning& tuning) {
     SceneObject* root = world.CreateTemplate("HitNumber");
-    root->AddComponent<RectTransform>()->SetCentered(
-        {0.5f, 0.5f}, {}, {tuning.HitNumberSize * 4.0f, tuning.HitNumberSize * 1.4f});
+    const Vector2 box = tuning.HitNumberBoxPerSize * tuning.HitNumberSize;
+    root->AddComponent<RectTransform>()->SetCentered({0.5f, 0.5f}, {}, box);
     root->AddComponent<CanvasGroup>();
     auto* number = root->AddComponent<NumbersDin>();
     number->CurAnimator = root->AddComponent<Animator>();
