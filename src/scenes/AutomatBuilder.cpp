@@ -80,9 +80,9 @@ AutomatScript* BuildAutomat(World& world, SceneObject* enemyRoot, const AutomatT
           t.BagColor);
     // A pale band round the middle: the target the punches aim at, and it shows the bag turning.
     Shape(Part(world, "AutomatBagBand", bag, {}), PrimitiveShape::Cylinder,
-          {across * 1.04f, t.BagHeight * 0.14f, across * 1.04f}, t.BandColor);
+          {across * t.BandWidth, t.BagHeight * t.BandHeight, across * t.BandWidth}, t.BandColor);
     Shape(Part(world, "AutomatBagStrap", bag, {0.0f, top + t.Strap * 0.5f, 0.0f}), PrimitiveShape::Cylinder,
-          {0.05f, t.Strap + 0.02f, 0.05f}, t.StrapColor);
+          {t.StrapThickness, t.Strap + t.StrapOverlap, t.StrapThickness}, t.StrapColor);
     automat->AddForceRigidBody = body;
 
     // The display head: what the power test scored on the left, the record on the right.
@@ -103,7 +103,7 @@ AutomatScript* BuildAutomat(World& world, SceneObject* enemyRoot, const AutomatT
         *sprites[i] =
             Shape(Part(world, std::string("Automat") + names[i] + "Sprite", carrier,
                        {0.0f, t.BarHeight * 0.5f, 0.0f}),
-                  PrimitiveShape::Box, {t.BarSize.x, t.BarHeight, t.BarSize.y}, {1.0f, 1.0f, 1.0f, 1.0f});
+                  PrimitiveShape::Box, {t.BarSize.x, t.BarHeight, t.BarSize.y}, t.BarColor);
     }
     return automat;
 }

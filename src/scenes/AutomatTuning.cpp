@@ -75,6 +75,16 @@ std::string AutomatTuning::Load(const std::string& path, AutomatTuning& out) {
     t.BagColor = f.Colour("bag.color");
     t.BandColor = f.Colour("bag.bandColor");
     t.StrapColor = f.Colour("bag.strapColor");
+    t.BandWidth = f.Number("bag.bandWidth");
+    Positive(f, "bag.bandWidth", t.BandWidth);
+    t.BandHeight = f.Number("bag.bandHeight");
+    Positive(f, "bag.bandHeight", t.BandHeight);
+    t.StrapThickness = f.Number("bag.strapThickness");
+    Positive(f, "bag.strapThickness", t.StrapThickness);
+    t.StrapOverlap = f.Number("bag.strapOverlap");
+    if (f.Ok() && t.StrapOverlap < 0.0f) {
+        f.Fail("bag.strapOverlap", "an overlap of 0 or more");
+    }
     t.ForcePower = f.Vec3("bag.forcePower");
 
     t.FirstBar = f.Vec3("bars.first");
@@ -85,6 +95,7 @@ std::string AutomatTuning::Load(const std::string& path, AutomatTuning& out) {
     if (f.Ok() && !(t.BarSize.x > 0.0f && t.BarSize.y > 0.0f)) {
         f.Fail("bars.size", "a positive width and depth");
     }
+    t.BarColor = f.Colour("bars.color");
 
     t.PowerTest = LabelAt(f, "labels.powerTest");
     t.TopRecord = LabelAt(f, "labels.topRecord");

@@ -33,11 +33,16 @@ struct AutomatTuning {
     float BagMass = 8.0f, BagRadius = 0.16f, BagHeight = 0.6f, Strap = 0.04f, BagDamping = 0.3f;
     float SwingLimit = 40.0f;
     Color BagColor, BandColor, StrapColor;
+    // The band round the bag's middle: its width in bag diameters and its height in bag heights.
+    float BandWidth = 1.04f, BandHeight = 0.14f;
+    // The strap's drawn thickness, and how far it reaches into the bag and the hook so no gap shows.
+    float StrapThickness = 0.05f, StrapOverlap = 0.02f;
     Vector3 ForcePower; // newtons in world axes: the push of one blow
 
     Vector3 FirstBar, BarStep; // foot of the first bar and the step to the next
     float BarHeight = 0.8f;    // of a full bar
     Vector2 BarSize;           // width and depth
+    Color BarColor;
 
     Label PowerTest, TopRecord, Current, Record;
 

@@ -32,6 +32,9 @@ TEST(AutomatTuning, ABrokenValueIsNamedWithItsFileAndKeyAndNothingIsKept) {
         {R"("height": 0.6)", R"("height": 0.2)", "bag.height"},
         {R"("mass": 8)", R"("mass": -8)", "bag.mass"},
         {R"("size": [0.07, 0.01])", R"("size": [0.07])", "bars.size"},
+        {R"("bandWidth": 1.04)", R"("bandWidth": 0)", "bag.bandWidth"},
+        {R"("strapThickness": 0.05)", R"("strapThick": 0.05)", "bag.strapThickness"},
+        {R"("color": [1.0, 1.0, 1.0, 1.0] })", R"("color": [1.0, 1.0] })", "bars.color"},
         {R"("record": {)", R"("recorded": {)", "labels.record"},
     };
     const auto dir =
