@@ -6,14 +6,6 @@
 namespace ringside {
 namespace {
 
-float Positive(AssetFile& f, const std::string& key) {
-    const float value = f.Number(key);
-    if (f.Ok() && !(value > 0.0f)) {
-        f.Fail(key, "a number above 0");
-    }
-    return value;
-}
-
 Vector2 Size(AssetFile& f, const std::string& key) {
     const Vector2 size = f.Vec2(key);
     if (f.Ok() && !(size.x > 0.0f && size.y > 0.0f)) {
@@ -78,14 +70,14 @@ std::string MiniGameMenuTuning::Load(const std::string& path, MiniGameMenuTuning
     t.OwnNoteTerm = f.Text("terms.ownNote");
     t.NoneNoteTerm = f.Text("terms.noneNote");
     t.PanelCenter = f.Vec2("layout.panel.center");
-    t.PanelWidth = Positive(f, "layout.panel.width");
+    t.PanelWidth = f.PositiveNumber("layout.panel.width");
     t.Padding = f.Number("layout.panel.padding");
     t.BlockGap = f.Number("layout.panel.blockGap");
-    t.TitleHeight = Positive(f, "layout.title.height");
-    t.TitleFontSize = Positive(f, "layout.title.fontSize");
-    t.CloseSize = Positive(f, "layout.close.size");
-    t.SectionHeight = Positive(f, "layout.section.height");
-    t.SectionFontSize = Positive(f, "layout.section.fontSize");
+    t.TitleHeight = f.PositiveNumber("layout.title.height");
+    t.TitleFontSize = f.PositiveNumber("layout.title.fontSize");
+    t.CloseSize = f.PositiveNumber("layout.close.size");
+    t.SectionHeight = f.PositiveNumber("layout.section.height");
+    t.SectionFontSize = f.PositiveNumber("layout.section.fontSize");
     t.SectionGap = f.Number("layout.section.gap");
     const std::size_t columns = f.Count("layout.columns");
     for (std::size_t i = 0; i < columns; ++i) {
@@ -96,24 +88,24 @@ std::string MiniGameMenuTuning::Load(const std::string& path, MiniGameMenuTuning
     }
     t.GameButtonSize = Size(f, "layout.gameButton.size");
     t.GameRowGap = f.Number("layout.gameButton.rowGap");
-    t.IconSize = Positive(f, "layout.gameButton.iconSize");
+    t.IconSize = f.PositiveNumber("layout.gameButton.iconSize");
     t.IconY = f.Number("layout.gameButton.iconY");
     t.NameY = f.Number("layout.gameButton.nameY");
-    t.NameFontSize = Positive(f, "layout.gameButton.fontSize");
+    t.NameFontSize = f.PositiveNumber("layout.gameButton.fontSize");
     t.TagY = f.Number("layout.gameButton.tagY");
-    t.TagFontSize = Positive(f, "layout.gameButton.tagFontSize");
+    t.TagFontSize = f.PositiveNumber("layout.gameButton.tagFontSize");
     t.LevelButtonSize = Size(f, "layout.levelButton.size");
     t.LevelRowGap = f.Number("layout.levelButton.rowGap");
-    t.LevelFontSize = Positive(f, "layout.levelButton.fontSize");
-    t.NoteHeight = Positive(f, "layout.note.height");
-    t.NoteFontSize = Positive(f, "layout.note.fontSize");
+    t.LevelFontSize = f.PositiveNumber("layout.levelButton.fontSize");
+    t.NoteHeight = f.PositiveNumber("layout.note.height");
+    t.NoteFontSize = f.PositiveNumber("layout.note.fontSize");
     t.RimWidth = f.Number("layout.rimWidth");
     t.GreyedAlpha = f.Number("greyedAlpha");
     if (f.Ok() && !(t.GreyedAlpha >= 0.0f && t.GreyedAlpha < 1.0f)) {
         f.Fail("greyedAlpha", "an alpha from 0 to below 1");
     }
     t.BackdropColor = f.Colour("colours.backdrop");
-    t.BackdropOverscan = Positive(f, "layout.backdropOverscan");
+    t.BackdropOverscan = f.PositiveNumber("layout.backdropOverscan");
     t.PanelColor = f.Colour("colours.panel");
     t.FaceColor = f.Colour("colours.face");
     t.RimColor = f.Colour("colours.rim");

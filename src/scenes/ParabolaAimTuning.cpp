@@ -24,14 +24,6 @@ Vector2 Reach(const ParabolaAimTuning& t, bool horizontal) {
     return reach;
 }
 
-float Positive(AssetFile& f, const std::string& key) {
-    const float value = f.Number(key);
-    if (f.Ok() && !(value > 0.0f)) {
-        f.Fail(key, "a number above 0");
-    }
-    return value;
-}
-
 float Alpha(AssetFile& f, const std::string& key) {
     const float value = f.Number(key);
     if (f.Ok() && !(value >= 0.0f && value <= 1.0f)) {
@@ -55,16 +47,16 @@ std::string ParabolaAimTuning::Load(const std::string& path, ParabolaAimTuning& 
         return f.Error();
     }
     ParabolaAimTuning t;
-    t.CameraHalfHeight = Positive(f, "cameraHalfHeight");
+    t.CameraHalfHeight = f.PositiveNumber("cameraHalfHeight");
     t.LeftTopMax = f.Vec2("leftTopMax");
     t.RightBotMax = f.Vec2("rightBotMax");
-    t.MaxStepLength = Positive(f, "maxStepLength");
+    t.MaxStepLength = f.PositiveNumber("maxStepLength");
     t.PerfectBot = f.Number("perfectBot");
     t.GoodBot = f.Number("goodBot");
     if (f.Ok() && !(t.GoodBot >= 0.0f && t.GoodBot <= t.PerfectBot && t.PerfectBot <= 1.0f)) {
         f.Fail("perfectBot", "0 <= goodBot <= perfectBot <= 1");
     }
-    t.CircleRadius = Positive(f, "circleRadius");
+    t.CircleRadius = f.PositiveNumber("circleRadius");
     t.StartPoint = f.Vec2("startPoint");
     t.DotCount = f.Integer("dotCount");
     if (f.Ok() && !(t.DotCount >= 1 && t.DotCount <= 64)) {
@@ -74,8 +66,8 @@ std::string ParabolaAimTuning::Load(const std::string& path, ParabolaAimTuning& 
     t.FinalPosBorderVecY = f.Vec2("finalPosBorderVecY");
     t.LeftMidPosBorder = f.Number("leftMidPosBorder");
     t.CatcherTopInset = f.Number("layout.catcherTopInset");
-    t.DotSize = Positive(f, "layout.dotSize");
-    t.AimLabelSize = Positive(f, "layout.aimLabelSize");
+    t.DotSize = f.PositiveNumber("layout.dotSize");
+    t.AimLabelSize = f.PositiveNumber("layout.aimLabelSize");
     t.GripSize = f.Vec2("layout.gripSize");
     if (f.Ok() && !(t.GripSize.x > 0.0f && t.GripSize.y > 0.0f)) {
         f.Fail("layout.gripSize", "a width and a height above 0");

@@ -3,17 +3,6 @@
 #include "platform/engine/AssetFile.h"
 
 namespace ringside {
-namespace {
-
-float Positive(AssetFile& f, const std::string& key) {
-    const float value = f.Number(key);
-    if (f.Ok() && !(value > 0.0f)) {
-        f.Fail(key, "a number above 0");
-    }
-    return value;
-}
-
-} // namespace
 
 std::string ProgressionLayout::Load(const std::string& path, ProgressionLayout& out) {
     AssetFile f = AssetFile::Load(path);
@@ -36,7 +25,7 @@ std::string ProgressionLayout::Load(const std::string& path, ProgressionLayout& 
     t.AdShadow = f.Colour("colors.adShadow");
     t.AdFaceOff = f.Colour("colors.adFaceOff");
     t.AdShadowOff = f.Colour("colors.adShadowOff");
-    t.ButtonFontSize = Positive(f, "button.fontSize");
+    t.ButtonFontSize = f.PositiveNumber("button.fontSize");
     t.ButtonShadowDrop = f.Number("button.shadowDrop");
 
     t.EnemyIcon = LayoutBox::Read(f, "fight.enemyIcon");
@@ -59,7 +48,7 @@ std::string ProgressionLayout::Load(const std::string& path, ProgressionLayout& 
     t.UpgradeArrow = LayoutBox::Read(f, "upgrade.arrow");
     t.UpgradeName = LayoutBox::Read(f, "upgrade.name", true);
     t.UpgradeUnderCost = LayoutBox::Read(f, "upgrade.underCost");
-    t.UpgradePriceFontSize = Positive(f, "upgrade.priceFontSize");
+    t.UpgradePriceFontSize = f.PositiveNumber("upgrade.priceFontSize");
     t.UpgradeIconInset = f.Number("upgrade.iconInset");
     t.UpgradeArrowInset = f.Number("upgrade.arrowInset");
     t.UpgradeAdName = LayoutBox::Read(f, "upgrade.adName", true);
@@ -74,7 +63,7 @@ std::string ProgressionLayout::Load(const std::string& path, ProgressionLayout& 
     t.TextDisabled = f.Colour("upgrade.colors.textDisabled");
 
     t.NumberSize = f.Vec2("floatingNumber.size");
-    t.NumberFontSize = Positive(f, "floatingNumber.fontSize");
+    t.NumberFontSize = f.PositiveNumber("floatingNumber.fontSize");
 
     t.CardSize = f.Vec2("window.cardSize");
     t.CardShadowOffset = f.Vec2("window.cardShadowOffset");

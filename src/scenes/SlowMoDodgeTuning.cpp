@@ -12,13 +12,6 @@ Vector2 Range(AssetFile& f, const std::string& key, float least) {
     return range;
 }
 
-float Positive(AssetFile& f, const std::string& key) {
-    const float value = f.Number(key);
-    if (f.Ok() && !(value > 0.0f)) {
-        f.Fail(key, "a number above 0");
-    }
-    return value;
-}
 } // namespace
 
 std::string SlowMoDodgeTuning::Load(const std::string& path, SlowMoDodgeTuning& out) {
@@ -36,17 +29,17 @@ std::string SlowMoDodgeTuning::Load(const std::string& path, SlowMoDodgeTuning& 
         f.Fail("zoneCentreRange", "zone centres inside [0, 1]");
     }
     t.ZoneScaleRange = Range(f, "zoneScaleRange", 0.0f);
-    t.ZoneHalfWidthPerScale = Positive(f, "zoneHalfWidthPerScale");
+    t.ZoneHalfWidthPerScale = f.PositiveNumber("zoneHalfWidthPerScale");
     t.StickSpeedRange = Range(f, "stickSpeedRange", 0.0f);
     if (f.Ok() && t.StickSpeedRange.x <= 0.0f) {
         f.Fail("stickSpeedRange", "sweep durations above 0 seconds");
     }
-    t.TimeBarSeconds = Positive(f, "timeBarSeconds");
+    t.TimeBarSeconds = f.PositiveNumber("timeBarSeconds");
     t.CatcherTopInset = f.Number("layout.catcherTopInset");
     t.BarCenter = f.Vec2("layout.bar.center");
     t.BarSize = f.Vec2("layout.bar.size");
     t.BarColor = f.Colour("layout.bar.color");
-    t.TravelHalf = Positive(f, "layout.travelHalf");
+    t.TravelHalf = f.PositiveNumber("layout.travelHalf");
     t.StickSize = f.Vec2("layout.stick.size");
     t.StickColor = f.Colour("layout.stick.color");
     t.TimeBarCenter = f.Vec2("layout.timeBar.center");
@@ -54,7 +47,7 @@ std::string SlowMoDodgeTuning::Load(const std::string& path, SlowMoDodgeTuning& 
     t.TimeBarColor = f.Colour("layout.timeBar.color");
     t.TextCenter = f.Vec2("layout.text.center");
     t.TextSize = f.Vec2("layout.text.size");
-    t.TextFontSize = Positive(f, "layout.text.fontSize");
+    t.TextFontSize = f.PositiveNumber("layout.text.fontSize");
     if (!f.Ok()) {
         return f.Error();
     }

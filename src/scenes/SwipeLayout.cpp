@@ -3,17 +3,6 @@
 #include "platform/engine/AssetFile.h"
 
 namespace ringside {
-namespace {
-
-float Positive(AssetFile& f, const std::string& key) {
-    const float value = f.Number(key);
-    if (f.Ok() && !(value > 0.0f)) {
-        f.Fail(key, "a number above 0");
-    }
-    return value;
-}
-
-} // namespace
 
 std::string SwipeLayout::Load(const std::string& path, SwipeLayout& out) {
     AssetFile f = AssetFile::Load(path);
@@ -28,10 +17,10 @@ std::string SwipeLayout::Load(const std::string& path, SwipeLayout& out) {
     t.PromptCenter = f.Vec2("prompt.center");
     t.PlateSize = f.Vec2("prompt.plateSize");
     t.TextSize = f.Vec2("prompt.textSize");
-    t.PromptFontSize = Positive(f, "prompt.fontSize");
+    t.PromptFontSize = f.PositiveNumber("prompt.fontSize");
     // Swipe lengths are measured in these units, so a zero or negative height would make every swipe
     // endless or backwards.
-    t.CameraHalfHeight = Positive(f, "cameraHalfHeight");
+    t.CameraHalfHeight = f.PositiveNumber("cameraHalfHeight");
     if (!f.Ok()) {
         return f.Error();
     }

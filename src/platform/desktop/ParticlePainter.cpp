@@ -1,6 +1,7 @@
 #include "platform/desktop/ParticlePainter.h"
 
 #include "platform/desktop/GlApi.h"
+#include "platform/desktop/ShaderProgram.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/World.h"
 
@@ -35,21 +36,6 @@ void main() {
 }
 )";
 
-GLuint CompileShader(GLenum type, const std::string& source, std::string& error) {
-    const GLuint shader = glCreateShader(type);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        error = std::string("particle shader compile failed: ") + log;
-    }
-    return shader;
-}
-
 glm::vec4 ToVec(const Color& c) {
     return {c.r, c.g, c.b, c.a};
 }
@@ -66,27 +52,10 @@ ParticlePainter::~ParticlePainter() {
 }
 
 std::string ParticlePainter::Init(bool gles) {
-    const std::string header = gles ? "#version 300 es\nprecision mediump float;\n" : "#version 330 core\n";
-    std::string error;
-    const GLuint vs = CompileShader(GL_VERTEX_SHADER, header + kVertex, error);
-    const GLuint fs = CompileShader(GL_FRAGMENT_SHADER, header + kFragment, error);
+    const std::string header = ShaderHeader(gles);
+    std::string error = BuildShaderProgram(header, kVertex, kFragment, "particle shader", program_);
     if (!error.empty()) {
-        glDeleteShader(vs);
-        glDeleteShader(fs);
         return error;
-    }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        char log[1024] = {};
-        glGetProgramInfoLog(program_, sizeof log, nullptr, log);
-        return std::string("particle shader link failed: ") + log;
     }
     viewProj_ = glGetUniformLocation(program_, "uViewProj");
 

@@ -1,6 +1,7 @@
 #include "platform/desktop/SceneLabelPainter.h"
 
 #include "platform/desktop/GlApi.h"
+#include "platform/desktop/ShaderProgram.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,21 +38,6 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, const std::string& source, std::string& error) {
-    const GLuint shader = glCreateShader(type);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        error = std::string("scene text shader compile failed: ") + log;
-    }
-    return shader;
-}
-
 // The largest baked face: scene text is seen large on the record camera and shrinks with distance.
 const ImFont* LargestFont() {
     const ImFontAtlas* atlas = ImGui::GetIO().Fonts;
@@ -76,26 +62,9 @@ SceneLabelPainter::~SceneLabelPainter() {
 }
 
 std::string SceneLabelPainter::Init(const std::string& header) {
-    std::string error;
-    const GLuint vs = Compile(GL_VERTEX_SHADER, header + kVertex, error);
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, header + kFragment, error);
-    if (!error.empty()) {
-        glDeleteShader(vs);
-        glDeleteShader(fs);
+    if (std::string error = BuildShaderProgram(header, kVertex, kFragment, "scene text shader", program_);
+        !error.empty()) {
         return error;
-    }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        char log[1024] = {};
-        glGetProgramInfoLog(program_, sizeof log, nullptr, log);
-        return std::string("scene text shader link failed: ") + log;
     }
     viewProj_ = glGetUniformLocation(program_, "uViewProj");
     atlas_ = glGetUniformLocation(program_, "uAtlas");

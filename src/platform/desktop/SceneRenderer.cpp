@@ -2,6 +2,7 @@
 
 #include "platform/desktop/GlApi.h"
 #include "platform/desktop/MeshBuilder.h"
+#include "platform/desktop/ShaderProgram.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Material.h"
 #include "platform/engine/ParticleSystem.h"
@@ -129,21 +130,6 @@ void main() {
     gl_Position = uViewProj * world;
 }
 )";
-
-std::uint32_t Compile(GLenum type, const std::string& source, std::string& error) {
-    const GLuint shader = glCreateShader(type);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        error = std::string("shader compile failed: ") + log;
-    }
-    return shader;
-}
 
 glm::mat4 Place(glm::vec3 position, glm::vec3 scale) {
     return glm::scale(glm::translate(glm::mat4(1.0f), position), scale);
@@ -356,28 +342,11 @@ void SceneRenderer::Use(const Program& program, const glm::mat4& viewProj, glm::
 }
 
 std::string SceneRenderer::Init(bool gles) {
-    const std::string header = gles ? "#version 300 es\nprecision mediump float;\n" : "#version 330 core\n";
+    const std::string header = ShaderHeader(gles);
     auto link = [&](Program& program, const char* vertex, const char* fragment) -> std::string {
-        std::string error;
-        const GLuint vs = Compile(GL_VERTEX_SHADER, header + vertex, error);
-        const GLuint fs = Compile(GL_FRAGMENT_SHADER, header + fragment, error);
+        std::string error = BuildShaderProgram(header, vertex, fragment, "shader", program.Id);
         if (!error.empty()) {
-            glDeleteShader(vs);
-            glDeleteShader(fs);
             return error;
-        }
-        program.Id = glCreateProgram();
-        glAttachShader(program.Id, vs);
-        glAttachShader(program.Id, fs);
-        glLinkProgram(program.Id);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        GLint linked = 0;
-        glGetProgramiv(program.Id, GL_LINK_STATUS, &linked);
-        if (!linked) {
-            char log[1024] = {};
-            glGetProgramInfoLog(program.Id, sizeof log, nullptr, log);
-            return std::string("shader link failed: ") + log;
         }
         program.ViewProj = glGetUniformLocation(program.Id, "uViewProj");
         program.Eye = glGetUniformLocation(program.Id, "uEye");

@@ -156,6 +156,14 @@ float AssetFile::Number(std::string_view key) {
     return n ? n->get<float>() : 0.0f;
 }
 
+float AssetFile::PositiveNumber(std::string_view key) {
+    const float value = Number(key);
+    if (Ok() && !(value > 0.0f)) {
+        Fail(key, "a number above 0");
+    }
+    return value;
+}
+
 int AssetFile::Integer(std::string_view key) {
     const auto* n = Expect(key, "an integer", IsInteger);
     return n ? n->get<int>() : 0;
