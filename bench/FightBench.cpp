@@ -30,6 +30,8 @@ namespace {
 using namespace ringside;
 
 constexpr int kFights = 2;
+// A frame longer than this counts as slow.
+constexpr double kSlowFrameSeconds = 200e-6;
 
 double Seconds(clockid_t clock) {
     timespec t{};
@@ -154,6 +156,17 @@ void Fights(benchmark::State& state, const char* skill) {
     state.counters["us/frame"] = totals.Wall * 1e6 / frames;
     state.counters["median_us/frame"] = totals.FrameWall[totals.FrameWall.size() / 2] * 1e6;
     state.counters["cpu_us/frame"] = totals.Cpu * 1e6 / frames;
+    // The long frames (a scene build, a save written to disk): how many per run and the time they hold.
+    std::size_t slow = 0;
+    double slowSeconds = 0.0;
+    for (auto it = totals.FrameWall.rbegin(); it != totals.FrameWall.rend() && *it > kSlowFrameSeconds; ++it) {
+        ++slow;
+        slowSeconds += *it;
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["slow_frames/run"] = static_cast<double>(slow) / runs;
+    state.counters["slow_ms/run"] = slowSeconds * 1e3 / runs;
+    state.counters["slow_share"] = totals.Wall > 0.0 ? slowSeconds / totals.Wall : 0.0;
     state.counters["allocs/frame"] = static_cast<double>(totals.Allocations) / frames;
     state.counters["quiet_frames"] = static_cast<double>(totals.QuietFrames) / frames;
     state.counters["allocs/quiet_frame"] =

@@ -123,7 +123,13 @@ SceneObject* World::CreateTemplate(std::string name, SceneObject* parent) {
 void World::RegisterComponent(Component* component) {
     component->creationIndex_ = nextCreationIndex_++;
     components_.push_back(component);
-    component->kinds_ = KindsOf(component);
+    // The lists a component joins follow from its class alone: look them up once per class.
+    const std::type_info& type = typeid(*component);
+    auto known = kindsByClass_.find(&type);
+    if (known == kindsByClass_.end()) {
+        known = kindsByClass_.emplace(&type, KindsOf(component)).first;
+    }
+    component->kinds_ = known->second;
     if ((component->kinds_ & kPhysicsKinds) != 0) {
         for (ComponentObserver* observer : observers_) {
             observer->ComponentAdded(*component, component->kinds_);

@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 namespace ringside {
@@ -237,6 +239,7 @@ private:
     std::array<ComponentList, kComponentKindCount> lists_;
     ComponentList startQueue_; // became active, not yet started
     std::vector<ComponentObserver*> observers_;
+    std::unordered_map<const std::type_info*, ComponentKinds> kindsByClass_;
     std::vector<Component*> activityScratch_;
     std::uint64_t hierarchyVersion_ = 0;
     std::uint64_t visibilityVersion_ = 1; // bumps when any object's visibility may have changed
