@@ -3,6 +3,7 @@
 #include "platform/engine/FileReader.h"
 #include "platform/engine/JsonReader.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <fmt/format.h>
@@ -100,19 +101,21 @@ AssetFile AssetFile::Load(const std::string& path) {
 }
 
 const nlohmann::json* AssetFile::Find(std::string_view key) const {
+    // Walks the dotted key part by part without copying the parts: loaders look up thousands of keys.
     const nlohmann::json* node = root_.get();
     std::size_t start = 0;
     while (node && start <= key.size()) {
         const std::size_t dot = key.find('.', start);
-        const std::string part(
-            key.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
+        const std::string_view part =
+            key.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
         if (node->is_object()) {
             auto it = node->find(part);
             node = it == node->end() ? nullptr : &*it;
         } else if (node->is_array() && !part.empty() &&
-                   part.find_first_not_of("0123456789") == std::string::npos) {
-            const std::size_t index = std::stoul(part);
-            node = index < node->size() ? &(*node)[index] : nullptr;
+                   part.find_first_not_of("0123456789") == std::string_view::npos) {
+            std::size_t index = 0;
+            const auto [end, status] = std::from_chars(part.data(), part.data() + part.size(), index);
+            node = status == std::errc() && index < node->size() ? &(*node)[index] : nullptr;
         } else {
             node = nullptr;
         }
