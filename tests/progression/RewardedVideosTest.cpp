@@ -111,6 +111,49 @@ TEST(RewardedVideos, NotReadyShowFailsAndADestroyedListenerIsNotCalled) {
     world.Tick(1.0 / 60.0); // nothing reaches the dead listener
 }
 
+// A listener that shows another video from inside a callback: the new callbacks wait for the next
+// frame, and the ones still on their way keep their own placement and result.
+TEST(RewardedVideos, AShowFromInsideACallbackComesNextFrameAndLeavesPendingCallbacksIntact) {
+    struct ShowsAgain : Recorder {
+        RewardedVideos* Ads = nullptr;
+        void OnVideoFinished(const std::string& p, ShowResult r) override {
+            Recorder::OnVideoFinished(p, r);
+            if (p == "rewardedVideo") {
+                Ads->Show("video");
+            }
+        }
+    };
+    World world;
+    ScriptedRewardedVideos ads;
+    ads.Outcomes = {ShowResult::Skipped, ShowResult::Failed};
+    auto* first = world.CreateObject("First")->AddComponent<ShowsAgain>();
+    first->Ads = &ads;
+    ads.AddListener(first, first);
+    Recorder* second = Listen(world, ads);
+    world.Tick(1.0 / 60.0);
+    ads.Show("rewardedVideo");
+    world.Tick(1.0 / 60.0);
+    world.Tick(1.0 / 60.0);
+    const std::vector<std::string> expected{"1: ready rewardedVideo", "1: ready video",
+                                            "2: started rewardedVideo", "2: finished rewardedVideo Skipped",
+                                            "3: started video", "3: finished video Failed"};
+    EXPECT_EQ(first->Calls, expected);
+    EXPECT_EQ(second->Calls, expected);
+}
+
+TEST(RewardedVideos, CallbacksOfAServiceGoneBeforeTheyArriveAreDropped) {
+    World world;
+    Recorder* r = nullptr;
+    {
+        ScriptedRewardedVideos ads;
+        r = Listen(world, ads);
+        ads.Show("rewardedVideo");
+    }
+    world.Tick(1.0 / 60.0);
+    world.Tick(1.0 / 60.0);
+    EXPECT_TRUE(r->Calls.empty());
+}
+
 TEST(RewardedVideos, MalformedGameIdIsReportedWithoutTheValueAndNothingLoads) {
     for (const char* id : {"", "123456", "12345678", "12a4567"}) {
         SCOPED_TRACE(id);

@@ -27,7 +27,15 @@ void HierarchyPath(const SceneObject& object, std::vector<std::uint64_t>& path) 
     std::reverse(path.begin(), path.end());
 }
 
+// A frame's pointer events: a press and a release, a few moves. Both lists trade places each frame.
+constexpr std::size_t kEventRoom = 16;
+
 } // namespace
+
+Input::Input() {
+    queue_.reserve(kEventRoom);
+    delivering_.reserve(kEventRoom);
+}
 
 void Input::RefreshSurfaceOrder(World& world) {
     const std::uint64_t surfaces = world.ActiveList(ComponentKind::InputSurface).Version();

@@ -23,6 +23,8 @@ struct PointerEvent {
 // delivers them at step 3 of the next frame, in arrival order, to the input surfaces.
 class Input {
 public:
+    Input();
+
     void Queue(PointerAction action, Vector2 screenPosition);
 
     // While an event is delivered these read that event's own state.

@@ -41,8 +41,21 @@ ComponentKinds KindsOf(Component* c) {
 }
 } // namespace
 
+namespace {
+// Room for n, grown by doubling: the scratch lists of the destruction and activity steps are sized
+// when objects are made, so a frame that only destroys or hides allocates nothing.
+template <typename T> void KeepRoom(std::vector<T>& list, std::size_t n) {
+    if (list.capacity() < n) {
+        list.reserve(std::max(n, 2 * list.capacity()));
+    }
+}
+constexpr std::size_t kPostedRoom = 16;
+} // namespace
+
 World::World() {
     current = this;
+    posted_.reserve(kPostedRoom);
+    delivering_.reserve(kPostedRoom);
 }
 
 World::~World() {
@@ -105,6 +118,7 @@ SceneObject* World::NewObject(std::string name, SceneObject* parent, bool isTemp
     raw->template_ = isTemplate || (parent && parent->template_);
     ++visibilityVersion_;
     objects_.push_back(std::move(object));
+    KeepRoom(doomedScratch_, objects_.size());
     if (parent) {
         raw->parent_ = parent;
         parent->children_.push_back(raw);
@@ -123,6 +137,8 @@ SceneObject* World::CreateTemplate(std::string name, SceneObject* parent) {
 void World::RegisterComponent(Component* component) {
     component->creationIndex_ = nextCreationIndex_++;
     components_.push_back(component);
+    KeepRoom(dyingScratch_, components_.size());
+    KeepRoom(activityScratch_, components_.size());
     // The lists a component joins follow from its class alone: look them up once per class.
     const std::type_info& type = typeid(*component);
     auto known = kindsByClass_.find(&type);
@@ -492,6 +508,14 @@ void World::Post(std::function<void()> callback, const Component* owner) {
         posted.owner = owner->LifetimeToken();
         posted.owned = true;
     }
+    posted_.push_back(std::move(posted));
+}
+
+void World::Post(std::function<void()> callback, std::weak_ptr<const int> owner) {
+    Posted posted;
+    posted.callback = std::move(callback);
+    posted.owner = std::move(owner);
+    posted.owned = true;
     posted_.push_back(std::move(posted));
 }
 

@@ -167,6 +167,8 @@ public:
     // Service callbacks run at step 3 of a later frame, never inside the call that caused them.
     // A callback whose owner was destroyed in the meantime is dropped.
     void Post(std::function<void()> callback, const Component* owner = nullptr);
+    // The same with the owner's lifetime token (a service that is not a component).
+    void Post(std::function<void()> callback, std::weak_ptr<const int> owner);
 
     void AddPhysicsStepper(PhysicsStepper stepper) { physicsSteppers_.push_back(std::move(stepper)); }
     void SetPresenter(FramePresenter* presenter) { presenter_ = presenter; }

@@ -36,6 +36,7 @@ public:
         float Length = 0.0f; // seconds
     };
 
+    AudioManager() { played_.reserve(kPlayedRoom); }
     virtual ~AudioManager() = default;
 
     // Registers a group with its first clip (from the sound recipes of the assets).
@@ -71,6 +72,8 @@ private:
     };
     std::vector<Group> groups_;
     std::vector<std::string> playlists_;
+    // The record of plays grows with the run; room for a few fights from the start.
+    static constexpr std::size_t kPlayedRoom = 512;
     std::vector<SoundPlay> played_;
     PlaylistPlayer ownPlayer_;
     float soundsMaster_ = 1.0f;

@@ -61,46 +61,72 @@ void RewardedVideos::Show(const std::string& placementId) {
     OnShow(placementId);
 }
 
-namespace {
+// What World::Post keeps for one pending callback: small enough to be stored inside the callback
+// without an allocation of its own.
+struct RewardedVideos::Delivery {
+    RewardedVideos* Service;
+    std::uint32_t Slot;
 
-// A callback posted during frame N (say from a button press in its input step) would otherwise be
-// delivered later in that same step; it waits for frame N + 1 instead.
-struct NextFrameCallback {
-    World* Target;
-    std::uint64_t PostedIn;
-    std::function<void()> Call;
-
-    void operator()() const {
-        if (Target->Clock().Frame == PostedIn) {
-            Target->Post(*this);
-            return;
-        }
-        Call();
-    }
+    void operator()() const { Service->Deliver(Slot); }
 };
 
-} // namespace
-
-template <typename F> void RewardedVideos::PostToListeners(F call) {
+void RewardedVideos::PostToListeners(Kind what, const std::string& text, ShowResult result) {
     if (world_ == nullptr) {
         return;
     }
     std::erase_if(listeners_, [](const Entry& e) { return e.Owned && e.Owner.expired(); });
     for (const Entry& entry : listeners_) {
-        RewardedVideoListener* listener = entry.Listener;
-        auto token = entry.Owner;
-        const bool owned = entry.Owned;
-        // The owner's token drops the callback once the listening component is gone.
-        world_->Post(NextFrameCallback{world_, world_->Clock().Frame, [listener, token, owned, call] {
-                                           if (!owned || !token.expired()) {
-                                               call(*listener);
-                                           }
-                                       }});
+        std::uint32_t slot = 0;
+        if (freeSlots_.empty()) {
+            slot = static_cast<std::uint32_t>(pending_.size());
+            pending_.push_back(std::make_unique<Pending>());
+            freeSlots_.reserve(pending_.size()); // every slot can be free at once
+        } else {
+            slot = freeSlots_.back();
+            freeSlots_.pop_back();
+        }
+        Pending& p = *pending_[slot];
+        p.What = what;
+        p.To = entry;
+        p.Text = text;
+        p.Result = result;
+        p.PostedIn = world_->Clock().Frame;
+        world_->Post(Delivery{this, slot}, alive_);
     }
 }
 
+void RewardedVideos::Deliver(std::uint32_t slot) {
+    Pending& p = *pending_[slot];
+    // A callback posted during frame N (say from a button press in its input step) would otherwise be
+    // delivered later in that same step; it waits for frame N + 1 instead.
+    if (world_->Clock().Frame == p.PostedIn) {
+        world_->Post(Delivery{this, slot}, alive_);
+        return;
+    }
+    // The owner's token drops the callback once the listening component is gone.
+    if (!p.To.Owned || !p.To.Owner.expired()) {
+        RewardedVideoListener& listener = *p.To.Listener;
+        switch (p.What) {
+        case Kind::Ready:
+            listener.OnVideoReady(p.Text);
+            break;
+        case Kind::Started:
+            listener.OnVideoStarted(p.Text);
+            break;
+        case Kind::Error:
+            listener.OnVideoError(p.Text);
+            break;
+        case Kind::Finished:
+            listener.OnVideoFinished(p.Text, p.Result);
+            break;
+        }
+    }
+    p.To.Owner.reset();
+    freeSlots_.push_back(slot);
+}
+
 void RewardedVideos::PostReady(const std::string& placementId) {
-    PostToListeners([placementId](RewardedVideoListener& l) { l.OnVideoReady(placementId); });
+    PostToListeners(Kind::Ready, placementId, ShowResult::Failed);
 }
 
 void RewardedVideos::PostReadyForAllPlacements() {
@@ -109,16 +135,15 @@ void RewardedVideos::PostReadyForAllPlacements() {
 }
 
 void RewardedVideos::PostStarted(const std::string& placementId) {
-    PostToListeners([placementId](RewardedVideoListener& l) { l.OnVideoStarted(placementId); });
+    PostToListeners(Kind::Started, placementId, ShowResult::Failed);
 }
 
 void RewardedVideos::PostError(const std::string& message) {
-    PostToListeners([message](RewardedVideoListener& l) { l.OnVideoError(message); });
+    PostToListeners(Kind::Error, message, ShowResult::Failed);
 }
 
 void RewardedVideos::PostFinished(const std::string& placementId, ShowResult result) {
-    PostToListeners(
-        [placementId, result](RewardedVideoListener& l) { l.OnVideoFinished(placementId, result); });
+    PostToListeners(Kind::Finished, placementId, result);
 }
 
 bool RewardedVideos::IsValidGameId(std::string_view gameId) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -88,10 +89,26 @@ private:
         std::weak_ptr<const int> Owner;
         bool Owned = false;
     };
-    template <typename F> void PostToListeners(F call);
+    enum class Kind { Ready, Started, Error, Finished };
+    // One callback on its way to one listener. Kept between uses, so a callback posted once the
+    // service has run a while allocates nothing.
+    struct Pending {
+        Kind What = Kind::Ready;
+        Entry To;
+        std::string Text; // the placement, or the error message
+        ShowResult Result = ShowResult::Failed;
+        std::uint64_t PostedIn = 0; // frame
+    };
+    struct Delivery;
+    void PostToListeners(Kind what, const std::string& text, ShowResult result);
+    void Deliver(std::uint32_t slot);
 
     World* world_ = nullptr;
     std::vector<Entry> listeners_;
+    std::vector<std::unique_ptr<Pending>> pending_; // behind stable pointers: a call may post more
+    std::vector<std::uint32_t> freeSlots_;
+    // The posted callbacks read pending_: they are dropped if the service goes first.
+    std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
     static inline RewardedVideos* current_ = nullptr;
 };
 

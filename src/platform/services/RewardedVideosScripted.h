@@ -20,7 +20,7 @@ public:
     ShowResult DefaultOutcome = ShowResult::Finished;
     std::deque<ShowResult> Outcomes;
 
-    explicit ScriptedRewardedVideos(bool ready = true) : ready_(ready) {}
+    explicit ScriptedRewardedVideos(bool ready = true) : ready_(ready) { shown_.reserve(kShownRoom); }
 
     bool IsReady() const override { return IsInitialized() && ready_; }
     // Becoming ready after initialisation announces it through the ready callback.
@@ -39,6 +39,7 @@ protected:
 
 private:
     bool ready_;
+    static constexpr std::size_t kShownRoom = 32; // the record grows with the run
     std::vector<std::string> shown_;
     std::optional<std::mt19937_64> draw_;
 };
