@@ -317,6 +317,53 @@ TEST_F(PhysicsTest, ChangedShapesAreRebuiltAndUnchangedOnesAreNot) {
     EXPECT_NEAR(Position(grown).y, 0.3f, 0.01f);
 }
 
+// A step keeps what it found in the last one (a shape's offset, the damping, the order in which
+// moved bodies are written back) only while it still holds: each change below is seen at once.
+TEST_F(PhysicsTest, ChangesBetweenStepsAreSeenByTheNextStep) {
+    AddFloor();
+    // A box resting on the floor; its shape moved 0.3 m up the object leaves the object 0.3 m lower.
+    RigidBody* box = AddBody("Box", {0.0f, 0.1f, 0.0f}, false);
+    auto* shape = box->GetComponent<Collider>();
+    shape->Shape = ColliderShape::Box;
+    shape->Size = Vector3{0.2f, 0.2f, 0.2f};
+    Frames(60);
+    EXPECT_NEAR(Position(box).y, 0.1f, 0.01f);
+    shape->Center = Vector3{0.0f, 0.3f, 0.0f};
+    Frames(60);
+    EXPECT_NEAR(Position(box).y, -0.2f, 0.01f);
+    ASSERT_TRUE(physics->SimulatedOrigin(*box).has_value());
+    EXPECT_NEAR(physics->SimulatedOrigin(*box)->y, -0.2f, 1e-5f);
+
+    // Without gravity a pushed ball keeps its speed until it is given damping, and again after.
+    physics->SetGravity({});
+    RigidBody* ball = AddBody("Ball", {0.0f, 5.0f, 0.0f}, false);
+    ball->SetVelocity({1.0f, 0.0f, 0.0f});
+    Frames(10);
+    EXPECT_FLOAT_EQ(ball->Velocity().x, 1.0f);
+    ball->LinearDamping = 0.5f;
+    Frames(10);
+    const float damped = ball->Velocity().x;
+    EXPECT_LT(damped, 0.95f);
+    ball->LinearDamping = 0.0f;
+    Frames(10);
+    EXPECT_FLOAT_EQ(ball->Velocity().x, damped);
+
+    // A moving body made the parent of one made before it is written back first, so the child's
+    // object stays where the simulation holds it.
+    RigidBody* child = AddBody("Child", {2.0f, 5.0f, 0.0f}, false);
+    RigidBody* parent = AddBody("Parent", {4.0f, 5.0f, 0.0f}, false);
+    parent->SetVelocity({3.0f, 0.0f, 0.0f});
+    Frames(5);
+    child->Object().SetParent(&parent->Object());
+    for (int frame = 0; frame < 10; ++frame) {
+        Frames(1);
+        ASSERT_TRUE(physics->SimulatedOrigin(*child).has_value());
+        const Vector3 held = *physics->SimulatedOrigin(*child);
+        EXPECT_NEAR(Position(child).x, held.x, 1e-4f) << "frame " << frame;
+        EXPECT_NEAR(Position(child).y, held.y, 1e-4f) << "frame " << frame;
+    }
+}
+
 TEST_F(PhysicsTest, JointedBodiesStayConnected) {
     const JointType types[] = {JointType::Ball, JointType::ConeTwist, JointType::Hinge};
     for (JointType type : types) {

@@ -121,12 +121,15 @@ std::unique_ptr<btCollisionShape> MakeShape(const ShapeKey& key) {
     return std::make_unique<btSphereShape>(kDefaultSphereRadius);
 }
 
-// The body's frame: the object's world placement moved to the shape's centre.
-btTransform BodyTransform(const SceneObject& object, const ShapeKey& key) {
+// The body's frame: the object's world placement moved by `offset` (the shape's scaled centre).
+btTransform BodyTransform(const SceneObject& object, Vector3 offset) {
     const Transform& t = object.GetTransform();
     const Quaternion rotation = t.WorldRotation();
-    const Vector3 position = t.WorldPosition() + rotation.Rotate(ScaledCenter(key));
+    const Vector3 position = t.WorldPosition() + rotation.Rotate(offset);
     return btTransform(ToBt(rotation), ToBt(position));
+}
+btTransform BodyTransform(const SceneObject& object, const ShapeKey& key) {
+    return BodyTransform(object, ScaledCenter(key));
 }
 
 float MinDimension(const btCollisionShape& shape) {
@@ -183,9 +186,15 @@ struct PhysicsWorld::Impl final : ComponentObserver {
         int Depth = 0;
         std::uint64_t DepthFor = 0; // the hierarchy version it was counted at
         ShapeKey Key;
+        Vector3 Offset;   // ScaledCenter(Key), kept with it: read every step
+        bool Unequal = false; // Key holds a NaN, so it never equals itself and rebuilds every step
         ShapeMarks Marks; // what Key was found from
         std::unique_ptr<btCollisionShape> Shape;
         std::unique_ptr<btRigidBody> Rigid;
+        // The damping last handed to Bullet, which keeps it until told otherwise.
+        bool DampingSet = false;
+        float LinearDamping = 0.0f;
+        float AngularDamping = 0.0f;
         BodyMode Mode = BodyMode::Kinematic;
         float Mass = 0.0f;
         int Group = 0;
@@ -224,6 +233,31 @@ struct PhysicsWorld::Impl final : ComponentObserver {
         bool CollideConnected = false;
         friend bool operator==(const JointKey&, const JointKey&) = default;
     };
+
+    static JointKey JointKeyOf(const PhysicsJoint& component) {
+        JointKey key;
+        key.Type = component.Type;
+        key.Connected = component.ConnectedBody;
+        key.Anchor = component.Anchor;
+        key.Axis = component.Axis;
+        key.Swing1 = component.SwingLimit1;
+        key.Swing2 = component.SwingLimit2;
+        key.Twist = component.TwistLimit;
+        key.Limited = component.HingeLimited;
+        key.Lower = component.LowerLimit;
+        key.Upper = component.UpperLimit;
+        key.CollideConnected = component.CollideConnected;
+        return key;
+    }
+    // JointKeyOf(component) == key, without building the key: the two list the same fields.
+    static bool SameKey(const PhysicsJoint& component, const JointKey& key) {
+        return component.Type == key.Type && component.ConnectedBody == key.Connected &&
+               component.Anchor == key.Anchor && component.Axis == key.Axis &&
+               component.SwingLimit1 == key.Swing1 && component.SwingLimit2 == key.Swing2 &&
+               component.TwistLimit == key.Twist && component.LowerLimit == key.Lower &&
+               component.UpperLimit == key.Upper && component.HingeLimited == key.Limited &&
+               component.CollideConnected == key.CollideConnected;
+    }
 
     struct Joint {
         PhysicsJoint* Component = nullptr;
@@ -274,7 +308,12 @@ struct PhysicsWorld::Impl final : ComponentObserver {
     // Count additions, so that cached "first component of the object" lookups know when to look again.
     std::uint64_t BodiesAdded = 1;
     std::uint64_t CollidersAdded = 1;
-    std::vector<std::pair<int, Body*>> Moving; // scratch of WriteBack
+    // The dynamic bodies in the order WriteBack writes them, kept while no body enters or leaves
+    // the simulation or changes mode (DynamicSet counts those changes) and the hierarchy stays.
+    std::vector<std::pair<int, Body*>> Moving;
+    std::uint64_t DynamicSet = 1;
+    std::uint64_t MovingFor = 0;
+    std::uint64_t MovingHierarchy = 0;
 
     explicit Impl(World& world) : Owner(&world) {
         Dynamics.setGravity(btVector3(0.0f, -9.81f, 0.0f));
@@ -444,10 +483,12 @@ void PhysicsWorld::Impl::Discover() {
         body->Shaped = component->Object().GetComponent<Collider>();
         body->ShapedFor = CollidersAdded;
         body->Key = KeyOf(component->Object(), body->Shaped);
+        body->Offset = ScaledCenter(body->Key);
+        body->Unequal = !(body->Key == body->Key);
         body->Marks.Seen(body->Shaped);
         body->Shape = Build(body->Key);
         btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, body->Shape.get(), btVector3(0, 0, 0));
-        info.m_startWorldTransform = BodyTransform(component->Object(), body->Key);
+        info.m_startWorldTransform = BodyTransform(component->Object(), body->Offset);
         body->Rigid = std::make_unique<btRigidBody>(info);
         BodyOf[component] = body.get();
         ++BodyOfVersion;
@@ -496,6 +537,7 @@ void PhysicsWorld::Impl::SetInWorld(Body& body, bool inWorld) {
         Dynamics.removeRigidBody(body.Rigid.get());
     }
     body.InWorld = inWorld;
+    ++DynamicSet;
 }
 
 void PhysicsWorld::Impl::Configure(Body& body, BodyMode mode) {
@@ -530,6 +572,7 @@ void PhysicsWorld::Impl::Configure(Body& body, BodyMode mode) {
     }
     rigid.updateInertiaTensor();
     body.Mode = mode;
+    ++DynamicSet;
     body.Placed = false;
 }
 
@@ -543,13 +586,15 @@ void PhysicsWorld::Impl::UpdateBody(Body& body) {
         body.Shaped = object.GetComponent<Collider>();
         body.ShapedFor = CollidersAdded;
     }
-    const bool marked = body.Marks.Changed(body.Shaped);
-    const ShapeKey key = marked ? KeyOf(object, body.Shaped) : body.Key;
-    if (marked) {
+    // Unmarked, the key is the one the shape was built from.
+    bool rebuild = body.Unequal;
+    ShapeKey key = body.Key;
+    if (body.Marks.Changed(body.Shaped)) {
+        key = KeyOf(object, body.Shaped);
         body.Marks.Seen(body.Shaped);
+        rebuild = !(key == body.Key);
     }
     const BodyMode mode = ModeOf(component);
-    const bool rebuild = !(key == body.Key);
     const bool reconfigure = rebuild || !body.Configured || mode != body.Mode ||
                              component.CollisionGroup != body.Group ||
                              (mode == BodyMode::Dynamic && component.Mass != body.Mass);
@@ -561,6 +606,8 @@ void PhysicsWorld::Impl::UpdateBody(Body& body) {
         rigid.setCollisionShape(shape.get());
         body.Shape = std::move(shape);
         body.Key = key;
+        body.Offset = ScaledCenter(body.Key);
+        body.Unequal = !(body.Key == body.Key);
         ++body.Revision;
     }
     if (reconfigure) {
@@ -578,13 +625,19 @@ void PhysicsWorld::Impl::UpdateBody(Body& body) {
         }
         if (mode == BodyMode::Kinematic) {
             // Start from rest where the object is, not with a jump from wherever it was.
-            const btTransform placed = BodyTransform(object, body.Key);
+            const btTransform placed = BodyTransform(object, body.Offset);
             rigid.setWorldTransform(placed);
             rigid.setInterpolationWorldTransform(placed);
         }
     }
-    rigid.setDamping(std::clamp(component.LinearDamping, 0.0f, 1.0f),
-                     std::clamp(component.AngularDamping, 0.0f, 1.0f));
+    if (!body.DampingSet || component.LinearDamping != body.LinearDamping ||
+        component.AngularDamping != body.AngularDamping) {
+        rigid.setDamping(std::clamp(component.LinearDamping, 0.0f, 1.0f),
+                         std::clamp(component.AngularDamping, 0.0f, 1.0f));
+        body.DampingSet = true;
+        body.LinearDamping = component.LinearDamping;
+        body.AngularDamping = component.AngularDamping;
+    }
     SetInWorld(body, active);
 
     const Vector3 force = component.PendingForce();
@@ -596,13 +649,13 @@ void PhysicsWorld::Impl::UpdateBody(Body& body) {
     switch (body.Mode) {
     case BodyMode::Kinematic:
         // Only the world placement: Bullet derives the body's velocity from the move since last step.
-        rigid.setWorldTransform(BodyTransform(object, body.Key));
+        rigid.setWorldTransform(BodyTransform(object, body.Offset));
         break;
     case BodyMode::Dynamic: {
         const Transform& t = object.GetTransform();
         if (!body.Placed || !(t.LocalPosition == body.WrittenPosition) ||
             !(t.LocalRotation == body.WrittenRotation)) {
-            rigid.setCenterOfMassTransform(BodyTransform(object, body.Key));
+            rigid.setCenterOfMassTransform(BodyTransform(object, body.Offset));
             rigid.activate(true);
         }
         if (!(force == Vector3{})) {
@@ -616,7 +669,7 @@ void PhysicsWorld::Impl::UpdateBody(Body& body) {
         break;
     }
     case BodyMode::Fixed:
-        rigid.setCenterOfMassTransform(BodyTransform(object, body.Key));
+        rigid.setCenterOfMassTransform(BodyTransform(object, body.Offset));
         break;
     }
 }
@@ -669,18 +722,8 @@ void PhysicsWorld::Impl::RemoveConstraint(Joint& joint) {
 
 void PhysicsWorld::Impl::UpdateJoint(Joint& joint) {
     PhysicsJoint& component = *joint.Component;
-    JointKey key;
-    key.Type = component.Type;
-    key.Connected = component.ConnectedBody;
-    key.Anchor = component.Anchor;
-    key.Axis = component.Axis;
-    key.Swing1 = component.SwingLimit1;
-    key.Swing2 = component.SwingLimit2;
-    key.Twist = component.TwistLimit;
-    key.Limited = component.HingeLimited;
-    key.Lower = component.LowerLimit;
-    key.Upper = component.UpperLimit;
-    key.CollideConnected = component.CollideConnected;
+    // Read straight from the component: in a step where nothing changed no key is built.
+    const bool sameKey = joint.KeySet && SameKey(component, joint.Key);
 
     if (joint.OwnFor != BodiesAdded) {
         joint.Own = component.Object().GetComponent<RigidBody>();
@@ -703,14 +746,15 @@ void PhysicsWorld::Impl::UpdateJoint(Joint& joint) {
     Body* a = joint.FoundA;
     Body* b = joint.FoundB;
     const bool connectedMissing = component.ConnectedBody && (b == nullptr || b == a);
-    if (joint.KeySet && (key.Type != joint.Key.Type || key.Connected != joint.Key.Connected ||
-                         !(key.Anchor == joint.Key.Anchor) || !(key.Axis == joint.Key.Axis))) {
+    const JointKey key = sameKey ? joint.Key : JointKeyOf(component);
+    if (!sameKey && joint.KeySet &&
+        (key.Type != joint.Key.Type || key.Connected != joint.Key.Connected ||
+         !(key.Anchor == joint.Key.Anchor) || !(key.Axis == joint.Key.Axis))) {
         // A new anchor, axis or partner means a new rest pose, taken from the current one.
         component.ClearCapturedFrames();
     }
-    const bool stale = !joint.Constraint || !joint.KeySet || !(key == joint.Key) || a != joint.A ||
-                       b != joint.B || (a && a->Revision != joint.RevisionA) ||
-                       (b && b->Revision != joint.RevisionB);
+    const bool stale = !joint.Constraint || !sameKey || a != joint.A || b != joint.B ||
+                       (a && a->Revision != joint.RevisionA) || (b && b->Revision != joint.RevisionB);
     if (stale) {
         RemoveConstraint(joint);
         joint.A = a;
@@ -762,10 +806,10 @@ void PhysicsWorld::Impl::BuildConstraint(Joint& joint) {
     }
     const PhysicsJoint::Frames& frames = component.CapturedFrames();
     // Object frames to body frames: bodies sit at their shape's centre.
-    btTransform frameA(ToBt(frames.RotationA), ToBt(frames.PositionA - ScaledCenter(joint.A->Key)));
+    btTransform frameA(ToBt(frames.RotationA), ToBt(frames.PositionA - joint.A->Offset));
     btTransform frameB(ToBt(frames.RotationB), ToBt(frames.PositionB));
     if (joint.B) {
-        frameB.setOrigin(ToBt(frames.PositionB - ScaledCenter(joint.B->Key)));
+        frameB.setOrigin(ToBt(frames.PositionB - joint.B->Offset));
     }
     btRigidBody& ra = *joint.A->Rigid;
     btRigidBody& rb = joint.B ? *joint.B->Rigid : btTypedConstraint::getFixedBody();
@@ -803,31 +847,38 @@ void PhysicsWorld::Impl::BuildConstraint(Joint& joint) {
 void PhysicsWorld::Impl::WriteBack() {
     // Parents first: writing a parent's placement moves its children, which are written after.
     std::vector<std::pair<int, Body*>>& dynamic = Moving;
-    dynamic.clear();
-    const std::uint64_t hierarchy = Owner ? Owner->HierarchyVersion() : 0;
+    const std::uint64_t hierarchy = (Owner ? Owner->HierarchyVersion() : 0) + 1;
+    const bool sorted = MovingFor == DynamicSet && MovingHierarchy == hierarchy;
+    if (!sorted) {
+        dynamic.clear();
+    }
     for (auto& body : Bodies) {
         if (!body->InWorld) {
             continue;
         }
         body->Component->SetSimulatedVelocity(FromBt(body->Rigid->getLinearVelocity()));
-        if (body->Mode == BodyMode::Dynamic) {
-            if (body->DepthFor != hierarchy + 1) {
+        if (!sorted && body->Mode == BodyMode::Dynamic) {
+            if (body->DepthFor != hierarchy) {
                 body->Depth = Depth(body->Component->Object());
-                body->DepthFor = hierarchy + 1;
+                body->DepthFor = hierarchy;
             }
             dynamic.emplace_back(body->Depth, body.get());
         }
     }
-    // By depth, equal depths in list order (std::sort: a stable sort would allocate a buffer).
-    std::sort(dynamic.begin(), dynamic.end(), [](const auto& a, const auto& b) {
-        return a.first != b.first ? a.first < b.first : a.second->Order < b.second->Order;
-    });
+    if (!sorted) {
+        // By depth, equal depths in list order (std::sort: a stable sort would allocate a buffer).
+        std::sort(dynamic.begin(), dynamic.end(), [](const auto& a, const auto& b) {
+            return a.first != b.first ? a.first < b.first : a.second->Order < b.second->Order;
+        });
+        MovingFor = DynamicSet;
+        MovingHierarchy = hierarchy;
+    }
     for (auto& [depth, body] : dynamic) {
         Transform& t = body->Component->Object().GetTransform();
         const btTransform& placed = body->Rigid->getWorldTransform();
         const Quaternion rotation = FromBt(placed.getRotation());
         t.SetWorldRotation(rotation);
-        t.SetWorldPosition(FromBt(placed.getOrigin()) - rotation.Rotate(ScaledCenter(body->Key)));
+        t.SetWorldPosition(FromBt(placed.getOrigin()) - rotation.Rotate(body->Offset));
         body->Placed = true;
         body->WrittenPosition = t.LocalPosition;
         body->WrittenRotation = t.LocalRotation;
@@ -874,7 +925,7 @@ std::optional<Vector3> PhysicsWorld::SimulatedOrigin(const RigidBody& body) cons
     }
     const Impl::Body& b = *it->second;
     const btTransform& placed = b.Rigid->getWorldTransform();
-    return FromBt(placed.getOrigin()) - FromBt(placed.getRotation()).Rotate(ScaledCenter(b.Key));
+    return FromBt(placed.getOrigin()) - FromBt(placed.getRotation()).Rotate(b.Offset);
 }
 
 std::uint64_t PhysicsWorld::StepCount() const {
