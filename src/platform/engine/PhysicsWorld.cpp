@@ -19,6 +19,16 @@ constexpr float kDefaultSphereRadius = 0.1f; // metres: a body without a collide
 constexpr float kMinDimension = 0.001f;      // metres: keeps degenerate sizes out of Bullet
 constexpr float kDefaultMargin = 0.04f;      // Bullet's collision margin, metres
 
+// Bullet's contact and pair pools start at 4096 entries each, several megabytes to clear for every
+// world; a fight touches a few dozen (two fallen fighters and the bag). Past the pool Bullet takes
+// more from the heap, so a busier scene still works.
+btDefaultCollisionConstructionInfo CollisionPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 btVector3 ToBt(Vector3 v) {
     return {v.x, v.y, v.z};
 }
@@ -281,7 +291,7 @@ struct PhysicsWorld::Impl final : ComponentObserver {
     };
 
     World* Owner;
-    btDefaultCollisionConfiguration Configuration;
+    btDefaultCollisionConfiguration Configuration{CollisionPools()};
     btCollisionDispatcher Dispatcher{&Configuration};
     btDbvtBroadphase Broadphase;
     btSequentialImpulseConstraintSolver Solver;
