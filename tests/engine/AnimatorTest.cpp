@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fmt/format.h>
 #include <fstream>
 #include <string>
@@ -188,6 +190,74 @@ TEST(AnimatorParameters, UndeclaredParametersKeepTheirOwnKinds) {
     EXPECT_EQ(a->GetInteger("Missing"), 0);
 }
 
+// A state left by a condition on each kind of parameter, after frames of standing still in it, and
+// a parameter written by an event handler in the middle of an advance.
+TEST(AnimatorParameters, EveryWriteReachesTheConditionsOfAStateStandingStill) {
+    const char* json = R"({
+      "parameters": {"I": {"kind": "integer"}, "B": {"kind": "bool"}, "F": {"kind": "float"},
+                     "T": {"kind": "trigger"}, "Back": {"kind": "trigger"}},
+      "clips": {"Rest": {"length": 1.0, "loop": true, "events": [{"time": 0.5, "method": "Mid"}]},
+                "Other": {"length": 1.0, "loop": true}},
+      "states": {"Rest": {"clip": "Rest"}, "ByI": {"clip": "Other"}, "ByB": {"clip": "Other"},
+                 "ByF": {"clip": "Other"}, "ByT": {"clip": "Other"}},
+      "defaultState": "Rest",
+      "transitions": [
+        {"from": ["Rest"], "to": "ByI", "when": ["I == 2"]},
+        {"from": ["Rest"], "to": "ByB", "when": ["B"]},
+        {"from": ["Rest"], "to": "ByF", "when": ["F > 0.5"]},
+        {"from": ["Rest"], "to": "ByT", "when": ["T"]},
+        {"from": ["ByI"], "to": "Rest", "when": ["I != 2"]},
+        {"from": ["ByB"], "to": "Rest", "when": ["!B"]},
+        {"from": ["ByF"], "to": "Rest", "when": ["F < 0.5"]},
+        {"from": ["ByT"], "to": "Rest", "when": ["Back"]}
+      ]
+    })";
+    struct Case {
+        const char* State;
+        std::function<void(Animator&)> Leave;
+        std::function<void(Animator&)> Return;
+    };
+    const std::vector<Case> cases = {
+        {"ByI", [](Animator& a) { a.SetInteger("I", 2); }, [](Animator& a) { a.SetInteger("I", 1); }},
+        {"ByB", [](Animator& a) { a.SetBool("B", true); }, [](Animator& a) { a.SetBool("B", false); }},
+        {"ByF", [](Animator& a) { a.SetFloat("F", 0.75f); }, [](Animator& a) { a.SetFloat("F", 0.25f); }},
+        {"ByT", [](Animator& a) { a.SetTrigger("T"); }, [](Animator& a) { a.SetTrigger("Back"); }},
+    };
+    for (const Case& c : cases) {
+        Rig rig(json);
+        rig.Frames(10);
+        c.Leave(*rig.animator);
+        rig.Frames(1);
+        EXPECT_EQ(rig.animator->CurrentStateName(), c.State);
+        rig.Frames(10);
+        c.Return(*rig.animator);
+        rig.Frames(1);
+        EXPECT_EQ(rig.animator->CurrentStateName(), "Rest") << c.State;
+        rig.Frames(10);
+        c.Leave(*rig.animator);
+        rig.Frames(1);
+        EXPECT_EQ(rig.animator->CurrentStateName(), c.State) << "left again";
+    }
+
+    Rig rig(json);
+    rig.animator->AddEventHandler(
+        "Mid", [&](int) { rig.animator->SetInteger("I", 2); }, nullptr);
+    rig.Frames(30); // the mark falls in frame 30: the advance goes on in the state it was in
+    EXPECT_EQ(rig.animator->CurrentStateName(), "Rest");
+    rig.Frames(1);
+    EXPECT_EQ(rig.animator->CurrentStateName(), "ByI");
+
+    // Another controller whose first state is left at once, with the parameters already written.
+    std::string other = json;
+    const std::string leaveByT = R"("to": "ByT", "when": ["T"])";
+    other.replace(other.find(leaveByT), leaveByT.size(), R"("to": "ByT", "when": ["!B"])");
+    Rig swapped(json);
+    swapped.Frames(10);
+    ASSERT_EQ(swapped.animator->LoadController(WriteTemp("swapped.json", other)), "");
+    swapped.Frames(1);
+    EXPECT_EQ(swapped.animator->CurrentStateName(), "ByT");
+}
+
 TEST(AnimatorActivity, DisabledOrHiddenAnimatorStandsStillAndKeepsItsState) {
     for (bool hide : {false, true}) {
         Rig rig(kTwoStates, kEvents);
@@ -315,6 +385,40 @@ TEST(AnimatorKeyFrames, AnimatorsSharingAControllerPoseExactlyAsAloneWhateverThe
             EXPECT_EQ(crowd[m].Body->LocalRotation.Get(), solo.Body->LocalRotation.Get()) << "member " << m;
             EXPECT_EQ(crowd[m].Body->LocalPosition.Get(), solo.Body->LocalPosition.Get()) << "member " << m;
         }
+    }
+}
+
+// A looping clip played for a long time, in frames or in one long advance, poses exactly as sampling
+// the clip at the play time wrapped into one loop.
+TEST(AnimatorKeyFrames, LongLoopsPoseAsTheWrappedTime) {
+    struct Case {
+        double Length;
+        float Speed;
+        int Frames;
+        double Once; // one advance of this many seconds after the frames
+    };
+    for (const Case c : {Case{2.4, 1.0f, 6000, 0.0}, Case{0.7, 0.95f, 3000, 0.0}, Case{1.0 / 3.0, 1.1f, 2000, 0.0},
+                         Case{0.6, 1.0f, 0, 98765.4321}, Case{2.4, 0.85f, 10, 1e7 + 0.3}}) {
+        const std::string json = fmt::format(R"({{
+          "parameters": {{}},
+          "clips": {{"Sway": {{"length": {}, "loop": true, "curves": [
+            {{"path": "", "property": "position", "keys": [{{"time": 0, "value": [0, 0, 0], "ease": "InOutSine"}},
+              {{"time": {}, "value": [1, 2, 3]}}, {{"time": {}, "value": [0, 0, 0]}}]}}]}}}},
+          "states": {{"Sway": {{"clip": "Sway"}}}},
+          "defaultState": "Sway",
+          "transitions": []
+        }})",
+                                             c.Length, c.Length / 3.0, c.Length);
+        Rig rig(json);
+        rig.animator->Speed = c.Speed;
+        rig.Frames(c.Frames);
+        if (c.Once > 0.0) {
+            rig.animator->Advance(c.Once);
+        }
+        const AnimationClip& clip = *rig.animator->Controller()->Clips[0];
+        const auto expected = AnimationClip::Sample(clip.Curves[0], std::fmod(rig.animator->StateTime(), clip.Length));
+        EXPECT_EQ(rig.object->GetTransform().LocalPosition.Get(), (Vector3{expected[0], expected[1], expected[2]}))
+            << "length " << c.Length << " at " << rig.animator->StateTime();
     }
 }
 

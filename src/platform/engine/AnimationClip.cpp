@@ -138,12 +138,19 @@ std::array<float, 4> AnimationClip::Sample(const ClipCurve& curve, double time, 
     const ClipKey& a = keys[next - 1];
     const double span = b.Time - a.Time;
     const float progress = span > 0.0 ? static_cast<float>((time - a.Time) / span) : 1.0f;
-    if (memo.Easing != a.Easing || !(memo.Progress == progress)) {
-        memo.Easing = a.Easing;
-        memo.Progress = progress;
-        memo.Value = Evaluate(a.Easing, progress);
+    float u = 0.0f;
+    const auto matches = [&a, progress](const EaseMemo::Entry& e) {
+        return e.Easing == a.Easing && e.Progress == progress;
+    };
+    if (matches(memo.Entries[0])) {
+        u = memo.Entries[0].Value;
+    } else if (matches(memo.Entries[1])) {
+        u = memo.Entries[1].Value;
+    } else {
+        u = Evaluate(a.Easing, progress);
+        memo.Entries[memo.Older] = {a.Easing, progress, u};
+        memo.Older ^= 1;
     }
-    const float u = memo.Value;
     if (curve.Property == ClipProperty::Rotation) {
         const Quaternion q = Quaternion::Nlerp({a.Value[0], a.Value[1], a.Value[2], a.Value[3]},
                                                {b.Value[0], b.Value[1], b.Value[2], b.Value[3]}, u);

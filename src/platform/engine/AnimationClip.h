@@ -96,12 +96,17 @@ public:
     // The curve's value at clip time `time` (held before the first and after the last key).
     static std::array<float, 4> Sample(const ClipCurve& curve, double time);
     // The same value, found faster by a player that samples curve after curve, frame after frame:
-    // `segment` remembers where the last time fell on this curve, and `memo` the last easing worked
-    // out (the curves of one clip mostly share their key times). Neither ever changes the value.
+    // `segment` remembers where the last time fell on this curve, and `memo` the last two easings
+    // worked out (the curves of one clip mostly share their key times, or follow one of two
+    // patterns). Neither ever changes the value.
     struct EaseMemo {
-        Ease Easing = Ease::Linear;
-        float Progress = -1.0f; // no progress is negative: empty
-        float Value = 0.0f;
+        struct Entry {
+            Ease Easing = Ease::Linear;
+            float Progress = -1.0f; // no progress is negative: empty
+            float Value = 0.0f;
+        };
+        std::array<Entry, 2> Entries{};
+        std::uint8_t Older = 0; // the entry a new easing replaces
     };
     static std::array<float, 4> Sample(const ClipCurve& curve, double time, std::uint32_t& segment, EaseMemo& memo);
 

@@ -20,6 +20,17 @@ constexpr int kMaxHops = 16;
 // Bounds the loops of a looping clip fired by one advance.
 constexpr double kMaxLoops = 1000.0;
 
+// std::fmod(time, length) for a time of 0 or more and a length above 0, bit for bit, without its
+// long division: fmod's result time - k * length (k whole) is exact, so one fused multiply-add
+// with the right k gives it, and a result in [0, length) can only come from the right k.
+double WrapLoop(double time, double length) {
+    if (time < length) {
+        return time >= 0.0 ? time : std::fmod(time, length);
+    }
+    const double wrapped = std::fma(-std::floor(time / length), length, time);
+    return wrapped >= 0.0 && wrapped < length ? wrapped : std::fmod(time, length);
+}
+
 SceneObject* FindDescendant(SceneObject& root, std::string_view name) {
     for (SceneObject* child : root.Children()) {
         if (child->Name() == name) {
@@ -57,6 +68,7 @@ Animator::Parameter& Animator::Slot(std::string_view name, ParameterKind kind) {
         return const_cast<Parameter&>(*p);
     }
     parameters_.push_back({std::string(name), kind});
+    Count(true);
     return parameters_.back();
 }
 
@@ -109,6 +121,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     appliedClip_ = -1;
     state_ = -1;
     time_ = 0.0;
+    Count(true); // the conditions to check are another controller's
     if (!controller_) {
         return;
     }
@@ -226,7 +239,7 @@ double Animator::ClipLength() const {
     return controller_->Clips[static_cast<std::size_t>(state.Clip)]->Length;
 }
 
-bool Animator::Holds(const AnimatorTransition& transition) {
+bool Animator::Holds(const AnimatorTransition& transition) const {
     for (const TransitionCondition& c : transition.Conditions) {
         const Parameter& p = SlotOf(c);
         const float value = p.Kind == ParameterKind::Integer ? static_cast<float>(p.Int) : p.Float;
@@ -256,6 +269,25 @@ bool Animator::Holds(const AnimatorTransition& transition) {
             return false;
         }
     }
+    return true;
+}
+
+bool Animator::TransitionsIdle() {
+    if (idleInState_ == state_ && idleAtChanges_ == changes_) {
+        return true;
+    }
+    for (const AnimatorTransition& t : controller_->AnyState) {
+        if (Holds(t)) {
+            return false;
+        }
+    }
+    for (const AnimatorTransition& t : controller_->FromState[static_cast<std::size_t>(state_)]) {
+        if (Holds(t)) {
+            return false;
+        }
+    }
+    idleInState_ = state_;
+    idleAtChanges_ = changes_;
     return true;
 }
 
@@ -292,7 +324,7 @@ void Animator::Take(const AnimatorTransition& transition) {
     const int target = TargetOf(transition.To);
     for (const TransitionCondition& c : transition.Conditions) {
         if (c.Test == ConditionTest::Trigger) {
-            SlotOf(c).Flag = false;
+            SetFlag(parameters_[slotOf_[c.Parameter]], false);
         }
     }
     Enter(target);
@@ -372,7 +404,9 @@ void Animator::Advance(double seconds) {
     }
     double left = std::max(0.0, seconds);
     for (int hop = 0; active && hop < kMaxHops; ++hop) {
-        if (const AnimatorTransition* ready = ReadyTransition()) {
+        // Most advances: no condition holds, so nothing is taken now or falls due below.
+        const bool idle = TransitionsIdle();
+        if (const AnimatorTransition* ready = idle ? nullptr : ReadyTransition()) {
             Take(*ready);
             active = IsActive();
             continue;
@@ -392,11 +426,13 @@ void Animator::Advance(double seconds) {
                 due = &t;
             }
         };
-        for (const AnimatorTransition& t : controller_->AnyState) {
-            consider(t);
-        }
-        for (const AnimatorTransition& t : controller_->FromState[static_cast<std::size_t>(state_)]) {
-            consider(t);
+        if (!idle) {
+            for (const AnimatorTransition& t : controller_->AnyState) {
+                consider(t);
+            }
+            for (const AnimatorTransition& t : controller_->FromState[static_cast<std::size_t>(state_)]) {
+                consider(t);
+            }
         }
         const double from = time_;
         time_ += run * speed;
@@ -421,7 +457,7 @@ void Animator::Apply() {
     const AnimationClip& clip = *controller_->Clips[clipIndex];
     double t = time_;
     if (clip.Loop && clip.Length > 0.0) {
-        t = std::fmod(time_, clip.Length);
+        t = WrapLoop(time_, clip.Length);
     } else if (t > clip.Length) {
         t = clip.Length;
     }
@@ -430,9 +466,11 @@ void Animator::Apply() {
     appliedClip_ = static_cast<int>(clipIndex);
     appliedTime_ = t;
     const std::size_t curves = clip.Curves.size();
+    // Every curve's value at t, as another player of the clip left them or sampled now; none when
+    // the bindings already hold them.
+    const std::array<float, 4>* values = nullptr;
     if (!same) {
-        // Every curve's value at t, as another player of the clip left them or sampled now.
-        const std::array<float, 4>* values = clip.Recent.Find(t);
+        values = clip.Recent.Find(t);
         if (!values) {
             std::array<float, 4>* row = clip.Recent.Keep(t, curves);
             AnimationClip::EaseMemo memo;
@@ -441,15 +479,13 @@ void Animator::Apply() {
             }
             values = row;
         }
-        for (std::size_t i = 0; i < curves; ++i) {
-            bindings_[first + i].Last = values[i];
-        }
     }
     for (std::size_t i = 0; i < curves; ++i) {
-        const Binding& b = bindings_[first + i];
-        if (b.Target) {
-            Write(b, b.Last);
+        Binding& b = bindings_[first + i];
+        if (values) {
+            b.Last = values[i];
         }
+        Write(b, b.Last);
     }
 }
 

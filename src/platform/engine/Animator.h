@@ -4,6 +4,7 @@
 #include "platform/engine/Component.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -27,14 +28,22 @@ class Animator : public CopyableComponent<Animator> {
 public:
     float Speed = 1.0f;
 
-    void SetInteger(std::string_view name, int value) { Slot(name, ParameterKind::Integer).Int = value; }
+    void SetInteger(std::string_view name, int value) {
+        Parameter& p = Slot(name, ParameterKind::Integer);
+        Count(p.Int != value);
+        p.Int = value;
+    }
     int GetInteger(std::string_view name) const;
-    void SetBool(std::string_view name, bool value) { Slot(name, ParameterKind::Bool).Flag = value; }
+    void SetBool(std::string_view name, bool value) { SetFlag(Slot(name, ParameterKind::Bool), value); }
     bool GetBool(std::string_view name) const;
-    void SetFloat(std::string_view name, float value) { Slot(name, ParameterKind::Float).Float = value; }
+    void SetFloat(std::string_view name, float value) {
+        Parameter& p = Slot(name, ParameterKind::Float);
+        Count(!(p.Float == value)); // 0 and -0 compare alike in every condition
+        p.Float = value;
+    }
     float GetFloat(std::string_view name) const;
-    void SetTrigger(std::string_view name) { Slot(name, ParameterKind::Trigger).Flag = true; }
-    void ResetTrigger(std::string_view name) { Slot(name, ParameterKind::Trigger).Flag = false; }
+    void SetTrigger(std::string_view name) { SetFlag(Slot(name, ParameterKind::Trigger), true); }
+    void ResetTrigger(std::string_view name) { SetFlag(Slot(name, ParameterKind::Trigger), false); }
     bool IsTriggerSet(std::string_view name) const;
 
     // The interface convention of every animated thing: write "State", then fire "ChangeState".
@@ -100,12 +109,20 @@ private:
 
     Parameter& Slot(std::string_view name, ParameterKind kind);
     const Parameter* Find(std::string_view name, ParameterKind kind) const;
-    Parameter& SlotOf(const TransitionCondition& condition) {
+    const Parameter& SlotOf(const TransitionCondition& condition) const {
         return parameters_[slotOf_[condition.Parameter]];
+    }
+    // Every write that changes what a condition could read is counted (see TransitionsIdle).
+    void Count(bool changed) { changes_ += changed ? 1 : 0; }
+    void SetFlag(Parameter& p, bool value) {
+        Count(p.Flag != value);
+        p.Flag = value;
     }
 
     void Bind();
-    bool Holds(const AnimatorTransition& transition);
+    bool Holds(const AnimatorTransition& transition) const;
+    // No transition that leaves the current state holds: none can be taken, now or at an exit time.
+    bool TransitionsIdle();
     bool ExitReached(const AnimatorTransition& transition) const;
     int TargetOf(const TransitionTarget& target);
     const AnimatorTransition* ReadyTransition();
@@ -132,6 +149,11 @@ private:
     double appliedTime_ = 0.0;
     int state_ = -1;
     double time_ = 0.0;
+    // Conditions read only parameters, so their outcome holds while no parameter changes: the count
+    // of changes and the state at which no transition of that state was found to hold.
+    std::uint64_t changes_ = 0;
+    std::uint64_t idleAtChanges_ = 0;
+    int idleInState_ = -1;
     bool advancing_ = false;
 };
 

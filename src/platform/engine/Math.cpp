@@ -61,15 +61,6 @@ Vector3 Quaternion::ToEuler() const {
             Normalise360(glm::degrees(roll))};
 }
 
-Quaternion Quaternion::Nlerp(Quaternion a, Quaternion b, float t) {
-    glm::quat qa = ToGlm(a);
-    glm::quat qb = ToGlm(b);
-    if (glm::dot(qa, qb) < 0.0f) {
-        qb = -qb;
-    }
-    return FromGlm(glm::normalize(qa * (1.0f - t) + qb * t));
-}
-
 Matrix4 Matrix4::Compose(Vector3 position, Quaternion rotation, Vector3 scale) {
     glm::mat4 m = glm::translate(glm::mat4(1.0f), {position.x, position.y, position.z});
     m = m * glm::mat4_cast(ToGlm(rotation));

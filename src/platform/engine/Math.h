@@ -49,6 +49,26 @@ struct Quaternion {
     static Quaternion Nlerp(Quaternion a, Quaternion b, float t);
 };
 
+// Written out here because animation calls it for most of its samples. The dot products add their
+// terms in pairs, (w w + x x) + (y y + z z), and a zero sum gives the identity, as glm's quaternion
+// maths does, so the values are the same bits as composing glm's dot, mix and normalize.
+inline Quaternion Quaternion::Nlerp(Quaternion a, Quaternion b, float t) {
+    const auto dot = [](const Quaternion& p, const Quaternion& q) {
+        return (p.w * q.w + p.x * q.x) + (p.y * q.y + p.z * q.z);
+    };
+    if (dot(a, b) < 0.0f) {
+        b = {-b.x, -b.y, -b.z, -b.w};
+    }
+    const float s = 1.0f - t;
+    const Quaternion m{a.x * s + b.x * t, a.y * s + b.y * t, a.z * s + b.z * t, a.w * s + b.w * t};
+    const float length = std::sqrt(dot(m, m));
+    if (length <= 0.0f) {
+        return {};
+    }
+    const float inverse = 1.0f / length;
+    return {m.x * inverse, m.y * inverse, m.z * inverse, m.w * inverse};
+}
+
 // An affine placement as a 4 x 4 matrix, column-major (M[12..14] is the translation).
 struct Matrix4 {
     float M[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
