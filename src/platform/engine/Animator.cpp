@@ -54,6 +54,25 @@ SceneObject* FindByPath(SceneObject& root, std::string_view path) {
 }
 } // namespace
 
+SceneObject* Animator::BoundObject(const Binding& binding) {
+    if (!binding.Target) {
+        return nullptr;
+    }
+    switch (binding.Property) {
+    case ClipProperty::Position:
+    case ClipProperty::Rotation:
+    case ClipProperty::Scale:
+        return &static_cast<Transform*>(binding.Target)->Owner();
+    case ClipProperty::Alpha:
+        return &static_cast<CanvasGroup*>(binding.Target)->Object();
+    case ClipProperty::Tint:
+        return &static_cast<Image*>(binding.Target)->Object();
+    case ClipProperty::TextColor:
+        return &static_cast<TextLabel*>(binding.Target)->Object();
+    }
+    return nullptr;
+}
+
 const Animator::Parameter* Animator::Find(std::string_view name, ParameterKind kind) const {
     for (const Parameter& p : parameters_) {
         if (p.Kind == kind && p.Name == name) {
@@ -172,9 +191,19 @@ void Animator::Bind() {
         const AnimationClip& clip = *controller_->Clips[c];
         for (std::size_t i = 0; i < clip.Curves.size(); ++i) {
             const ClipCurve& curve = clip.Curves[i];
-            Binding& b = bindings_[controller_->CurveOffsets[c] + i];
+            const std::size_t slot = controller_->CurveOffsets[c] + i;
+            Binding& b = bindings_[slot];
             b.Property = curve.Property;
-            SceneObject* target = FindByPath(Object(), curve.Path);
+            // Clips animate the same objects: take the object an earlier curve of this path found.
+            SceneObject* target = nullptr;
+            if (slot < controller_->FirstSlotOfPath.size()) {
+                if (const std::size_t first = controller_->FirstSlotOfPath[slot]; first < slot) {
+                    target = BoundObject(bindings_[first]);
+                }
+            }
+            if (!target) {
+                target = FindByPath(Object(), curve.Path);
+            }
             if (!target) {
                 continue;
             }

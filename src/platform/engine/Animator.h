@@ -120,6 +120,8 @@ private:
     }
 
     void Bind();
+    // The object a bound curve drives, or null when it drives nothing.
+    static SceneObject* BoundObject(const Binding& binding);
     bool Holds(const AnimatorTransition& transition) const;
     // No transition that leaves the current state holds: none can be taken, now or at an exit time.
     bool TransitionsIdle();

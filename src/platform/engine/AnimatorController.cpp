@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <map>
 #include <sstream>
+#include <unordered_map>
 
 namespace ringside {
 namespace {
@@ -212,6 +213,15 @@ std::string AnimatorController::Read(AssetFile& file, AnimatorController& c) {
         c.CurveOffsets.push_back(c.CurveCount);
         c.CurveCount += clip->Curves.size();
         c.Clips.push_back(std::move(clip));
+    }
+
+    c.FirstSlotOfPath.resize(c.CurveCount);
+    std::unordered_map<std::string_view, std::size_t> firstSlot;
+    for (std::size_t k = 0; k < c.Clips.size(); ++k) {
+        for (std::size_t i = 0; i < c.Clips[k]->Curves.size(); ++i) {
+            const std::size_t slot = c.CurveOffsets[k] + i;
+            c.FirstSlotOfPath[slot] = firstSlot.emplace(c.Clips[k]->Curves[i].Path, slot).first->second;
+        }
     }
 
     for (const std::string& name : file.Keys("states")) {

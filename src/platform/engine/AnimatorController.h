@@ -64,6 +64,9 @@ public:
     std::vector<std::shared_ptr<const AnimationClip>> Clips;
     std::vector<std::size_t> CurveOffsets; // first curve slot of each clip in a flat list of all curves
     std::size_t CurveCount = 0;
+    // Per curve slot, the first slot whose curve has the same target path: an animator finds each
+    // path's object once when it binds (empty when the controller was not read from a file).
+    std::vector<std::size_t> FirstSlotOfPath;
     std::vector<AnimatorStateDef> States;
     std::vector<AnimatorTransition> AnyState;               // checked first, in file order
     std::vector<std::vector<AnimatorTransition>> FromState; // per state, checked after, in file order
