@@ -234,6 +234,44 @@ TEST(Event, RemovingAMemberListenerRemovesTheLastSubscription) {
     EXPECT_EQ(counter.Hits, 1);
 }
 
+// Removed subscriptions are reused: one made in the room of another keeps nothing of it (its owner,
+// its removal mark, its member function).
+TEST(Event, ASubscriptionInTheRoomOfARemovedOneStartsClean) {
+    Trace trace;
+    World world;
+    Recorder* owner = AddRecorder(world, trace, "o");
+    struct Counter {
+        int Hits = 0;
+        void Hit() { ++Hits; }
+    } counter;
+    Event<> event;
+    std::vector<std::string> calls;
+    event.Add([&] { calls.push_back("owned"); }, owner);
+    int removedInRaise = 0;
+    removedInRaise = event.Add([&] {
+        calls.push_back("self");
+        event.Remove(removedInRaise);
+    });
+    event.Add(&counter, &Counter::Hit);
+    event.Raise();
+    world.Destroy(&owner->Object());
+    world.Tick(1.0 / 60);
+    event.Remove(&counter, &Counter::Hit);
+    event.Raise(); // the owned one and the removed ones leave their room
+    EXPECT_EQ(calls, (std::vector<std::string>{"owned", "self"}));
+    calls.clear();
+    const int first = event.Add([&] { calls.push_back("first"); });
+    event.Add([&] { calls.push_back("second"); });
+    event.Add(&counter, &Counter::Hit);
+    event.Remove(&counter, &Counter::Hit); // the member subscription, not a callable in its old room
+    event.Raise();
+    event.Remove(first);
+    event.Raise();
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second", "second"}));
+    EXPECT_EQ(counter.Hits, 1);
+    EXPECT_EQ(event.ListenerCount(), 1u);
+}
+
 // Each case: what the listener at index 1 does during the first raise (the one that starts with
 // outer = true), and who is called in that raise and in the next one.
 TEST(Event, ChangesDuringARaiseFollowTheRaisesThatBeganBeforeThem) {

@@ -17,7 +17,9 @@ namespace ringside {
 // subscription order: one removed while it runs is still called by it, one added while it runs is
 // not, and nested raises follow the same rule from their own start. Raising copies nothing: removals
 // during a raise only mark the subscription and the list is compacted once the outermost raise ends.
-// A listener owned by a component is dropped once that component is destroyed.
+// A listener owned by a component is dropped once that component is destroyed. Subscriptions that
+// were removed are kept for reuse, and a member-function listener needs no function object: once
+// warm, adding and removing listeners allocates nothing.
 template <typename... Args> class Event {
 public:
     using Function = std::function<void(Args...)>;
@@ -37,7 +39,7 @@ public:
     // Member-function listener; its identity (object + method) is what Remove matches.
     template <typename C, typename M> void Add(C* object, void (M::*method)(Args...)) {
         Entry& entry = NewEntry();
-        entry.function = [object, method](Args... args) { (object->*method)(args...); };
+        entry.member = &CallMember<C, M>;
         entry.object = object;
         entry.method = MethodKey(method);
         entry.owner = OwnerToken(object);
@@ -107,7 +109,11 @@ public:
             if (entry->owned && entry->owner.expired()) {
                 continue;
             }
-            entry->function(args...);
+            if (entry->member) {
+                entry->member(entry->object, entry->method, args...);
+            } else {
+                entry->function(args...);
+            }
         }
     }
 
@@ -132,7 +138,8 @@ private:
     using Key = std::array<unsigned char, 2 * sizeof(void*)>;
 
     struct Entry {
-        Function function;
+        Function function;                                          // a callable listener,
+        void (*member)(const void*, const Key&, Args...) = nullptr; // or a member function
         const void* object = nullptr;
         Key method{};
         int token = 0;
@@ -148,6 +155,12 @@ private:
         Key key{};
         std::memcpy(key.data(), &method, sizeof(M));
         return key;
+    }
+
+    template <typename C, typename M> static void CallMember(const void* object, const Key& key, Args... args) {
+        void (M::*method)(Args...);
+        std::memcpy(&method, key.data(), sizeof method);
+        (static_cast<C*>(const_cast<void*>(object))->*method)(args...);
     }
 
     template <typename C> static std::weak_ptr<const int> OwnerToken(C* object) {
@@ -167,15 +180,43 @@ private:
     }
 
     Entry& NewEntry() {
-        entries_.push_back(std::make_unique<Entry>());
+        if (spare_.empty()) {
+            entries_.push_back(std::make_unique<Entry>());
+        } else {
+            entries_.push_back(std::move(spare_.back()));
+            spare_.pop_back();
+        }
         return *entries_.back();
+    }
+
+    // A subscription that leaves lets go of its listener now and keeps its room for the next one.
+    void Recycle(std::unique_ptr<Entry> entry) {
+        *entry = Entry{};
+        spare_.push_back(std::move(entry));
+    }
+
+    template <typename Pred> void RecycleIf(Pred gone) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            if (gone(*entries_[i])) {
+                Recycle(std::move(entries_[i]));
+            } else {
+                if (kept != i) {
+                    entries_[kept] = std::move(entries_[i]);
+                }
+                ++kept;
+            }
+        }
+        entries_.resize(kept);
     }
 
     // Outside a raise the subscription goes at once; inside one it is marked, so the running raises
     // keep their places in the list and still call it.
     void Drop(typename Entries::reverse_iterator it) {
         if (depth_ == 0) {
-            entries_.erase(std::next(it).base());
+            const auto at = std::next(it).base();
+            Recycle(std::move(*at));
+            entries_.erase(at);
             return;
         }
         (*it)->removed = true;
@@ -184,16 +225,17 @@ private:
     }
 
     void Compact() {
-        std::erase_if(entries_, [](const auto& e) { return e->removed; });
+        RecycleIf([](const Entry& e) { return e.removed; });
         pendingRemovals_ = false;
     }
 
     void DropExpired() {
-        std::erase_if(entries_, [](const auto& e) { return e->removed || (e->owned && e->owner.expired()); });
+        RecycleIf([](const Entry& e) { return e.removed || (e.owned && e.owner.expired()); });
         pendingRemovals_ = false;
     }
 
     Entries entries_;
+    Entries spare_; // removed subscriptions, kept for reuse
     int nextToken_ = 1;
     int depth_ = 0;
     bool pendingRemovals_ = false;
