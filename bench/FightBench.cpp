@@ -215,7 +215,8 @@ void KnockedOutPhysicsStep(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(world.ComponentScans() - scans), benchmark::Counter::kAvgIterations);
     state.counters["bodies"] = static_cast<double>(physics.BodyCount());
 }
-BENCHMARK(KnockedOutPhysicsStep)->Unit(benchmark::kMicrosecond);
+// A fixed number of steps: every run times the same 20 s of falling and lying still, so runs compare.
+BENCHMARK(KnockedOutPhysicsStep)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
 } // namespace
 

@@ -364,6 +364,38 @@ TEST_F(PhysicsTest, ChangesBetweenStepsAreSeenByTheNextStep) {
     }
 }
 
+// While every body follows its animation the joints have nothing to do; joints made, hidden, shown
+// and destroyed meanwhile are all as they should be once the bodies are let go.
+TEST_F(PhysicsTest, JointsChangedWhileEveryBodyIsKinematicActOnceTheBodiesAreLetGo) {
+    RigidBody* top = AddBody("Top", {0.0f, 3.0f, 0.0f}, true);
+    RigidBody* middle = AddBody("Middle", {0.0f, 2.5f, 0.0f}, true);
+    RigidBody* bottom = AddBody("Bottom", {0.0f, 2.0f, 0.0f}, true);
+    RigidBody* side = AddBody("Side", {1.0f, 3.0f, 0.0f}, true);
+    RigidBody* gone = AddBody("Gone", {-1.0f, 3.0f, 0.0f}, true);
+    middle->Object().AddComponent<PhysicsJoint>()->ConnectedBody = top;
+    gone->Object().AddComponent<PhysicsJoint>()->ConnectedBody = top;
+    side->Object().AddComponent<PhysicsJoint>()->ConnectedBody = top;
+    Frames(5);
+    bottom->Object().AddComponent<PhysicsJoint>()->ConnectedBody = middle;
+    side->Object().SetShown(false);
+    Frames(5);
+    EXPECT_EQ(physics->JointCount(), 3u);
+    world->Destroy(&gone->Object());
+    side->Object().SetShown(true);
+    Frames(5);
+    EXPECT_EQ(physics->JointCount(), 3u);
+
+    // The top stays where the animation holds it; the rest hang from it instead of falling.
+    for (RigidBody* body : {middle, bottom, side}) {
+        body->IsKinematic = false;
+    }
+    Frames(60);
+    EXPECT_EQ(physics->JointCount(), 3u);
+    EXPECT_NEAR((Position(middle) - Position(top)).Length(), 0.5f, 0.02f);
+    EXPECT_NEAR((Position(bottom) - Position(middle)).Length(), 0.5f, 0.02f);
+    EXPECT_NEAR((Position(side) - Position(top)).Length(), 1.0f, 0.02f);
+}
+
 TEST_F(PhysicsTest, JointedBodiesStayConnected) {
     const JointType types[] = {JointType::Ball, JointType::ConeTwist, JointType::Hinge};
     for (JointType type : types) {

@@ -281,7 +281,8 @@ struct PhysicsWorld::Impl final : ComponentObserver {
         std::uint64_t RevisionB = 0;
         std::unique_ptr<btTypedConstraint> Constraint;
         bool KeySet = false;
-        bool InWorld = false;
+        bool InWorld = false;    // in the simulation's constraints (Bullet's, or Parked while parked)
+        bool NoCollide = false;  // how it was added: the joined bodies do not collide
         // The bodies last found for Own and the connected body, while the body table stays as it was.
         std::uint64_t FoundFor = 0;
         const RigidBody* FoundOwn = nullptr;
@@ -322,6 +323,11 @@ struct PhysicsWorld::Impl final : ComponentObserver {
     // the simulation or changes mode (DynamicSet counts those changes) and the hierarchy stays.
     std::vector<std::pair<int, Body*>> Moving;
     std::uint64_t DynamicSet = 1;
+    // While no dynamic body is in the simulation no constraint can act: Bullet only sorts them each
+    // step. They are parked here then, in the order Bullet held them, and handed back in that order
+    // when a body turns dynamic, so that Bullet's list is exactly what it would have been.
+    bool ConstraintsParked = false;
+    std::vector<Joint*> Parked;
     std::uint64_t MovingFor = 0;
     std::uint64_t MovingHierarchy = 0;
 
@@ -424,6 +430,9 @@ struct PhysicsWorld::Impl final : ComponentObserver {
     void UpdateJoint(Joint& joint);
     void BuildConstraint(Joint& joint);
     void RemoveConstraint(Joint& joint);
+    void AddToSimulation(Joint& joint, bool noCollide);
+    void RemoveFromSimulation(Joint& joint);
+    void ParkConstraints(bool park);
     void WriteBack();
 };
 
@@ -441,6 +450,14 @@ void PhysicsWorld::Impl::Step(double seconds) {
     for (auto& joint : Joints) {
         UpdateJoint(*joint);
     }
+    bool anyDynamic = false;
+    for (const auto& body : Bodies) {
+        if (body->InWorld && body->Mode == BodyMode::Dynamic) {
+            anyDynamic = true;
+            break;
+        }
+    }
+    ParkConstraints(!anyDynamic);
     // One step of exactly `seconds`: no substeps, no interpolation.
     Dynamics.stepSimulation(static_cast<btScalar>(seconds), 0);
     ++Steps;
@@ -724,10 +741,59 @@ void PhysicsWorld::Impl::UpdateObstacle(Obstacle& obstacle) {
 
 void PhysicsWorld::Impl::RemoveConstraint(Joint& joint) {
     if (joint.InWorld) {
-        Dynamics.removeConstraint(joint.Constraint.get());
+        RemoveFromSimulation(joint);
         joint.InWorld = false;
     }
     joint.Constraint.reset();
+}
+
+void PhysicsWorld::Impl::AddToSimulation(Joint& joint, bool noCollide) {
+    joint.NoCollide = noCollide;
+    if (ConstraintsParked) {
+        Parked.push_back(&joint);
+    } else {
+        Dynamics.addConstraint(joint.Constraint.get(), noCollide);
+    }
+}
+
+void PhysicsWorld::Impl::RemoveFromSimulation(Joint& joint) {
+    if (!ConstraintsParked) {
+        Dynamics.removeConstraint(joint.Constraint.get());
+        return;
+    }
+    // As Bullet removes from its list: the last one takes the removed one's place.
+    if (auto it = std::find(Parked.begin(), Parked.end(), &joint); it != Parked.end()) {
+        *it = Parked.back();
+        Parked.pop_back();
+    }
+}
+
+void PhysicsWorld::Impl::ParkConstraints(bool park) {
+    if (park == ConstraintsParked) {
+        return;
+    }
+    if (park) {
+        Parked.clear();
+        for (int i = 0; i < Dynamics.getNumConstraints(); ++i) {
+            const btTypedConstraint* constraint = Dynamics.getConstraint(i);
+            for (auto& joint : Joints) {
+                if (joint->Constraint.get() == constraint) {
+                    Parked.push_back(joint.get());
+                    break;
+                }
+            }
+        }
+        // From the back: each removal then takes the last one, and nothing else moves.
+        while (Dynamics.getNumConstraints() > 0) {
+            Dynamics.removeConstraint(Dynamics.getConstraint(Dynamics.getNumConstraints() - 1));
+        }
+    } else {
+        for (Joint* joint : Parked) {
+            Dynamics.addConstraint(joint->Constraint.get(), joint->NoCollide);
+        }
+        Parked.clear();
+    }
+    ConstraintsParked = park;
 }
 
 void PhysicsWorld::Impl::UpdateJoint(Joint& joint) {
@@ -782,9 +848,9 @@ void PhysicsWorld::Impl::UpdateJoint(Joint& joint) {
     const bool wanted = bodiesIn && component.IsActive();
     if (wanted != joint.InWorld) {
         if (wanted) {
-            Dynamics.addConstraint(joint.Constraint.get(), !key.CollideConnected);
+            AddToSimulation(joint, !key.CollideConnected);
         } else {
-            Dynamics.removeConstraint(joint.Constraint.get());
+            RemoveFromSimulation(joint);
         }
         joint.InWorld = wanted;
     }
@@ -925,7 +991,8 @@ std::size_t PhysicsWorld::BodyCount() const {
 }
 
 std::size_t PhysicsWorld::JointCount() const {
-    return static_cast<std::size_t>(impl_->Dynamics.getNumConstraints());
+    return impl_->ConstraintsParked ? impl_->Parked.size()
+                                    : static_cast<std::size_t>(impl_->Dynamics.getNumConstraints());
 }
 
 std::optional<Vector3> PhysicsWorld::SimulatedOrigin(const RigidBody& body) const {
