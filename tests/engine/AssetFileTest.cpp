@@ -78,6 +78,34 @@ TEST(AssetFile, NumbersOutsideWhatTheGameReadsAreRefused) {
     EXPECT_THAT(far.Error(), HasSubstr("expected [x, y], found a list of 2 entries"));
 }
 
+// Lookups in any order find what their own key names: one made right after a sibling, a cousin, a
+// key whose text only starts like the last one's holder, or the holder itself.
+TEST(AssetFile, EveryLookupFindsItsOwnKeyWhateverWasLookedUpBefore) {
+    TempFolder folder;
+    const std::string path = folder.File("clip.json");
+    WriteBytes(path, R"({"a": {"b": {"c": 1, "d": 2, "e": {"f": 3}}, "bc": 4, "list": [5, {"g": 6}, [7, 8]]},
+                         "b": {"c": 9}, "c": 10})");
+    AssetFile file = AssetFile::Load(path);
+    const struct {
+        const char* key;
+        float value; // 0: absent
+    } lookups[] = {
+        {"a.b.c", 1}, {"a.b.d", 2},   {"a.b.e.f", 3}, {"a.b.c", 1},      {"a.bc", 4},  {"b.c", 9},
+        {"c", 10},    {"a.list.0", 5}, {"a.list.1.g", 6}, {"a.list.2.1", 8}, {"a.list.2.0", 7},
+        {"a.list.3", 0}, {"a.list.1.c", 0}, {"a.b.f", 0}, {"a.b.e.c", 0}, {"a.b.c.d", 0}, {"e.f", 0},
+        {"a.b.e.f", 3}, {"list.1.g", 0}, {"a.list.1.g", 6}, {"g", 0},  {"b.c", 9},
+    };
+    for (const auto& lookup : lookups) {
+        SCOPED_TRACE(lookup.key);
+        if (lookup.value == 0) {
+            EXPECT_FALSE(file.Has(lookup.key));
+            continue;
+        }
+        EXPECT_EQ(file.Number(lookup.key), lookup.value);
+        EXPECT_TRUE(file.Ok()) << file.Error();
+    }
+}
+
 // Whatever sits at a data file's path is read without hanging or exhausting memory.
 TEST(FileReader, OnlyRegularFilesWithinTheCapAreRead) {
     TempFolder folder;

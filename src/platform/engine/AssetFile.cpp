@@ -102,12 +102,23 @@ AssetFile AssetFile::Load(const std::string& path) {
 
 const nlohmann::json* AssetFile::Find(std::string_view key) const {
     // Walks the dotted key part by part without copying the parts: loaders look up thousands of keys.
+    // Loaders read the members of one object or list in a row ("curves.3.keys.17.time", then
+    // "...17.value"), so a key under the one found last starts from there.
     const nlohmann::json* node = root_.get();
     std::size_t start = 0;
+    if (scopeNode_ && key.size() > scopeKey_.size() && key[scopeKey_.size()] == '.' &&
+        key.starts_with(scopeKey_)) {
+        node = scopeNode_;
+        start = scopeKey_.size() + 1;
+    }
     while (node && start <= key.size()) {
         const std::size_t dot = key.find('.', start);
         const std::string_view part =
             key.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+        if (dot == std::string_view::npos && start > 0) {
+            scopeKey_.assign(key.substr(0, start - 1));
+            scopeNode_ = node;
+        }
         if (node->is_object()) {
             auto it = node->find(part);
             node = it == node->end() ? nullptr : &*it;

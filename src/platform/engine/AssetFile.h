@@ -55,6 +55,10 @@ private:
     std::string path_;
     std::string error_;
     std::unique_ptr<nlohmann::json> root_;
+    // The object or list that holds the key found last, and its key: where the next lookup of a
+    // sibling starts (the document never changes once loaded).
+    mutable std::string scopeKey_;
+    mutable const nlohmann::json* scopeNode_ = nullptr;
 };
 
 } // namespace ringside
