@@ -100,14 +100,34 @@ std::array<float, 4>* ClipSamples::Keep(double time, std::size_t curves) {
     return row;
 }
 
-std::array<float, 4> AnimationClip::Sample(const ClipCurve& curve, double time) {
-    std::uint32_t segment = 0;
-    EaseMemo memo;
-    return Sample(curve, time, segment, memo);
-}
+namespace {
 
-std::array<float, 4> AnimationClip::Sample(const ClipCurve& curve, double time, std::uint32_t& segment,
-                                           EaseMemo& memo) {
+// The last two easings worked out while sampling one clip at one time.
+struct EaseMemo {
+    struct Entry {
+        Ease Easing = Ease::Linear;
+        float Progress = -1.0f; // no progress is negative: empty
+        float Value = 0.0f;
+    };
+    std::array<Entry, 2> Entries{};
+    std::uint8_t Older = 0; // the entry a new easing replaces
+
+    float Evaluated(Ease ease, float progress) {
+        for (const Entry& e : Entries) {
+            if (e.Easing == ease && e.Progress == progress) {
+                return e.Value;
+            }
+        }
+        const float value = Evaluate(ease, progress);
+        Entries[Older] = {ease, progress, value};
+        Older ^= 1;
+        return value;
+    }
+};
+
+// The curve's value at `time`; `segment` is where the last time fell on it (see SampleAll). Inlined
+// into SampleAll's loop, where most of a frame's animation time goes.
+[[gnu::always_inline]] inline std::array<float, 4> SampleCurve(const ClipCurve& curve, double time, std::uint32_t& segment, EaseMemo& memo) {
     const auto& keys = curve.Keys;
     if (keys.empty()) {
         return {};
@@ -138,19 +158,7 @@ std::array<float, 4> AnimationClip::Sample(const ClipCurve& curve, double time, 
     const ClipKey& a = keys[next - 1];
     const double span = b.Time - a.Time;
     const float progress = span > 0.0 ? static_cast<float>((time - a.Time) / span) : 1.0f;
-    float u = 0.0f;
-    const auto matches = [&a, progress](const EaseMemo::Entry& e) {
-        return e.Easing == a.Easing && e.Progress == progress;
-    };
-    if (matches(memo.Entries[0])) {
-        u = memo.Entries[0].Value;
-    } else if (matches(memo.Entries[1])) {
-        u = memo.Entries[1].Value;
-    } else {
-        u = Evaluate(a.Easing, progress);
-        memo.Entries[memo.Older] = {a.Easing, progress, u};
-        memo.Older ^= 1;
-    }
+    const float u = memo.Evaluated(a.Easing, progress);
     if (curve.Property == ClipProperty::Rotation) {
         const Quaternion q = Quaternion::Nlerp({a.Value[0], a.Value[1], a.Value[2], a.Value[3]},
                                                {b.Value[0], b.Value[1], b.Value[2], b.Value[3]}, u);
@@ -161,6 +169,21 @@ std::array<float, 4> AnimationClip::Sample(const ClipCurve& curve, double time, 
         out[i] = Lerp(a.Value[i], b.Value[i], u);
     }
     return out;
+}
+
+} // namespace
+
+std::array<float, 4> AnimationClip::Sample(const ClipCurve& curve, double time) {
+    std::uint32_t segment = 0;
+    EaseMemo memo;
+    return SampleCurve(curve, time, segment, memo);
+}
+
+void AnimationClip::SampleAll(double time, std::uint32_t* segments, std::array<float, 4>* out) const {
+    EaseMemo memo;
+    for (std::size_t i = 0; i < Curves.size(); ++i) {
+        out[i] = SampleCurve(Curves[i], time, segments[i], memo);
+    }
 }
 
 std::string AnimationClip::Read(AssetFile& file, const std::string& key, AnimationClip& out) {

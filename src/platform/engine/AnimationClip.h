@@ -95,20 +95,12 @@ public:
 
     // The curve's value at clip time `time` (held before the first and after the last key).
     static std::array<float, 4> Sample(const ClipCurve& curve, double time);
-    // The same value, found faster by a player that samples curve after curve, frame after frame:
-    // `segment` remembers where the last time fell on this curve, and `memo` the last two easings
-    // worked out (the curves of one clip mostly share their key times, or follow one of two
-    // patterns). Neither ever changes the value.
-    struct EaseMemo {
-        struct Entry {
-            Ease Easing = Ease::Linear;
-            float Progress = -1.0f; // no progress is negative: empty
-            float Value = 0.0f;
-        };
-        std::array<Entry, 2> Entries{};
-        std::uint8_t Older = 0; // the entry a new easing replaces
-    };
-    static std::array<float, 4> Sample(const ClipCurve& curve, double time, std::uint32_t& segment, EaseMemo& memo);
+    // Every curve's value at `time`, in curve order, into `out`: the same values as Sample, found
+    // faster by a player that samples the clip frame after frame. `segments` holds one number per
+    // curve, kept by the player between calls (0 at first): where the last time fell on the curve.
+    // The curves of one clip mostly share their key times, so each easing worked out is kept for
+    // the next curves too.
+    void SampleAll(double time, std::uint32_t* segments, std::array<float, 4>* out) const;
 
     // Reads a clip from the JSON object at `key` of `file` ("" for the whole file). Returns the
     // first problem naming the file and the key, or an empty text.

@@ -136,6 +136,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     controller_ = std::move(controller);
     slotOf_.clear();
     bindings_.clear();
+    segments_.clear();
     boundTo_ = nullptr;
     appliedClip_ = -1;
     state_ = -1;
@@ -147,6 +148,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     // Bound at the first advance, which may come in a frame that makes nothing: room for the
     // bindings is made now, with the controller.
     bindings_.reserve(controller_->CurveCount);
+    segments_.reserve(controller_->CurveCount);
     for (const AnimatorParameter& declared : controller_->Parameters) {
         const bool existed = Find(declared.Name, declared.Kind) != nullptr;
         Parameter& p = Slot(declared.Name, declared.Kind);
@@ -163,6 +165,7 @@ std::unique_ptr<Component> Animator::Clone() const {
     std::unique_ptr<Component> copy = CopyableComponent<Animator>::Clone();
     if (controller_) {
         static_cast<Animator&>(*copy).bindings_.reserve(controller_->CurveCount);
+        static_cast<Animator&>(*copy).segments_.reserve(controller_->CurveCount);
     }
     return copy;
 }
@@ -187,6 +190,7 @@ void Animator::Bind() {
     boundTo_ = &Object();
     appliedClip_ = -1;
     bindings_.assign(controller_->CurveCount, Binding{});
+    segments_.assign(controller_->CurveCount, 0);
     for (std::size_t c = 0; c < controller_->Clips.size(); ++c) {
         const AnimationClip& clip = *controller_->Clips[c];
         for (std::size_t i = 0; i < clip.Curves.size(); ++i) {
@@ -301,10 +305,7 @@ bool Animator::Holds(const AnimatorTransition& transition) const {
     return true;
 }
 
-bool Animator::TransitionsIdle() {
-    if (idleInState_ == state_ && idleAtChanges_ == changes_) {
-        return true;
-    }
+bool Animator::CheckTransitionsIdle() {
     for (const AnimatorTransition& t : controller_->AnyState) {
         if (Holds(t)) {
             return false;
@@ -466,7 +467,8 @@ void Animator::Advance(double seconds) {
         const double from = time_;
         time_ += run * speed;
         left -= run;
-        if (!FireCrossed(from, time_)) {
+        const auto& clip = *controller_->Clips[static_cast<std::size_t>(stateDef.Clip)];
+        if (!clip.Events.empty() && time_ > from && !FireCrossed(from, time_)) {
             active = false;
             break;
         }
@@ -502,10 +504,7 @@ void Animator::Apply() {
         values = clip.Recent.Find(t);
         if (!values) {
             std::array<float, 4>* row = clip.Recent.Keep(t, curves);
-            AnimationClip::EaseMemo memo;
-            for (std::size_t i = 0; i < curves; ++i) {
-                row[i] = AnimationClip::Sample(clip.Curves[i], t, bindings_[first + i].Segment, memo);
-            }
+            clip.SampleAll(t, segments_.data() + first, row);
             values = row;
         }
     }

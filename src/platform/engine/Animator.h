@@ -103,7 +103,6 @@ private:
         ClipProperty Property = ClipProperty::Position;
         void* Target = nullptr; // Transform, CanvasGroup, Image or TextLabel by Property
         std::array<float, 4> Rest{};
-        std::uint32_t Segment = 0;  // where the curve was sampled last (see AnimationClip::Sample)
         std::array<float, 4> Last{}; // the value sampled last, at appliedTime_ of appliedClip_
     };
 
@@ -124,7 +123,10 @@ private:
     static SceneObject* BoundObject(const Binding& binding);
     bool Holds(const AnimatorTransition& transition) const;
     // No transition that leaves the current state holds: none can be taken, now or at an exit time.
-    bool TransitionsIdle();
+    bool TransitionsIdle() {
+        return (idleInState_ == state_ && idleAtChanges_ == changes_) || CheckTransitionsIdle();
+    }
+    bool CheckTransitionsIdle();
     bool ExitReached(const AnimatorTransition& transition) const;
     int TargetOf(const TransitionTarget& target);
     const AnimatorTransition* ReadyTransition();
@@ -144,6 +146,7 @@ private:
     std::shared_ptr<const AnimatorController> controller_;
     std::vector<std::size_t> slotOf_; // controller parameter index -> parameters_ index
     std::vector<Binding> bindings_;   // one per curve of the controller's clips
+    std::vector<std::uint32_t> segments_; // per curve too: where it was sampled last (see SampleAll)
     const SceneObject* boundTo_ = nullptr;
     // The clip and clip time whose values the bindings hold in Last: applying the same again (a
     // clip held at its end, a paused game) writes them without sampling.
