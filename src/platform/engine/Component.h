@@ -3,10 +3,12 @@
 #include "platform/engine/ComponentList.h"
 #include "platform/engine/Easing.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace ringside {
 
@@ -87,18 +89,39 @@ private:
     ComponentKinds kinds_ = 0; // the system lists it joins while active
 };
 
-// Maps every object and component of a template's tree to its copy.
+// Maps every object and component of a template's tree to its copy. A sorted list, sorted once the
+// first reference is fixed; the world reuses its room from one copy to the next.
 class ReferenceMap {
 public:
     template <typename T> void Fix(T*& reference) const {
-        if (auto it = map_.find(reference); it != map_.end()) {
-            reference = static_cast<T*>(const_cast<void*>(it->second));
+        if (const void* copy = Find(reference)) {
+            reference = static_cast<T*>(const_cast<void*>(copy));
         }
     }
-    void Add(const void* original, const void* copy) { map_[original] = copy; }
+    // Each original once.
+    void Add(const void* original, const void* copy) {
+        pairs_.emplace_back(original, copy);
+        sorted_ = false;
+    }
+    void Clear() {
+        pairs_.clear();
+        sorted_ = true;
+    }
 
 private:
-    std::unordered_map<const void*, const void*> map_;
+    using Pair = std::pair<const void*, const void*>;
+    const void* Find(const void* original) const {
+        if (!sorted_) {
+            std::sort(pairs_.begin(), pairs_.end(), [](const Pair& a, const Pair& b) { return a.first < b.first; });
+            sorted_ = true;
+        }
+        const auto it = std::lower_bound(pairs_.begin(), pairs_.end(), original,
+                                         [](const Pair& p, const void* key) { return p.first < key; });
+        return it != pairs_.end() && it->first == original ? it->second : nullptr;
+    }
+
+    mutable std::vector<Pair> pairs_;
+    mutable bool sorted_ = true;
 };
 
 // Gives a component the copy that making an object from a template needs.

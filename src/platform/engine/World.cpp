@@ -401,53 +401,67 @@ SceneObject* World::Find(std::string_view name) const {
     return nullptr;
 }
 
+SceneObject* World::CopyTree(const SceneObject& from, SceneObject* to, ReferenceMap& map) {
+    SceneObject* copy = NewObject(from.name_, to, false);
+    copy->template_ = false;
+    copy->shown_ = from.shown_;
+    ++visibilityVersion_;
+    copy->transform_.LocalPosition = from.transform_.LocalPosition;
+    copy->transform_.LocalRotation = from.transform_.LocalRotation;
+    copy->transform_.LocalScale = from.transform_.LocalScale;
+    map.Add(&from, copy);
+    map.Add(&from.transform_, &copy->transform_);
+    for (const auto& c : from.components_) {
+        std::unique_ptr<Component> clone = c->Clone();
+        if (!clone) {
+            Log::Error("Instantiate: a component of \"" + from.name_ + "\" cannot be copied");
+            continue;
+        }
+        map.Add(c.get(), clone.get());
+        copy->Attach(std::move(clone));
+    }
+    for (const SceneObject* child : from.children_) {
+        CopyTree(*child, copy, map);
+    }
+    return copy;
+}
+
+void World::RemapTree(SceneObject& copy, const ReferenceMap& map) {
+    // The copied tree holds nothing but the copies, in the order they were made.
+    for (const auto& c : copy.components_) {
+        c->RemapReferences(map);
+    }
+    for (SceneObject* child : copy.children_) {
+        RemapTree(*child, map);
+    }
+}
+
 SceneObject* World::Instantiate(const SceneObject& original, SceneObject* parent) {
+    // The map and the list of new components reuse the world's room; a creation hook that makes
+    // another copy meanwhile starts with fresh ones.
     ReferenceMap map;
-    std::vector<std::pair<const SceneObject*, SceneObject*>> pairs;
+    std::swap(map, referenceScratch_);
+    map.Clear();
     const bool wasBuilding = building_;
     // Components are attached first and created after every reference is redirected.
     building_ = true;
     const std::size_t pendingBefore = pendingCreation_.size();
-
-    std::function<SceneObject*(const SceneObject&, SceneObject*)> copyTree = [&](const SceneObject& from,
-                                                                                 SceneObject* to) {
-        SceneObject* copy = NewObject(from.name_, to, false);
-        copy->template_ = false;
-        copy->shown_ = from.shown_;
-        ++visibilityVersion_;
-        copy->transform_.LocalPosition = from.transform_.LocalPosition;
-        copy->transform_.LocalRotation = from.transform_.LocalRotation;
-        copy->transform_.LocalScale = from.transform_.LocalScale;
-        map.Add(&from, copy);
-        map.Add(&from.transform_, &copy->transform_);
-        pairs.emplace_back(&from, copy);
-        for (const auto& c : from.components_) {
-            std::unique_ptr<Component> clone = c->Clone();
-            if (!clone) {
-                Log::Error("Instantiate: a component of \"" + from.name_ + "\" cannot be copied");
-                continue;
-            }
-            map.Add(c.get(), clone.get());
-            copy->Attach(std::move(clone));
-        }
-        for (const SceneObject* child : from.children_) {
-            copyTree(*child, copy);
-        }
-        return copy;
-    };
-    SceneObject* root = copyTree(original, parent);
-    for (auto& [from, copy] : pairs) {
-        for (const auto& c : copy->components_) {
-            c->RemapReferences(map);
-        }
-    }
+    SceneObject* root = CopyTree(original, parent, map);
+    RemapTree(*root, map);
+    map.Clear();
+    std::swap(map, referenceScratch_);
     building_ = wasBuilding;
     if (!wasBuilding) {
-        std::vector<Component*> fresh(pendingCreation_.begin() + static_cast<std::ptrdiff_t>(pendingBefore),
-                                      pendingCreation_.end());
+        std::vector<Component*> fresh;
+        fresh.swap(freshScratch_);
+        fresh.assign(pendingCreation_.begin() + static_cast<std::ptrdiff_t>(pendingBefore), pendingCreation_.end());
         pendingCreation_.resize(pendingBefore);
         for (Component* c : fresh) {
             RunCreation(c);
+        }
+        fresh.clear();
+        if (freshScratch_.capacity() < fresh.capacity()) {
+            freshScratch_.swap(fresh);
         }
     }
     return root;

@@ -202,6 +202,8 @@ private:
     void ChangeScene();
     void BuildScene(const std::string& name);
     void DeliverPosted();
+    SceneObject* CopyTree(const SceneObject& from, SceneObject* to, ReferenceMap& map);
+    void RemapTree(SceneObject& copy, const ReferenceMap& map);
 
     FrameClock clock_;
     float timeScale_ = 1.0f;
@@ -225,6 +227,8 @@ private:
     bool sceneRequested_ = false;
     bool building_ = false;
     std::vector<Component*> pendingCreation_;
+    ReferenceMap referenceScratch_;      // reused by Instantiate
+    std::vector<Component*> freshScratch_;
 
     TweenSystem tweens_{clock_};
     SequenceScheduler sequences_{clock_, tweens_};
