@@ -1,5 +1,6 @@
 #include "platform/engine/JsonReader.h"
 
+#include <array>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -7,13 +8,25 @@ namespace ringside {
 namespace {
 
 // Finds the first place where brackets nest deeper than the limit, ignoring brackets in texts.
-// Returns the 1-based line of it, or 0 when the nesting stays within the limit.
+// Returns the 1-based line of it, or 0 when the nesting stays within the limit. Most characters
+// are none of the few that matter, and are passed over by one table look-up.
 std::size_t LineTooDeep(std::string_view text, int limit) {
+    static constexpr auto kMatters = [] {
+        std::array<bool, 256> matters{};
+        for (const unsigned char c : std::string_view("\n\"\\[]{}")) {
+            matters[c] = true;
+        }
+        return matters;
+    }();
     int depth = 0;
     bool inText = false;
     bool escaped = false;
     std::size_t line = 1;
     for (const char c : text) {
+        if (!kMatters[static_cast<unsigned char>(c)]) {
+            escaped = false;
+            continue;
+        }
         if (c == '\n') {
             ++line;
         }
