@@ -164,6 +164,49 @@ struct GroupFilter : btOverlapFilterCallback {
     }
 };
 
+// Bullet's world, told before each step whether the step is idle: no dynamic body, no constraint
+// (they are parked) and no contact. The parts of a step that only move, solve, or put to sleep
+// dynamic bodies then have nothing to do and are left out; kinematic bodies still get their
+// velocities and every box and the broadphase are brought up to date as always.
+class Simulation final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    bool Idle = false;
+    bool HasPredictiveContacts() const { return m_predictiveManifolds.size() > 0; }
+
+    // No body is given a motion state, so there is never one to update.
+    void synchronizeMotionStates() override {}
+    void solveConstraints(btContactSolverInfo& info) override {
+        if (!Idle) {
+            btDiscreteDynamicsWorld::solveConstraints(info);
+        }
+    }
+
+protected:
+    void predictUnconstraintMotion(btScalar step) override {
+        if (!Idle) {
+            btDiscreteDynamicsWorld::predictUnconstraintMotion(step);
+        }
+    }
+    void createPredictiveContacts(btScalar step) override {
+        if (!Idle) {
+            btDiscreteDynamicsWorld::createPredictiveContacts(step);
+        }
+    }
+    void integrateTransforms(btScalar step) override {
+        if (!Idle) {
+            btDiscreteDynamicsWorld::integrateTransforms(step);
+        }
+    }
+    // Kinematic bodies never deactivate, which leaves nothing for an idle step to do here.
+    void updateActivationState(btScalar step) override {
+        if (!Idle) {
+            btDiscreteDynamicsWorld::updateActivationState(step);
+        }
+    }
+};
+
 enum class BodyMode { Kinematic, Dynamic, Fixed };
 
 BodyMode ModeOf(const RigidBody& body) {
@@ -297,7 +340,7 @@ struct PhysicsWorld::Impl final : ComponentObserver {
     btDbvtBroadphase Broadphase;
     btSequentialImpulseConstraintSolver Solver;
     GroupFilter Filter;
-    btDiscreteDynamicsWorld Dynamics{&Dispatcher, &Broadphase, &Solver, &Configuration};
+    Simulation Dynamics{&Dispatcher, &Broadphase, &Solver, &Configuration};
 
     std::vector<std::unique_ptr<Body>> Bodies; // discovery order, which is the world's creation order
     std::unordered_map<const RigidBody*, Body*> BodyOf;
@@ -458,6 +501,7 @@ void PhysicsWorld::Impl::Step(double seconds) {
         }
     }
     ParkConstraints(!anyDynamic);
+    Dynamics.Idle = !anyDynamic && Dispatcher.getNumManifolds() == 0 && !Dynamics.HasPredictiveContacts();
     // One step of exactly `seconds`: no substeps, no interpolation.
     Dynamics.stepSimulation(static_cast<btScalar>(seconds), 0);
     ++Steps;
