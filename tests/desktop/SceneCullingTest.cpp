@@ -3,8 +3,11 @@
 #include "platform/desktop/MeshBuilder.h"
 #include "platform/desktop/SceneRenderer.h"
 
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
+#include <map>
+#include <tuple>
 
 namespace ringside {
 namespace {
@@ -61,6 +64,50 @@ TEST(MeshPlacement, PlacedCopyMatchesTheShapeTransformedAndTinted) {
     frame.Clear();
     EXPECT_TRUE(frame.Vertices.empty());
     EXPECT_TRUE(frame.Indices.empty());
+}
+
+// Each triangle's edges by vertex position (copies along a seam or at a pole are one point): a
+// closed surface has every edge once in each direction, and no triangle without area.
+void ExpectClosedWithoutFlatTriangles(const MeshBuilder& mesh) {
+    using Point = std::tuple<long, long, long>;
+    auto point = [&](std::uint32_t i) {
+        const float* p = mesh.Vertices[i].Position;
+        return Point{std::lround(p[0] * 1e4f), std::lround(p[1] * 1e4f), std::lround(p[2] * 1e4f)};
+    };
+    std::map<std::pair<Point, Point>, int> edges;
+    for (std::size_t t = 0; t + 2 < mesh.Indices.size(); t += 3) {
+        const Point corner[3] = {point(mesh.Indices[t]), point(mesh.Indices[t + 1]),
+                                 point(mesh.Indices[t + 2])};
+        ASSERT_TRUE(corner[0] != corner[1] && corner[1] != corner[2] && corner[2] != corner[0])
+            << "triangle " << t / 3 << " has no area";
+        for (int e = 0; e < 3; ++e) {
+            ++edges[{corner[e], corner[(e + 1) % 3]}];
+        }
+    }
+    for (const auto& [edge, count] : edges) {
+        EXPECT_EQ(count, 1);
+        EXPECT_EQ(edges.count({edge.second, edge.first}), 1u) << "an open edge";
+    }
+}
+
+TEST(MeshShapes, SpheresAndCapsulesAreClosedAndHaveNoFlatTriangles) {
+    const glm::vec4 white(1.0f);
+    for (int slices : {6, 8, 20}) {
+        SCOPED_TRACE(slices);
+        MeshBuilder sphere;
+        sphere.AddSphere(glm::mat4(1.0f), white, slices, (slices * 12 + 10) / 20);
+        ExpectClosedWithoutFlatTriangles(sphere);
+        // A capsule as the renderer builds it: an open tube between two hemispheres.
+        MeshBuilder capsule;
+        capsule.AddCylinder(glm::mat4(1.0f), white, slices, false);
+        const int stacks = (slices * 6 + 10) / 20;
+        capsule.AddSphere(glm::translate(glm::mat4(1.0f), {0, 0.5f, 0}), white, slices, stacks, 0.0f, 1.0f);
+        capsule.AddSphere(glm::translate(glm::mat4(1.0f), {0, -0.5f, 0}), white, slices, stacks, -1.0f, 0.0f);
+        ExpectClosedWithoutFlatTriangles(capsule);
+        MeshBuilder cylinder;
+        cylinder.AddCylinder(glm::mat4(1.0f), white, slices);
+        ExpectClosedWithoutFlatTriangles(cylinder);
+    }
 }
 
 } // namespace

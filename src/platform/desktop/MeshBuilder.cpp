@@ -31,15 +31,19 @@ std::uint32_t MeshBuilder::Push(const glm::mat4& model, const glm::mat3& normalM
     return static_cast<std::uint32_t>(Vertices.size() - 1);
 }
 
-void MeshBuilder::AddBox(const glm::mat4& model, glm::vec4 color) {
+void MeshBuilder::AddBox(const glm::mat4& model, glm::vec4 color, unsigned faces) {
     const glm::mat3 nm = NormalMatrix(model);
     // Each face: normal, and two axes spanning it so that (u x v) = normal (counter-clockwise outside).
-    const glm::vec3 faces[6][3] = {
+    static const glm::vec3 kFaces[6][3] = {
         {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
         {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
         {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
     };
-    for (const auto& f : faces) {
+    for (unsigned face = 0; face < 6; ++face) {
+        if ((faces & (1u << face)) == 0) {
+            continue;
+        }
+        const auto& f = kFaces[face];
         const glm::vec3 n = f[0], u = f[1], v = f[2];
         const glm::vec3 c = n * 0.5f;
         const std::uint32_t i0 = Push(model, nm, c - u * 0.5f - v * 0.5f, n, color);
@@ -65,15 +69,24 @@ void MeshBuilder::AddSphere(const glm::mat4& model, glm::vec4 color, int slices,
         }
     }
     const auto row = static_cast<std::uint32_t>(slices + 1);
+    // At a pole a row's vertices coincide: its quads are single triangles (the other half has no
+    // area, draws nothing, and would still cost the rasteriser its setup).
+    const bool southPole = yMin <= -1.0f, northPole = yMax >= 1.0f;
+    const auto last = static_cast<std::uint32_t>(stacks - 1);
     for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(stacks); ++i) {
         for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(slices); ++j) {
             const std::uint32_t a = base + i * row + j, b = a + 1, c = a + row, d = c + 1;
-            Indices.insert(Indices.end(), {a, b, d, a, d, c});
+            if (!(i == 0 && southPole)) {
+                Indices.insert(Indices.end(), {a, b, d});
+            }
+            if (!(i == last && northPole)) {
+                Indices.insert(Indices.end(), {a, d, c});
+            }
         }
     }
 }
 
-void MeshBuilder::AddCylinder(const glm::mat4& model, glm::vec4 color, int slices) {
+void MeshBuilder::AddCylinder(const glm::mat4& model, glm::vec4 color, int slices, bool ends) {
     const glm::mat3 nm = NormalMatrix(model);
     const auto base = static_cast<std::uint32_t>(Vertices.size());
     for (int j = 0; j <= slices; ++j) {
@@ -86,7 +99,7 @@ void MeshBuilder::AddCylinder(const glm::mat4& model, glm::vec4 color, int slice
         const std::uint32_t a = base + 2 * j, b = a + 1, c = a + 2, d = a + 3;
         Indices.insert(Indices.end(), {a, c, d, a, d, b});
     }
-    for (int cap = 0; cap < 2; ++cap) {
+    for (int cap = 0; cap < (ends ? 2 : 0); ++cap) {
         const float y = cap == 0 ? 0.5f : -0.5f;
         const glm::vec3 n{0, cap == 0 ? 1.0f : -1.0f, 0};
         const std::uint32_t centre = Push(model, nm, {0, y, 0}, n, color);

@@ -19,13 +19,17 @@ public:
     std::vector<MeshVertex> Vertices;
     std::vector<std::uint32_t> Indices;
 
-    // Cube of side 1 centred on the origin.
-    void AddBox(const glm::mat4& model, glm::vec4 color);
+    // Faces of a box, by the axis they face.
+    static constexpr unsigned kRight = 1, kLeft = 2, kTop = 4, kBottom = 8, kFront = 16, kBack = 32,
+                              kAllFaces = 63;
+    // Cube of side 1 centred on the origin; `faces` leaves out those hidden inside other parts.
+    void AddBox(const glm::mat4& model, glm::vec4 color, unsigned faces = kAllFaces);
     // Sphere of diameter 1; yMin/yMax in [-1, 1] cut it (a hemisphere is 0..1).
     void AddSphere(const glm::mat4& model, glm::vec4 color, int slices = 16, int stacks = 10,
                    float yMin = -1.0f, float yMax = 1.0f);
-    // Cylinder of diameter 1 and height 1 along y, centred on the origin, with caps.
-    void AddCylinder(const glm::mat4& model, glm::vec4 color, int slices = 16);
+    // Cylinder of diameter 1 and height 1 along y, centred on the origin, with flat ends unless
+    // they are hidden anyway (a capsule's body, whose rounded caps cover them).
+    void AddCylinder(const glm::mat4& model, glm::vec4 color, int slices = 16, bool ends = true);
     // Cone from a point at the origin opening toward -y: height 1, base diameter 1, no base cap.
     // The alpha runs from topAlpha at the tip to 0 at the base (light rays).
     void AddFadingCone(const glm::mat4& model, glm::vec3 color, float topAlpha, int slices = 24);

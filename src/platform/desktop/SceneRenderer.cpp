@@ -160,10 +160,33 @@ MeshBuilder FigureMesh() {
         m.AddSphere(Place({0, 0.97f, 0.01f}, {0.26f, 0.3f, 0.26f}), white, 8, 5);
     });
     for (std::uint8_t arm : {1, 2}) {
-        AddFigurePart(m, kShirt, arm, [&] { m.AddBox(Place({0, -0.2f, 0}, {0.1f, 0.4f, 0.1f}), white); });
-        AddFigurePart(m, kSkin, arm, [&] { m.AddBox(Place({0, -0.43f, 0}, glm::vec3(0.1f)), white); });
+        // The sleeve's end lies inside the hand and the hand's top inside the sleeve.
+        AddFigurePart(m, kShirt, arm, [&] {
+            m.AddBox(Place({0, -0.2f, 0}, {0.1f, 0.4f, 0.1f}), white,
+                     MeshBuilder::kAllFaces & ~MeshBuilder::kBottom);
+        });
+        AddFigurePart(m, kSkin, arm, [&] {
+            m.AddBox(Place({0, -0.43f, 0}, glm::vec3(0.1f)), white,
+                     MeshBuilder::kAllFaces & ~MeshBuilder::kTop);
+        });
     }
     return m;
+}
+
+// The world box around a shape placed by model: its unit cube, or a crowd figure with the reach of
+// its arms.
+void Bounds(const glm::mat4& model, bool figure, glm::vec3& lo, glm::vec3& hi) {
+    const float reach = figure ? 1.3f : 1.0f;
+    lo = glm::vec3(std::numeric_limits<float>::max());
+    hi = glm::vec3(std::numeric_limits<float>::lowest());
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 c((corner & 1) ? reach : -reach, (corner & 2) ? reach : -reach,
+                          (corner & 4) ? reach : -reach);
+        const glm::vec3 local = figure ? c * 0.6f + glm::vec3(0, 0.6f, 0) : c * 0.5f;
+        const glm::vec3 p(model * glm::vec4(local, 1.0f));
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
 }
 
 glm::vec4 ColorOf(const Material* material, const char* property, glm::vec4 fallback) {
@@ -277,17 +300,32 @@ glm::mat4 SceneRenderer::CameraMatrix(const SceneObject& camera) {
     return m;
 }
 
-int SceneRenderer::DetailFor(const glm::mat4& model) const {
+SceneRenderer::Round SceneRenderer::RoundOf(const glm::mat4& model, bool alongY) const {
+    // A sphere's curve has its largest radius; a cylinder's is its cross-section, whatever its length,
+    // seen from the nearest point of its axis.
+    const float x = glm::length(glm::vec3(model[0])), y = glm::length(glm::vec3(model[1])),
+                z = glm::length(glm::vec3(model[2]));
+    const glm::vec3 centre(model[3]);
+    if (!alongY) {
+        const float radius = 0.5f * std::max({x, y, z});
+        return {radius, glm::length(centre - detailEye_) - radius};
+    }
+    const float radius = 0.5f * std::max(x, z);
+    const glm::vec3 half = 0.5f * glm::vec3(model[1]);
+    const float along = glm::dot(detailEye_ - centre, half) / std::max(glm::dot(half, half), 1e-12f);
+    const glm::vec3 nearest = centre + std::clamp(along, -1.0f, 1.0f) * half;
+    return {radius, glm::length(nearest - detailEye_) - radius};
+}
+
+int SceneRenderer::DetailFor(const glm::mat4& model, bool alongY) const {
     // Round shapes get the fewest slices whose silhouette strays from the true curve by no more
     // than a quarter of a pixel; within that a coarser mesh is not seen, and a small part drawn
     // with many slices costs a software rasteriser dearly.
-    const float radius = 0.5f * std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                                          glm::length(glm::vec3(model[2]))});
-    const float distance = glm::length(glm::vec3(model[3]) - detailEye_) - radius;
-    if (distance <= 0.0f) {
+    const Round round = RoundOf(model, alongY);
+    if (round.Distance <= 0.0f) {
         return kDetailLevels - 1;
     }
-    const float pixels = radius * detailFocalPixels_ / distance;
+    const float pixels = round.Radius * detailFocalPixels_ / round.Distance;
     for (int level = 0; level < kDetailLevels - 1; ++level) {
         if (pixels * (1.0f - std::cos(kPi / static_cast<float>(kDetailSlices[level]))) <= 0.25f) {
             return level;
@@ -297,12 +335,10 @@ int SceneRenderer::DetailFor(const glm::mat4& model) const {
 }
 
 const MeshBuilder& SceneRenderer::StaticRound(const MeshBuilder* levels, const MeshBuilder* fine,
-                                              const glm::mat4& model) const {
+                                              const glm::mat4& model, bool alongY) const {
     // The same quarter-pixel rule as DetailFor, from the camera pose of the frame that places it.
-    const float radius = 0.5f * std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                                          glm::length(glm::vec3(model[2]))});
-    const float distance = std::max(glm::length(glm::vec3(model[3]) - detailEye_) - radius, 0.5f);
-    const float pixels = radius * detailFocalPixels_ / distance;
+    const Round round = RoundOf(model, alongY);
+    const float pixels = round.Radius * detailFocalPixels_ / std::max(round.Distance, 0.5f);
     const auto fits = [&](int slices) {
         return pixels * (1.0f - std::cos(kPi / static_cast<float>(slices))) <= 0.25f;
     };
@@ -383,6 +419,7 @@ std::string SceneRenderer::Init(bool gles) {
         const int slices = kDetailSlices[level];
         sphere_[level].AddSphere(unit, white, slices, (slices * 12 + 10) / 20);
         cylinder_[level].AddCylinder(unit, white, slices);
+        tube_[level].AddCylinder(unit, white, slices, false);
         capTop_[level].AddSphere(unit, white, slices, (slices * 6 + 10) / 20, 0.0f, 1.0f);
         capBottom_[level].AddSphere(unit, white, slices, (slices * 6 + 10) / 20, -1.0f, 0.0f);
     }
@@ -489,10 +526,12 @@ void SceneRenderer::PlaceStatic() {
     struct Part {
         const SceneObject* Parent;
         MeshBuilder Mesh;
-        std::vector<Figure> Figures;
         glm::vec3 Min{std::numeric_limits<float>::max()}, Max{std::numeric_limits<float>::lowest()};
     };
     std::vector<Part> parts;
+    staticFigureList_.clear();
+    staticFigureMin_.clear();
+    staticFigureMax_.clear();
     groundMin_ = glm::vec2(std::numeric_limits<float>::max());
     groundMax_ = glm::vec2(std::numeric_limits<float>::lowest());
     for (const Renderer* r : staticNow_) {
@@ -500,29 +539,22 @@ void SceneRenderer::PlaceStatic() {
         auto part = std::find_if(parts.begin(), parts.end(),
                                  [&](const Part& p) { return p.Parent == object.Parent(); });
         if (part == parts.end()) {
-            parts.push_back({object.Parent(), {}, {}});
+            parts.push_back({object.Parent(), {}});
             part = parts.end() - 1;
         }
         const glm::mat4 parent = object.Parent() ? WorldMatrix(*object.Parent()) : glm::mat4(1.0f);
         const glm::mat4 model = WorldMatrix(object);
-        // The unit cube of the shape in world space bounds it (a figure's arms reach a little out).
-        const float reach = r->Shape == PrimitiveShape::CrowdFigure ? 1.3f : 1.0f;
-        glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-        for (int corner = 0; corner < 8; ++corner) {
-            const glm::vec3 c((corner & 1) ? reach : -reach, (corner & 2) ? reach : -reach,
-                              (corner & 4) ? reach : -reach);
-            const glm::vec3 local =
-                r->Shape == PrimitiveShape::CrowdFigure ? c * 0.6f + glm::vec3(0, 0.6f, 0) : c * 0.5f;
-            const glm::vec3 p(model * glm::vec4(local, 1.0f));
-            lo = glm::min(lo, p);
-            hi = glm::max(hi, p);
+        glm::vec3 lo, hi;
+        Bounds(model, r->Shape == PrimitiveShape::CrowdFigure, lo, hi);
+        if (r->Shape == PrimitiveShape::CrowdFigure) {
+            // Culled one by one: a stand's stretch is wide and mostly out of a portrait view.
+            staticFigureList_.push_back(FigureOf(*r, model));
+            staticFigureMin_.push_back(lo);
+            staticFigureMax_.push_back(hi);
+            continue;
         }
         part->Min = glm::min(part->Min, lo);
         part->Max = glm::max(part->Max, hi);
-        if (r->Shape == PrimitiveShape::CrowdFigure) {
-            part->Figures.push_back(FigureOf(*r, model));
-            continue;
-        }
         const Material* material = r->SharedMaterials.empty() ? nullptr : r->SharedMaterials.front().get();
         PlaceShape(part->Mesh, r->Shape, parent, object, ColorOf(material, "_Color", glm::vec4(1.0f)), true);
         if (std::abs(hi.y) < 0.01f) { // a surface at ground level catches the blob shadows
@@ -532,17 +564,13 @@ void SceneRenderer::PlaceStatic() {
     }
     MeshBuilder all;
     chunks_.clear();
-    staticFigureList_.clear();
     for (const Part& part : parts) {
         Chunk chunk;
         chunk.Min = part.Min;
         chunk.Max = part.Max;
         chunk.First = static_cast<std::uint32_t>(all.Indices.size());
         chunk.Count = static_cast<std::uint32_t>(part.Mesh.Indices.size());
-        chunk.FirstFigure = static_cast<std::uint32_t>(staticFigureList_.size());
-        chunk.FigureCount = static_cast<std::uint32_t>(part.Figures.size());
         all.Append(part.Mesh);
-        staticFigureList_.insert(staticFigureList_.end(), part.Figures.begin(), part.Figures.end());
         chunks_.push_back(chunk);
     }
     staticIndices_ = all.Indices;
@@ -551,6 +579,7 @@ void SceneRenderer::PlaceStatic() {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.Vertices.size() * sizeof(MeshVertex)),
                  all.Vertices.data(), GL_STATIC_DRAW);
     chunkShown_.assign(chunks_.size(), false);
+    figureShown_.assign(staticFigureList_.size(), false);
     visibleIndices_.clear();
     visibleFigures_.clear();
     static_.Count = 0;
@@ -571,15 +600,12 @@ void SceneRenderer::DrawVisibleStatic(const glm::mat4& viewProj) {
         chunkShown_[i] = shown;
     }
     if (changed) {
-        // The camera has turned another part in or out of view: rewrite the lists of what shows.
+        // The camera has turned another part in or out of view: rewrite the list of what shows.
         visibleIndices_.clear();
-        visibleFigures_.clear();
         for (std::size_t i = 0; i < chunks_.size(); ++i) {
             if (chunkShown_[i]) {
                 const auto from = staticIndices_.begin() + chunks_[i].First;
                 visibleIndices_.insert(visibleIndices_.end(), from, from + chunks_[i].Count);
-                const auto figures = staticFigureList_.begin() + chunks_[i].FirstFigure;
-                visibleFigures_.insert(visibleFigures_.end(), figures, figures + chunks_[i].FigureCount);
             }
         }
         glBindVertexArray(static_.Vao);
@@ -587,6 +613,20 @@ void SceneRenderer::DrawVisibleStatic(const glm::mat4& viewProj) {
                      static_cast<GLsizeiptr>(visibleIndices_.size() * sizeof(std::uint32_t)),
                      visibleIndices_.data(), GL_DYNAMIC_DRAW);
         static_.Count = static_cast<int>(visibleIndices_.size());
+    }
+    bool figuresChanged = false;
+    for (std::size_t i = 0; i < staticFigureList_.size(); ++i) {
+        const bool shown = BoxMayShow(viewProj, staticFigureMin_[i], staticFigureMax_[i]);
+        figuresChanged = figuresChanged || shown != figureShown_[i];
+        figureShown_[i] = shown;
+    }
+    if (figuresChanged) {
+        visibleFigures_.clear();
+        for (std::size_t i = 0; i < staticFigureList_.size(); ++i) {
+            if (figureShown_[i]) {
+                visibleFigures_.push_back(staticFigureList_[i]);
+            }
+        }
         glBindBuffer(GL_ARRAY_BUFFER, staticFigures_.Instances);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(visibleFigures_.size() * sizeof(Figure)),
                      visibleFigures_.data(), GL_DYNAMIC_DRAW);
@@ -604,20 +644,25 @@ void SceneRenderer::PlaceShape(MeshBuilder& out, PrimitiveShape shape, const glm
         glm::mat4_cast(q);
     const glm::vec3 s{t.LocalScale->x, t.LocalScale->y, t.LocalScale->z};
     // What is placed once is seen from every camera pose: at its finest.
-    auto detail = [&](const glm::mat4& m) { return finest ? kDetailLevels - 1 : DetailFor(m); };
+    auto detail = [&](const glm::mat4& m, bool alongY = false) {
+        return finest ? kDetailLevels - 1 : DetailFor(m, alongY);
+    };
     auto capsule = [&](glm::vec3 centre, glm::vec3 size, glm::vec4 c) {
         const float r = 0.5f * std::min(size.x, size.z);
         const float body = std::max(size.y - 2.0f * r, 0.0f);
-        if (body > 0.0f) {
-            const glm::mat4 m = frame * Place(centre, {size.x, body, size.z});
-            out.AppendPlaced(cylinder_[detail(m)], m, c);
-        }
+        const glm::mat4 m = frame * Place(centre, {size.x, body, size.z});
         const glm::mat4 top =
             frame * Place(centre + glm::vec3(0, body * 0.5f, 0), {size.x, 2.0f * r, size.z});
-        out.AppendPlaced(capTop_[detail(top)], top, c);
         const glm::mat4 bottom =
             frame * Place(centre - glm::vec3(0, body * 0.5f, 0), {size.x, 2.0f * r, size.z});
-        out.AppendPlaced(capBottom_[detail(bottom)], bottom, c);
+        // One level for the three pieces, so their rims meet without a seam. The body's flat ends
+        // lie inside the caps and are left out.
+        const int level = std::max({detail(top), detail(bottom), body > 0.0f ? detail(m, true) : 0});
+        if (body > 0.0f) {
+            out.AppendPlaced(tube_[level], m, c);
+        }
+        out.AppendPlaced(capTop_[level], top, c);
+        out.AppendPlaced(capBottom_[level], bottom, c);
     };
     switch (shape) {
     case PrimitiveShape::Box:
@@ -625,12 +670,13 @@ void SceneRenderer::PlaceShape(MeshBuilder& out, PrimitiveShape shape, const glm
         break;
     case PrimitiveShape::Sphere: {
         const glm::mat4 m = frame * Place({}, s);
-        out.AppendPlaced(finest ? StaticRound(sphere_, sphereFine_, m) : sphere_[detail(m)], m, color);
+        out.AppendPlaced(finest ? StaticRound(sphere_, sphereFine_, m, false) : sphere_[detail(m)], m, color);
         break;
     }
     case PrimitiveShape::Cylinder: {
         const glm::mat4 m = frame * Place({}, s);
-        out.AppendPlaced(finest ? StaticRound(cylinder_, cylinderFine_, m) : cylinder_[detail(m)], m, color);
+        out.AppendPlaced(finest ? StaticRound(cylinder_, cylinderFine_, m, true) : cylinder_[detail(m, true)],
+                         m, color);
         break;
     }
     case PrimitiveShape::Capsule:
@@ -704,7 +750,12 @@ void SceneRenderer::Draw(World& world, int pixelWidth, int pixelHeight) {
             continue;
         }
         if (r->Shape == PrimitiveShape::CrowdFigure) {
-            frameFigures_.push_back(FigureOf(*r, WorldMatrix(object)));
+            const glm::mat4 model = WorldMatrix(object);
+            glm::vec3 lo, hi;
+            Bounds(model, true, lo, hi);
+            if (BoxMayShow(viewProj, lo, hi)) {
+                frameFigures_.push_back(FigureOf(*r, model));
+            }
             continue;
         }
         if (r->Shape == PrimitiveShape::LightBeam) {

@@ -45,8 +45,9 @@ public:
 private:
     // Static renderers are placed once, in world coordinates, into one mesh (crowd figures into one
     // instance list), in parts by parent object that are culled on their own. Moving models are
-    // placed on the CPU each frame into one stream; crowd figures are drawn instanced, one draw for
-    // the static ones and one for the moving ones, posed on the GPU from their arm bones.
+    // placed on the CPU each frame into one stream; crowd figures are culled one by one and drawn
+    // instanced, one draw for the static ones and one for the moving ones, posed on the GPU from
+    // their arm bones.
     struct GpuMesh {
         std::uint32_t Vao = 0, Vbo = 0, Ibo = 0;
         int Count = 0;
@@ -61,11 +62,10 @@ private:
         std::uint32_t Vao = 0, Instances = 0;
         int Count = 0;
     };
-    // A part of the static scene: its index range in the static mesh, its figures, its bounds.
+    // A part of the static scene: its index range in the static mesh, its bounds.
     struct Chunk {
         glm::vec3 Min{0.0f}, Max{0.0f};
         std::uint32_t First = 0, Count = 0;
-        std::uint32_t FirstFigure = 0, FigureCount = 0;
     };
     struct Program {
         std::uint32_t Id = 0;
@@ -90,10 +90,16 @@ private:
     void PlaceShape(MeshBuilder& out, PrimitiveShape shape, const glm::mat4& parent,
                     const SceneObject& object, glm::vec4 color, bool finest);
     static Figure FigureOf(const Renderer& renderer, const glm::mat4& model);
-    int DetailFor(const glm::mat4& model) const;
+    // The radius of a round shape's curve and how far from the eye it comes: a sphere's (alongY false)
+    // or a cylinder's along its y axis.
+    struct Round {
+        float Radius, Distance;
+    };
+    Round RoundOf(const glm::mat4& model, bool alongY) const;
+    int DetailFor(const glm::mat4& model, bool alongY) const;
     // A round mesh for a static part: the finest level, or finer where the part needs it.
-    const MeshBuilder& StaticRound(const MeshBuilder* levels, const MeshBuilder* fine,
-                                   const glm::mat4& model) const;
+    const MeshBuilder& StaticRound(const MeshBuilder* levels, const MeshBuilder* fine, const glm::mat4& model,
+                                   bool alongY) const;
     void Use(const Program& program, const glm::mat4& viewProj, glm::vec3 eye, glm::vec3 light);
 
     Program lit_, flat_, crowd_;
@@ -103,7 +109,8 @@ private:
     std::vector<std::uint32_t> staticIndices_; // all chunks, in drawing order (creation order)
     std::vector<std::uint32_t> visibleIndices_;
     std::vector<Figure> staticFigureList_, visibleFigures_, frameFigures_;
-    std::vector<bool> chunkShown_;
+    std::vector<glm::vec3> staticFigureMin_, staticFigureMax_; // each static figure's world box
+    std::vector<bool> chunkShown_, figureShown_;
     // The static renderers placed last, with their lifetime tokens (an address reused by a new
     // renderer is not taken for the old one), and this frame's.
     std::vector<const Renderer*> placed_, staticNow_;
@@ -113,8 +120,9 @@ private:
     static constexpr int kDetailLevels = 4;
     static constexpr int kDetailSlices[kDetailLevels] = {8, 12, 16, 20};
     MeshBuilder box_, shadow_;
-    MeshBuilder sphere_[kDetailLevels], cylinder_[kDetailLevels], capTop_[kDetailLevels],
-        capBottom_[kDetailLevels];
+    MeshBuilder sphere_[kDetailLevels], cylinder_[kDetailLevels], tube_[kDetailLevels],
+        capTop_[kDetailLevels],
+        capBottom_[kDetailLevels]; // a tube is a cylinder without its flat ends
     // What is placed once is seen from every camera pose, and a large round part near the view (the
     // ring's logo) needs more: finer spheres and cylinders for those, by slices.
     static constexpr int kFineLevels = 2;
