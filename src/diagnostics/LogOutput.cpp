@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <string_view>
 
 namespace ringside {
 namespace {
@@ -26,13 +28,21 @@ const char* UpperTypeName(LogType type) {
     return "LOG";
 }
 
-std::string Trim(const std::string& text) {
-    const char* space = " \t\r\n\v\f";
-    const std::size_t first = text.find_first_not_of(space);
+constexpr const char* kSpace = " \t\r\n\v\f";
+
+// Trimmed where it lies: no second string.
+void TrimInPlace(std::string& text) {
+    const std::size_t first = text.find_first_not_of(kSpace);
     if (first == std::string::npos) {
-        return {};
+        text.clear();
+        return;
     }
-    return text.substr(first, text.find_last_not_of(space) - first + 1);
+    text.erase(text.find_last_not_of(kSpace) + 1);
+    text.erase(0, first);
+}
+
+bool IsBlank(const std::string& text) {
+    return text.find_first_not_of(kSpace) == std::string::npos;
 }
 
 constexpr Color kGrey{0.5f, 0.5f, 0.5f, 1.0f};
@@ -67,11 +77,17 @@ std::string LogItem::ToString() const {
     char time[32];
     std::snprintf(time, sizeof time, "%02d:%02d:%02d.%03d", Time.tm_hour, Time.tm_min, Time.tm_sec,
                   Milliseconds);
-    std::string text = std::string(time) + " [" + UpperTypeName(Type) + "] " + Message;
-    if (!StackTrace.empty() && (Type == LogType::Error || Type == LogType::Exception)) {
-        text += "\r\n" + StackTrace;
+    const std::string_view type = UpperTypeName(Type);
+    const bool withTrace = !StackTrace.empty() && (Type == LogType::Error || Type == LogType::Exception);
+    // Built in one piece: a log line costs one string here.
+    std::string text;
+    text.reserve(std::strlen(time) + type.size() + Message.size() + 4 + (withTrace ? StackTrace.size() + 2 : 0));
+    text.append(time).append(" [").append(type).append("] ").append(Message);
+    if (withTrace) {
+        text.append("\r\n").append(StackTrace);
     }
-    return Trim(text);
+    TrimInPlace(text);
+    return text;
 }
 
 void LogOutput::Initialize() {
@@ -170,7 +186,7 @@ void LogOutput::AddToList(ImmediateGui& gui, const LogItem& item) {
     // The formatted text always carries the time and type, so emptiness is judged on the message.
     std::string text = item.ToString();
     int type = static_cast<int>(item.Type);
-    if (Trim(item.Message).empty() && item.StackTrace.empty()) {
+    if (IsBlank(item.Message) && item.StackTrace.empty()) {
         text = "Empty log message!";
         type = 2;
     }

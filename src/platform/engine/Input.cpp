@@ -29,6 +29,8 @@ void HierarchyPath(const SceneObject& object, std::vector<std::uint64_t>& path) 
 
 // A frame's pointer events: a press and a release, a few moves. Both lists trade places each frame.
 constexpr std::size_t kEventRoom = 16;
+// Levels of a surface's place in the scene, with room to spare (interface trees run about ten deep).
+constexpr std::size_t kPathRoom = 24;
 
 } // namespace
 
@@ -46,21 +48,29 @@ void Input::RefreshSurfaceOrder(World& world) {
     orderedValid_ = true;
     surfacesVersion_ = surfaces;
     hierarchyVersion_ = hierarchy;
-    // The keys' vectors are kept from one sort to the next: once warm, a sort allocates nothing.
+    // The keys and their paths are kept from one sort to the next, never shrunk (only the first
+    // `count` are in use): once warm, a sort allocates nothing.
     const auto active = world.ActiveComponents<InputSurface>();
-    keyed_.resize(active.size());
+    const std::size_t count = active.size();
+    if (keyed_.size() < count) {
+        keyed_.resize(std::max(count, 2 * keyed_.size()));
+    }
     std::size_t i = 0;
     for (InputSurface* s : active) {
         SurfaceKey& k = keyed_[i++];
         k.Surface = s;
+        if (k.Path.capacity() < kPathRoom) {
+            k.Path.reserve(kPathRoom);
+        }
         HierarchyPath(s->Object(), k.Path);
         k.Path.push_back(0); // before the object's children
         k.Path.push_back(s->CreationIndex()); // several surfaces on one object: creation order
     }
-    std::sort(keyed_.begin(), keyed_.end(), [](const SurfaceKey& a, const SurfaceKey& b) { return a.Path < b.Path; });
+    const auto used = keyed_.begin() + static_cast<std::ptrdiff_t>(count);
+    std::sort(keyed_.begin(), used, [](const SurfaceKey& a, const SurfaceKey& b) { return a.Path < b.Path; });
     ordered_.clear();
-    for (const SurfaceKey& k : keyed_) {
-        ordered_.push_back(k.Surface);
+    for (auto k = keyed_.begin(); k != used; ++k) {
+        ordered_.push_back(k->Surface);
     }
 }
 

@@ -60,6 +60,7 @@ public:
     // Like 20261222T221500Z.
     static std::string UtcStamp();
 
+    // The folder a path names its file in ("." for a bare name), as std::filesystem's parent_path.
     static std::string FolderOf(const std::string& path);
 
     // Data flushes (fsync, fdatasync) made by this process so far; lets tests count them per save.
