@@ -403,6 +403,9 @@ SceneObject* World::Find(std::string_view name) const {
 
 SceneObject* World::CopyTree(const SceneObject& from, SceneObject* to, ReferenceMap& map) {
     SceneObject* copy = NewObject(from.name_, to, false);
+    // The copy's lists take their final size at once instead of growing one push at a time.
+    copy->components_.reserve(from.components_.size());
+    copy->children_.reserve(from.children_.size());
     copy->template_ = false;
     copy->shown_ = from.shown_;
     ++visibilityVersion_;
