@@ -1,8 +1,9 @@
 // Whole fights played headless through the real scenes and the autoplay bot, as `ringside --headless
 // --autoplay SKILL` plays them: time per frame (wall and CPU), heap allocations per frame over the
 // whole run and in frames that create nothing (no log line, no new object, component, tween or
-// sequence), whole-scene component scans and name lookups per frame, physics steps per frame; and the
-// physics step of two knocked-out fighters on their own, in steps per second.
+// sequence), whole-scene component scans and name lookups per frame, physics steps per frame, the
+// frames over 200 us per run and the time they hold; and the physics step of two knocked-out fighters
+// on their own, in steps per second.
 #include "app/App.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ModelAsset.h"
