@@ -177,6 +177,20 @@ public:
 
     // No body is given a motion state, so there is never one to update.
     void synchronizeMotionStates() override {}
+
+    // Whatever enters or leaves, the islands are worked out again at the next step.
+    void addCollisionObject(btCollisionObject* object, int group, int mask) override {
+        islandsSettled_ = false;
+        btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
+    }
+    void removeCollisionObject(btCollisionObject* object) override {
+        islandsSettled_ = false;
+        btDiscreteDynamicsWorld::removeCollisionObject(object);
+    }
+    void removeRigidBody(btRigidBody* body) override {
+        islandsSettled_ = false;
+        btDiscreteDynamicsWorld::removeRigidBody(body);
+    }
     void solveConstraints(btContactSolverInfo& info) override {
         if (!Idle) {
             btDiscreteDynamicsWorld::solveConstraints(info);
@@ -184,6 +198,15 @@ public:
     }
 
 protected:
+    // With no dynamic body every object is its own island of none (tag -1, companion -2, hit
+    // fraction 1): once an idle step has stored that, the next idle step would store it again.
+    void calculateSimulationIslands() override {
+        if (Idle && islandsSettled_) {
+            return;
+        }
+        btDiscreteDynamicsWorld::calculateSimulationIslands();
+        islandsSettled_ = Idle;
+    }
     void predictUnconstraintMotion(btScalar step) override {
         if (!Idle) {
             btDiscreteDynamicsWorld::predictUnconstraintMotion(step);
@@ -205,6 +228,9 @@ protected:
             btDiscreteDynamicsWorld::updateActivationState(step);
         }
     }
+
+private:
+    bool islandsSettled_ = false;
 };
 
 enum class BodyMode { Kinematic, Dynamic, Fixed };
