@@ -141,6 +141,8 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     appliedClip_ = -1;
     state_ = -1;
     time_ = 0.0;
+    clip_ = nullptr;
+    clipIndex_ = -1;
     Count(true); // the conditions to check are another controller's
     if (!controller_) {
         return;
@@ -268,8 +270,7 @@ std::vector<std::string> Animator::UnboundCurves() {
 }
 
 double Animator::ClipLength() const {
-    const auto& state = controller_->States[static_cast<std::size_t>(state_)];
-    return controller_->Clips[static_cast<std::size_t>(state.Clip)]->Length;
+    return clip_->Length;
 }
 
 bool Animator::Holds(const AnimatorTransition& transition) const {
@@ -371,7 +372,10 @@ void Animator::Enter(int state) {
     }
     state_ = state;
     time_ = 0.0;
-    const auto& clip = *controller_->Clips[static_cast<std::size_t>(controller_->States[state].Clip)];
+    clipIndex_ = controller_->States[static_cast<std::size_t>(state)].Clip;
+    clip_ = controller_->Clips[static_cast<std::size_t>(clipIndex_)].get();
+    clipFirst_ = controller_->CurveOffsets[static_cast<std::size_t>(clipIndex_)];
+    const auto& clip = *clip_;
     for (const ClipEvent& e : clip.Events) {
         if (e.Time > kEpsilon) {
             break;
@@ -384,7 +388,7 @@ void Animator::Enter(int state) {
 }
 
 bool Animator::FireCrossed(double from, double to) {
-    const auto& clip = *controller_->Clips[static_cast<std::size_t>(controller_->States[state_].Clip)];
+    const auto& clip = *clip_;
     if (clip.Events.empty() || to <= from) {
         return true;
     }
@@ -467,8 +471,7 @@ void Animator::Advance(double seconds) {
         const double from = time_;
         time_ += run * speed;
         left -= run;
-        const auto& clip = *controller_->Clips[static_cast<std::size_t>(stateDef.Clip)];
-        if (!clip.Events.empty() && time_ > from && !FireCrossed(from, time_)) {
+        if (!clip_->Events.empty() && time_ > from && !FireCrossed(from, time_)) {
             active = false;
             break;
         }
@@ -483,18 +486,16 @@ void Animator::Advance(double seconds) {
 }
 
 void Animator::Apply() {
-    const auto clipIndex =
-        static_cast<std::size_t>(controller_->States[static_cast<std::size_t>(state_)].Clip);
-    const AnimationClip& clip = *controller_->Clips[clipIndex];
+    const AnimationClip& clip = *clip_;
     double t = time_;
     if (clip.Loop && clip.Length > 0.0) {
         t = WrapLoop(time_, clip.Length);
     } else if (t > clip.Length) {
         t = clip.Length;
     }
-    const std::size_t first = controller_->CurveOffsets[clipIndex];
-    const bool same = appliedClip_ == static_cast<int>(clipIndex) && appliedTime_ == t;
-    appliedClip_ = static_cast<int>(clipIndex);
+    const std::size_t first = clipFirst_;
+    const bool same = appliedClip_ == clipIndex_ && appliedTime_ == t;
+    appliedClip_ = clipIndex_;
     appliedTime_ = t;
     const std::size_t curves = clip.Curves.size();
     // Every curve's value at t, as another player of the clip left them or sampled now; none when

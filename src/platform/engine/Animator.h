@@ -154,6 +154,10 @@ private:
     double appliedTime_ = 0.0;
     int state_ = -1;
     double time_ = 0.0;
+    // The current state's clip, its index and its first curve slot, noted as the state is entered.
+    const AnimationClip* clip_ = nullptr;
+    int clipIndex_ = -1;
+    std::size_t clipFirst_ = 0;
     // Conditions read only parameters, so their outcome holds while no parameter changes: the count
     // of changes and the state at which no transition of that state was found to hold.
     std::uint64_t changes_ = 0;
