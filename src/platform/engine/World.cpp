@@ -126,6 +126,15 @@ SceneObject* World::NewObject(std::string name, SceneObject* parent, bool isTemp
     return raw;
 }
 
+bool World::ClassIs(Component& component, const std::type_info& target, bool (*check)(Component*)) const {
+    const auto key = std::make_pair(&typeid(component), &target);
+    auto known = classIs_.find(key);
+    if (known == classIs_.end()) {
+        known = classIs_.emplace(key, check(&component)).first;
+    }
+    return known->second;
+}
+
 SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
     return NewObject(std::move(name), parent, false);
 }

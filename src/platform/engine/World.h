@@ -14,8 +14,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace ringside {
@@ -122,8 +124,13 @@ public:
         ++componentScans_;
         std::vector<T*> out;
         for (Component* c : components_) {
-            if (auto* t = dynamic_cast<T*>(c); t && !c->destroyed_) {
-                out.push_back(t);
+            if (c->destroyed_ || !ClassIs(*c, typeid(T), [](Component* x) { return dynamic_cast<T*>(x) != nullptr; })) {
+                continue;
+            }
+            if constexpr (std::is_base_of_v<Component, T>) {
+                out.push_back(static_cast<T*>(c));
+            } else {
+                out.push_back(dynamic_cast<T*>(c));
             }
         }
         return out;
@@ -186,6 +193,8 @@ private:
     friend class Component;
 
     SceneObject* NewObject(std::string name, SceneObject* parent, bool isTemplate);
+    // Whether the component's class is (or derives from) `target`, found by `check` once per class.
+    bool ClassIs(Component& component, const std::type_info& target, bool (*check)(Component*)) const;
     void RegisterComponent(Component* component);
     void RunCreation(Component* component);
     void UpdateActivity(SceneObject* root);
@@ -246,6 +255,7 @@ private:
     ComponentList startQueue_; // became active, not yet started
     std::vector<ComponentObserver*> observers_;
     std::unordered_map<const std::type_info*, ComponentKinds> kindsByClass_;
+    mutable std::map<std::pair<const std::type_info*, const std::type_info*>, bool> classIs_;
     std::vector<Component*> activityScratch_;
     std::uint64_t hierarchyVersion_ = 0;
     std::uint64_t visibilityVersion_ = 1; // bumps when any object's visibility may have changed
