@@ -129,21 +129,23 @@ struct EaseMemo {
 // into SampleAll's loop, where most of a frame's animation time goes.
 [[gnu::always_inline]] inline std::array<float, 4> SampleCurve(const ClipCurve& curve, double time, std::uint32_t& segment, EaseMemo& memo) {
     const auto& keys = curve.Keys;
-    if (keys.empty()) {
-        return {};
-    }
-    if (time <= keys.front().Time || keys.size() == 1) {
-        return keys.front().Value;
-    }
-    if (time >= keys.back().Time) {
-        return keys.back().Value;
-    }
     // The first key later than `time`: where it was last time, or the one after, or searched for.
     std::size_t next = segment;
     const auto holds = [&keys, time](std::size_t n) {
         return n > 0 && n < keys.size() && keys[n - 1].Time <= time && time < keys[n].Time;
     };
-    if (!holds(next)) {
+    // Mostly the time falls where it fell last time, strictly after the first key and before the
+    // last: none of the held ends below applies.
+    if (!holds(next) || !(time > keys.front().Time)) {
+        if (keys.empty()) {
+            return {};
+        }
+        if (time <= keys.front().Time || keys.size() == 1) {
+            return keys.front().Value;
+        }
+        if (time >= keys.back().Time) {
+            return keys.back().Value;
+        }
         if (holds(next + 1)) {
             ++next;
         } else {
