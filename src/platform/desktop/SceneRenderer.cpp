@@ -189,6 +189,34 @@ void Bounds(const glm::mat4& model, bool figure, glm::vec3& lo, glm::vec3& hi) {
     }
 }
 
+// The faces of a box (placed by model) that lie wholly inside one of the solid boxes (given by the
+// inverses of their matrices): no eye outside them can see those, so they are left out.
+unsigned HiddenBoxFaces(const glm::mat4& model, const std::vector<glm::mat4>& solids, std::size_t self) {
+    unsigned hidden = 0;
+    for (unsigned face = 0; face < 6; ++face) {
+        const int axis = static_cast<int>(face / 2);
+        const float side = face % 2 == 0 ? 0.5f : -0.5f;
+        for (std::size_t j = 0; j < solids.size() && (hidden & (1u << face)) == 0; ++j) {
+            if (j == self) {
+                continue;
+            }
+            bool inside = true;
+            for (int corner = 0; corner < 4 && inside; ++corner) {
+                glm::vec3 local(0.0f);
+                local[axis] = side;
+                local[(axis + 1) % 3] = (corner & 1) ? 0.5f : -0.5f;
+                local[(axis + 2) % 3] = (corner & 2) ? 0.5f : -0.5f;
+                const glm::vec3 there(solids[j] * model * glm::vec4(local, 1.0f));
+                inside = std::max({std::abs(there.x), std::abs(there.y), std::abs(there.z)}) < 0.5f - 1e-4f;
+            }
+            if (inside) {
+                hidden |= 1u << face;
+            }
+        }
+    }
+    return hidden;
+}
+
 glm::vec4 ColorOf(const Material* material, const char* property, glm::vec4 fallback) {
     if (material && material->HasColor(property)) {
         const Color c = material->GetColor(property);
@@ -327,7 +355,7 @@ int SceneRenderer::DetailFor(const glm::mat4& model, bool alongY) const {
     }
     const float pixels = round.Radius * detailFocalPixels_ / round.Distance;
     for (int level = 0; level < kDetailLevels - 1; ++level) {
-        if (pixels * (1.0f - std::cos(kPi / static_cast<float>(kDetailSlices[level]))) <= 0.25f) {
+        if (pixels * detailSag_[level] <= 0.25f) {
             return level;
         }
     }
@@ -417,6 +445,7 @@ std::string SceneRenderer::Init(bool gles) {
     box_.AddBox(unit, white);
     for (int level = 0; level < kDetailLevels; ++level) {
         const int slices = kDetailSlices[level];
+        detailSag_[level] = 1.0f - std::cos(kPi / static_cast<float>(slices));
         sphere_[level].AddSphere(unit, white, slices, (slices * 12 + 10) / 20);
         cylinder_[level].AddCylinder(unit, white, slices);
         tube_[level].AddCylinder(unit, white, slices, false);
@@ -534,6 +563,16 @@ void SceneRenderer::PlaceStatic() {
     staticFigureMax_.clear();
     groundMin_ = glm::vec2(std::numeric_limits<float>::max());
     groundMax_ = glm::vec2(std::numeric_limits<float>::lowest());
+    // The opaque boxes: a face inside one of them is never seen (the ring's skirt under its canvas).
+    std::vector<glm::mat4> solids;
+    std::vector<const Renderer*> solidOwners;
+    for (const Renderer* r : staticNow_) {
+        const Material* material = r->SharedMaterials.empty() ? nullptr : r->SharedMaterials.front().get();
+        if (r->Shape == PrimitiveShape::Box && ColorOf(material, "_Color", glm::vec4(1.0f)).a >= 0.999f) {
+            solids.push_back(glm::inverse(WorldMatrix(r->Object())));
+            solidOwners.push_back(r);
+        }
+    }
     for (const Renderer* r : staticNow_) {
         const SceneObject& object = r->Object();
         auto part = std::find_if(parts.begin(), parts.end(),
@@ -556,7 +595,14 @@ void SceneRenderer::PlaceStatic() {
         part->Min = glm::min(part->Min, lo);
         part->Max = glm::max(part->Max, hi);
         const Material* material = r->SharedMaterials.empty() ? nullptr : r->SharedMaterials.front().get();
-        PlaceShape(part->Mesh, r->Shape, parent, object, ColorOf(material, "_Color", glm::vec4(1.0f)), true);
+        unsigned faces = MeshBuilder::kAllFaces;
+        if (r->Shape == PrimitiveShape::Box) {
+            const auto self = static_cast<std::size_t>(
+                std::find(solidOwners.begin(), solidOwners.end(), r) - solidOwners.begin());
+            faces &= ~HiddenBoxFaces(model, solids, self);
+        }
+        PlaceShape(part->Mesh, r->Shape, parent, object, ColorOf(material, "_Color", glm::vec4(1.0f)), true,
+                   faces);
         if (std::abs(hi.y) < 0.01f) { // a surface at ground level catches the blob shadows
             groundMin_ = glm::min(groundMin_, glm::vec2(lo.x, lo.z));
             groundMax_ = glm::max(groundMax_, glm::vec2(hi.x, hi.z));
@@ -636,7 +682,7 @@ void SceneRenderer::DrawVisibleStatic(const glm::mat4& viewProj) {
 }
 
 void SceneRenderer::PlaceShape(MeshBuilder& out, PrimitiveShape shape, const glm::mat4& parent,
-                               const SceneObject& object, glm::vec4 color, bool finest) {
+                               const SceneObject& object, glm::vec4 color, bool finest, unsigned boxFaces) {
     const Transform& t = object.GetTransform();
     const glm::quat q(t.LocalRotation->w, t.LocalRotation->x, t.LocalRotation->y, t.LocalRotation->z);
     const glm::mat4 frame =
@@ -666,7 +712,13 @@ void SceneRenderer::PlaceShape(MeshBuilder& out, PrimitiveShape shape, const glm
     };
     switch (shape) {
     case PrimitiveShape::Box:
-        out.AppendPlaced(box_, frame * Place({}, s), color);
+        if (boxFaces == MeshBuilder::kAllFaces) {
+            out.AppendPlaced(box_, frame * Place({}, s), color);
+        } else {
+            MeshBuilder some;
+            some.AddBox(glm::mat4(1.0f), glm::vec4(1.0f), boxFaces);
+            out.AppendPlaced(some, frame * Place({}, s), color);
+        }
         break;
     case PrimitiveShape::Sphere: {
         const glm::mat4 m = frame * Place({}, s);

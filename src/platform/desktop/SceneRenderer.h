@@ -87,8 +87,10 @@ private:
     bool StaticUnchanged() const;
     void PlaceStatic();
     void DrawVisibleStatic(const glm::mat4& viewProj);
+    // boxFaces: the faces a box keeps (MeshBuilder's face bits).
     void PlaceShape(MeshBuilder& out, PrimitiveShape shape, const glm::mat4& parent,
-                    const SceneObject& object, glm::vec4 color, bool finest);
+                    const SceneObject& object, glm::vec4 color, bool finest,
+                    unsigned boxFaces = MeshBuilder::kAllFaces);
     static Figure FigureOf(const Renderer& renderer, const glm::mat4& model);
     // The radius of a round shape's curve and how far from the eye it comes: a sphere's (alongY false)
     // or a cylinder's along its y axis.
@@ -119,6 +121,7 @@ private:
     // Round shapes at kDetailLevels levels of detail, by slices around them (the finest last).
     static constexpr int kDetailLevels = 4;
     static constexpr int kDetailSlices[kDetailLevels] = {8, 12, 16, 20};
+    float detailSag_[kDetailLevels] = {}; // how far each level's edge strays inside its curve, per unit radius
     MeshBuilder box_, shadow_;
     MeshBuilder sphere_[kDetailLevels], cylinder_[kDetailLevels], tube_[kDetailLevels],
         capTop_[kDetailLevels],
