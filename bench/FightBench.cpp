@@ -111,7 +111,10 @@ void Fights(benchmark::State& state, const char* skill) {
             return m;
         };
         RunWatcher watcher;
-        watcher.Started = [&](World& world) { last = mark(world); };
+        watcher.Started = [&](World& world) {
+            ClearTracedAllocations(); // what start-up allocated is not the first frame's
+            last = mark(world);
+        };
         watcher.FrameDone = [&](World& world) {
             const Marks now = mark(world);
             const std::uint64_t allocations = now.Allocations - last.Allocations;
