@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -68,11 +69,14 @@ struct Totals {
 };
 
 // With RINGSIDE_TRACE_QUIET_ALLOCATIONS set, the call stacks of the allocations made in the first
-// quiet frames that allocate are written to stderr (resolve them with addr2line).
+// quiet frames that allocate are written to stderr (resolve them with addr2line); set to "all", those
+// of every frame that allocates, quiet or not (the first 256 allocations of each frame).
 constexpr int kTracedQuietFrames = 40;
 
 void Fights(benchmark::State& state, const char* skill) {
-    const bool trace = std::getenv("RINGSIDE_TRACE_QUIET_ALLOCATIONS") != nullptr;
+    const char* traceSetting = std::getenv("RINGSIDE_TRACE_QUIET_ALLOCATIONS");
+    const bool trace = traceSetting != nullptr;
+    const bool traceAll = trace && std::strcmp(traceSetting, "all") == 0;
     int tracedFrames = 0;
     TraceAllocations(trace);
     std::uint64_t logLines = 0;
@@ -125,13 +129,13 @@ void Fights(benchmark::State& state, const char* skill) {
             if (quiet) {
                 ++totals.QuietFrames;
                 totals.QuietAllocations += allocations;
-                if (trace && allocations > 0 && tracedFrames < kTracedQuietFrames) {
-                    ++tracedFrames;
-                    std::fprintf(stderr, "quiet frame %llu: %llu allocations\n",
-                                 static_cast<unsigned long long>(totals.Frames),
-                                 static_cast<unsigned long long>(allocations));
-                    PrintTracedAllocations(stderr);
-                }
+            }
+            if (allocations > 0 && (traceAll || (trace && quiet && tracedFrames < kTracedQuietFrames))) {
+                ++tracedFrames;
+                std::fprintf(stderr, "%s frame %llu: %llu allocations\n", quiet ? "quiet" : "busy",
+                             static_cast<unsigned long long>(totals.Frames),
+                             static_cast<unsigned long long>(allocations));
+                PrintTracedAllocations(stderr);
             }
             totals.Scans += now.Scans - last.Scans;
             totals.Lookups += now.Lookups - last.Lookups;
