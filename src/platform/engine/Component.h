@@ -44,8 +44,14 @@ public:
     ComponentKinds Kinds() const { return kinds_; }
 
     // Tokens that outlive the component: expired once it is destroyed, so event subscriptions and
-    // callbacks made by it are dropped instead of calling a dead object.
-    std::weak_ptr<const int> LifetimeToken() const { return lifetime_; }
+    // callbacks made by it are dropped instead of calling a dead object. Made when first asked for:
+    // most components never are.
+    std::weak_ptr<const int> LifetimeToken() const {
+        if (!lifetime_ && !lifetimeEnded_) {
+            lifetime_ = std::make_shared<const int>(0);
+        }
+        return lifetime_;
+    }
 
     // Tweens and timed sequences owned by this component: destroyed with it.
     TweenHandle StartTween(float from, float to, float duration, std::function<void(float)> onUpdate,
@@ -77,7 +83,8 @@ private:
     friend class SceneObject;
 
     SceneObject* object_ = nullptr;
-    std::shared_ptr<const int> lifetime_ = std::make_shared<const int>(0);
+    mutable std::shared_ptr<const int> lifetime_;
+    bool lifetimeEnded_ = false; // destroyed: every token, even one asked for later, is expired
     std::uint64_t creationIndex_ = 0;
     bool enabled_ = true;
     bool created_ = false;   // creation hook has run

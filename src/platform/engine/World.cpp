@@ -155,6 +155,9 @@ void World::RegisterComponent(Component* component) {
         known = kindsByClass_.emplace(&type, KindsOf(component)).first;
     }
     component->kinds_ = known->second;
+    if ((component->kinds_ & KindBit(ComponentKind::InputSurface)) != 0) {
+        component->LifetimeToken(); // a press holds the pressed surface's token: made now, not then
+    }
     if ((component->kinds_ & kPhysicsKinds) != 0) {
         for (ComponentObserver* observer : observers_) {
             observer->ComponentAdded(*component, component->kinds_);
@@ -374,6 +377,7 @@ void World::DestroyObjects(const std::vector<SceneObject*>& doomed) {
         tweens_.KillOwnedBy(c);
         sequences_.StopOwnedBy(c);
         c->lifetime_.reset();
+        c->lifetimeEnded_ = true;
         if (c->activeNow_) {
             SetActiveNow(c, false); // re-activated by its own destroy hook
         }
