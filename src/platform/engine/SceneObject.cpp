@@ -18,6 +18,9 @@ void SceneObject::SetParent(SceneObject* parent) {
     }
     parent_ = parent;
     if (parent_) {
+        if (parent_->children_.capacity() == 0) {
+            parent_->children_.reserve(kFirstRoom);
+        }
         parent_->children_.push_back(this);
     }
     ++world_->hierarchyVersion_;
@@ -58,6 +61,9 @@ bool SceneObject::IsVisibleInScene() const {
 void SceneObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->object_ = this;
+    if (components_.capacity() == 0) {
+        components_.reserve(kFirstRoom);
+    }
     components_.push_back(std::move(component));
     if (!template_) {
         world_->RegisterComponent(raw);

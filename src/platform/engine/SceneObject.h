@@ -86,6 +86,9 @@ private:
     std::string name_;
     Transform transform_;
     SceneObject* parent_ = nullptr;
+    // Room taken by the first child or component: most objects have one to four, which then cost one
+    // allocation instead of one per doubling.
+    static constexpr std::size_t kFirstRoom = 4;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
     std::uint64_t creationIndex_ = 0;

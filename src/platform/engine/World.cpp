@@ -121,6 +121,9 @@ SceneObject* World::NewObject(std::string name, SceneObject* parent, bool isTemp
     KeepRoom(doomedScratch_, objects_.size());
     if (parent) {
         raw->parent_ = parent;
+        if (parent->children_.capacity() == 0) {
+            parent->children_.reserve(SceneObject::kFirstRoom);
+        }
         parent->children_.push_back(raw);
     }
     return raw;
