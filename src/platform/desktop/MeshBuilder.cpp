@@ -59,27 +59,32 @@ void MeshBuilder::AddSphere(const glm::mat4& model, glm::vec4 color, int slices,
     const glm::mat3 nm = NormalMatrix(model);
     const float aMin = std::asin(std::clamp(yMin, -1.0f, 1.0f));
     const float aMax = std::asin(std::clamp(yMax, -1.0f, 1.0f));
-    const auto base = static_cast<std::uint32_t>(Vertices.size());
+    // Rows of `slices` vertices from aMin to aMax, the seam's last column being its first, and a pole
+    // one vertex: a software rasteriser shades every vertex it is given, copies too.
+    const bool southPole = yMin <= -1.0f, northPole = yMax >= 1.0f;
+    std::vector<std::uint32_t> rowStart;
     for (int i = 0; i <= stacks; ++i) {
+        rowStart.push_back(static_cast<std::uint32_t>(Vertices.size()));
+        const bool pole = (i == 0 && southPole) || (i == stacks && northPole);
         const float lat = aMin + (aMax - aMin) * static_cast<float>(i) / static_cast<float>(stacks);
-        for (int j = 0; j <= slices; ++j) {
+        for (int j = 0; j < (pole ? 1 : slices); ++j) {
             const float lon = 2.0f * kPi * static_cast<float>(j) / static_cast<float>(slices);
             const glm::vec3 n{std::cos(lat) * std::sin(lon), std::sin(lat), std::cos(lat) * std::cos(lon)};
             Push(model, nm, n * 0.5f, n, color);
         }
     }
-    const auto row = static_cast<std::uint32_t>(slices + 1);
-    // At a pole a row's vertices coincide: its quads are single triangles (the other half has no
-    // area, draws nothing, and would still cost the rasteriser its setup).
-    const bool southPole = yMin <= -1.0f, northPole = yMax >= 1.0f;
-    const auto last = static_cast<std::uint32_t>(stacks - 1);
-    for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(stacks); ++i) {
-        for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(slices); ++j) {
-            const std::uint32_t a = base + i * row + j, b = a + 1, c = a + row, d = c + 1;
+    const auto at = [&](int i, int j) {
+        const bool pole = (i == 0 && southPole) || (i == stacks && northPole);
+        return rowStart[static_cast<std::size_t>(i)] + (pole ? 0u : static_cast<std::uint32_t>(j % slices));
+    };
+    // At a pole a quad is a single triangle (the other half would have no area).
+    for (int i = 0; i < stacks; ++i) {
+        for (int j = 0; j < slices; ++j) {
+            const std::uint32_t a = at(i, j), b = at(i, j + 1), c = at(i + 1, j), d = at(i + 1, j + 1);
             if (!(i == 0 && southPole)) {
                 Indices.insert(Indices.end(), {a, b, d});
             }
-            if (!(i == last && northPole)) {
+            if (!(i == stacks - 1 && northPole)) {
                 Indices.insert(Indices.end(), {a, d, c});
             }
         }
