@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <optional>
 #include <string>
@@ -108,8 +109,10 @@ TEST_F(LogConsole, LayoutOnCreationFollowsTheScreen) {
 }
 
 TEST_F(LogConsole, LinesFromOtherThreadsArriveInOrderAfterTheNextFrame) {
-    int printed = 0; // the app's --log printer is a sink: the console must not silence it
-    const int sink = Log::AddSink([&printed](const LogLine&) { ++printed; });
+    // The app's --log printer is a sink: the console must not silence it. Sinks run on the writing
+    // threads, so the count is atomic.
+    std::atomic<int> printed = 0;
+    const int sink = Log::AddSink([&printed](const LogLine&) { printed.fetch_add(1); });
     constexpr int kThreads = 4, kEach = 100;
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
@@ -135,7 +138,7 @@ TEST_F(LogConsole, LinesFromOtherThreadsArriveInOrderAfterTheNextFrame) {
         const int index = std::stoi(line.Content.substr(line.Content.find(' ', at + 7) + 1));
         EXPECT_EQ(index, next[thread]++) << line.Content;
     }
-    EXPECT_EQ(printed, kThreads * kEach);
+    EXPECT_EQ(printed.load(), kThreads * kEach);
     Log::RemoveSink(sink);
 }
 
