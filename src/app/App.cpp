@@ -154,7 +154,8 @@ private:
 
 } // namespace
 
-int RunApp(int argc, char** argv, const RunWatcher* watcher) {
+// The page build runs its frames from the browser, so nothing watches them from outside.
+int RunApp(int argc, char** argv, [[maybe_unused]] const RunWatcher* watcher) {
     Options options;
     CLI::App cli{"Ringside: a boxing game of timing. Earn hits with quick mini-games, dodge the blows, climb "
                  "the campaign."};
