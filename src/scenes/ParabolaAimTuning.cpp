@@ -23,14 +23,6 @@ Vector2 Reach(const ParabolaAimTuning& t, bool horizontal) {
     }
     return reach;
 }
-
-float Alpha(AssetFile& f, const std::string& key) {
-    const float value = f.Number(key);
-    if (f.Ok() && !(value >= 0.0f && value <= 1.0f)) {
-        f.Fail(key, "an alpha from 0 to 1");
-    }
-    return value;
-}
 } // namespace
 
 Vector2 ParabolaAimTuning::FirstDotReachX() const {
@@ -72,9 +64,9 @@ std::string ParabolaAimTuning::Load(const std::string& path, ParabolaAimTuning& 
     if (f.Ok() && !(t.GripSize.x > 0.0f && t.GripSize.y > 0.0f)) {
         f.Fail("layout.gripSize", "a width and a height above 0");
     }
-    t.GripAlpha = Alpha(f, "layout.gripAlpha");
+    t.GripAlpha = f.Alpha("layout.gripAlpha");
     t.MidPoint = f.Vec2("layout.midPoint");
-    t.AimUnderAlpha = Alpha(f, "layout.aimUnderAlpha");
+    t.AimUnderAlpha = f.Alpha("layout.aimUnderAlpha");
     if (f.Ok()) {
         // An aim that wanders where no drag can bring the first dot could never be hit.
         const Vector2 x = t.FirstDotReachX();

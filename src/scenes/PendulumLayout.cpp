@@ -3,17 +3,6 @@
 #include "platform/engine/AssetFile.h"
 
 namespace ringside {
-namespace {
-
-float Alpha(AssetFile& f, const std::string& key) {
-    const float value = f.Number(key);
-    if (f.Ok() && !(value >= 0.0f && value <= 1.0f)) {
-        f.Fail(key, "an alpha from 0 to 1");
-    }
-    return value;
-}
-
-} // namespace
 
 std::string PendulumLayout::Load(const std::string& path, PendulumLayout& out) {
     AssetFile f = AssetFile::Load(path);
@@ -29,8 +18,8 @@ std::string PendulumLayout::Load(const std::string& path, PendulumLayout& out) {
     }
     t.BonusLevelOffset = f.Vec2("picture.bonusLevelOffset");
     t.SwingColor = f.Colour("swingColor");
-    t.GoodAlpha = Alpha(f, "goodAlpha");
-    t.PerfectAlpha = Alpha(f, "perfectAlpha");
+    t.GoodAlpha = f.Alpha("goodAlpha");
+    t.PerfectAlpha = f.Alpha("perfectAlpha");
     t.StickSize = f.Vec2("stickSize");
     t.KnobSize = f.Vec2("knobSize");
     t.Number = LayoutBox::Read(f, "number", true);

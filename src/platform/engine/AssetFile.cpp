@@ -178,6 +178,14 @@ float AssetFile::PositiveNumber(std::string_view key) {
     return value;
 }
 
+float AssetFile::Alpha(std::string_view key) {
+    const float value = Number(key);
+    if (Ok() && !(value >= 0.0f && value <= 1.0f)) {
+        Fail(key, "an alpha from 0 to 1");
+    }
+    return value;
+}
+
 int AssetFile::Integer(std::string_view key) {
     const auto* n = Expect(key, "an integer", IsInteger);
     return n ? n->get<int>() : 0;

@@ -33,6 +33,8 @@ public:
     int Integer(std::string_view key);
     // A number that must be above 0 (a size, a length, a time).
     float PositiveNumber(std::string_view key);
+    // A number from 0 to 1 (an alpha).
+    float Alpha(std::string_view key);
     bool Flag(std::string_view key);
     std::string Text(std::string_view key);
     Vector2 Vec2(std::string_view key);

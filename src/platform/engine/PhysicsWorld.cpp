@@ -328,15 +328,6 @@ struct PhysicsWorld::Impl final : ComponentObserver {
         key.CollideConnected = component.CollideConnected;
         return key;
     }
-    // JointKeyOf(component) == key, without building the key: the two list the same fields.
-    static bool SameKey(const PhysicsJoint& component, const JointKey& key) {
-        return component.Type == key.Type && component.ConnectedBody == key.Connected &&
-               component.Anchor == key.Anchor && component.Axis == key.Axis &&
-               component.SwingLimit1 == key.Swing1 && component.SwingLimit2 == key.Swing2 &&
-               component.TwistLimit == key.Twist && component.LowerLimit == key.Lower &&
-               component.UpperLimit == key.Upper && component.HingeLimited == key.Limited &&
-               component.CollideConnected == key.CollideConnected;
-    }
 
     struct Joint {
         PhysicsJoint* Component = nullptr;
@@ -868,8 +859,8 @@ void PhysicsWorld::Impl::ParkConstraints(bool park) {
 
 void PhysicsWorld::Impl::UpdateJoint(Joint& joint) {
     PhysicsJoint& component = *joint.Component;
-    // Read straight from the component: in a step where nothing changed no key is built.
-    const bool sameKey = joint.KeySet && SameKey(component, joint.Key);
+    const JointKey key = JointKeyOf(component);
+    const bool sameKey = joint.KeySet && key == joint.Key;
 
     if (joint.OwnFor != BodiesAdded) {
         joint.Own = component.Object().GetComponent<RigidBody>();
@@ -892,7 +883,6 @@ void PhysicsWorld::Impl::UpdateJoint(Joint& joint) {
     Body* a = joint.FoundA;
     Body* b = joint.FoundB;
     const bool connectedMissing = component.ConnectedBody && (b == nullptr || b == a);
-    const JointKey key = sameKey ? joint.Key : JointKeyOf(component);
     if (!sameKey && joint.KeySet &&
         (key.Type != joint.Key.Type || key.Connected != joint.Key.Connected ||
          !(key.Anchor == joint.Key.Anchor) || !(key.Axis == joint.Key.Axis))) {

@@ -18,10 +18,7 @@ void SceneObject::SetParent(SceneObject* parent) {
     }
     parent_ = parent;
     if (parent_) {
-        if (parent_->children_.capacity() == 0) {
-            parent_->children_.reserve(kFirstRoom);
-        }
-        parent_->children_.push_back(this);
+        parent_->AddChild(this);
     }
     ++world_->hierarchyVersion_;
     ++world_->visibilityVersion_;
@@ -56,6 +53,13 @@ bool SceneObject::IsVisibleInScene() const {
         visibleFor_ = version;
     }
     return visible_;
+}
+
+void SceneObject::AddChild(SceneObject* child) {
+    if (children_.capacity() == 0) {
+        children_.reserve(kFirstRoom);
+    }
+    children_.push_back(child);
 }
 
 void SceneObject::Attach(std::unique_ptr<Component> component) {

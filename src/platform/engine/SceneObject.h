@@ -79,6 +79,8 @@ private:
     friend class World;
 
     void Attach(std::unique_ptr<Component> component);
+    // Appends to the children, with room for a few taken at the first.
+    void AddChild(SceneObject* child);
     void CountScan() const;
     void CollectVisible(const std::function<void(Component*)>& visit, bool includeHidden) const;
 

@@ -121,10 +121,7 @@ SceneObject* World::NewObject(std::string name, SceneObject* parent, bool isTemp
     KeepRoom(doomedScratch_, objects_.size());
     if (parent) {
         raw->parent_ = parent;
-        if (parent->children_.capacity() == 0) {
-            parent->children_.reserve(SceneObject::kFirstRoom);
-        }
-        parent->children_.push_back(raw);
+        parent->AddChild(raw);
     }
     return raw;
 }
@@ -535,12 +532,12 @@ void World::ChangeScene() {
 }
 
 void World::Post(std::function<void()> callback, const Component* owner) {
+    if (owner) {
+        Post(std::move(callback), owner->LifetimeToken());
+        return;
+    }
     Posted posted;
     posted.callback = std::move(callback);
-    if (owner) {
-        posted.owner = owner->LifetimeToken();
-        posted.owned = true;
-    }
     posted_.push_back(std::move(posted));
 }
 

@@ -52,17 +52,8 @@ bool WriteAll(int fd, std::string_view bytes) {
 } // namespace
 
 std::string DurableFile::FolderOf(const std::string& path) {
-    // What std::filesystem's parent_path gives, without building the path's parts on every save.
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    // The separators before the file name go with it; a path of separators alone is its own folder.
-    const std::size_t end = path.find_last_not_of('/', slash);
-    if (end == std::string::npos) {
-        return path.find_first_not_of('/') == std::string::npos ? path : std::string("/");
-    }
-    return path.substr(0, end + 1);
+    const auto parent = std::filesystem::path(path).parent_path();
+    return parent.empty() ? std::string(".") : parent.string();
 }
 
 DurableFile::ReadStatus DurableFile::Read(const std::string& path, std::string& contents, std::string& error,
