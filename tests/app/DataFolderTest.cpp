@@ -1,3 +1,4 @@
+#include "platform/services/DataFolderLock.h"
 #include "platform/services/Settings.h"
 #include "platform/services/TamperStore.h"
 #include "support/GameRun.h"
@@ -6,8 +7,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -66,7 +67,8 @@ TEST(DataFolder, DamagedStoreIsMovedAsideAndSaidOnStderrAndInTheLogWithItsStamp)
         EXPECT_EQ(ReadAll(match[1].str()), wreck) << "kept byte for byte";
         if (logged) {
             // Logged before the printer existed, delivered to it first, with the clock it had then.
-            const auto line = run.Output.find("[   0.000] progress store " + store.string() + " failed its check");
+            const auto line =
+                run.Output.find("[   0.000] progress store " + store.string() + " failed its check");
             ASSERT_NE(line, std::string::npos) << run.Output;
             EXPECT_LT(line, run.Output.find("] Social network: app activation reported")) << run.Output;
         }
@@ -90,12 +92,24 @@ TEST(DataFolder, KeyProblemsAndABusyFolderStopStartUpWithOneLineAndTouchNothing)
     };
     int holder = -1;
     const std::vector<Case> cases = {
-        {"key file deleted", [&] { fs::remove(key); }, [&] { WriteAll(key, keyBytes); ::chmod(key.c_str(), 0600); },
-         "", {store.string(), key.string(), "move " + store.string() + " away"}},
-        {"another key in the environment", [] {}, [] {}, "RINGSIDE_STORE_KEY=" + std::string(64, 'c') + " ",
+        {"key file deleted",
+         [&] { fs::remove(key); },
+         [&] {
+             WriteAll(key, keyBytes);
+             ::chmod(key.c_str(), 0600);
+         },
+         "",
+         {store.string(), key.string(), "move " + store.string() + " away"}},
+        {"another key in the environment",
+         [] {},
+         [] {},
+         "RINGSIDE_STORE_KEY=" + std::string(64, 'c') + " ",
          {store.string(), "RINGSIDE_STORE_KEY", "move " + store.string() + " away"}},
-        {"key file readable by others", [&] { ::chmod(key.c_str(), 0644); }, [&] { ::chmod(key.c_str(), 0600); },
-         "", {key.string(), "chmod 600 " + key.string()}},
+        {"key file readable by others",
+         [&] { ::chmod(key.c_str(), 0644); },
+         [&] { ::chmod(key.c_str(), 0600); },
+         "",
+         {key.string(), "chmod 600 " + key.string()}},
         {"another game has the folder",
          [&] {
              holder = ::open((fs::path(data) / "ringside.lock").c_str(), O_RDWR | O_CREAT, 0600);
@@ -105,7 +119,8 @@ TEST(DataFolder, KeyProblemsAndABusyFolderStopStartUpWithOneLineAndTouchNothing)
              ASSERT_EQ(::ftruncate(holder, 0), 0);
              ASSERT_EQ(::pwrite(holder, pid.data(), pid.size(), 0), static_cast<ssize_t>(pid.size()));
          },
-         [&] { ::close(holder); }, "",
+         [&] { ::close(holder); },
+         "",
          {"data folder " + data + " is in use by process " + std::to_string(::getpid())}},
     };
     for (const Case& c : cases) {
@@ -126,7 +141,35 @@ TEST(DataFolder, KeyProblemsAndABusyFolderStopStartUpWithOneLineAndTouchNothing)
     }
     const GameRun after = RunGame(kOneFight + data);
     EXPECT_EQ(after.Status, 0) << after.Output;
-    EXPECT_NE(after.Output.find("\"level\": 3"), std::string::npos) << "two fights won in all: " << after.Output;
+    EXPECT_NE(after.Output.find("\"level\": 3"), std::string::npos)
+        << "two fights won in all: " << after.Output;
+}
+
+// The folder stays taken while its holder runs, whatever becomes of the lock file: removed, or
+// replaced by a file nobody locks.
+TEST(DataFolder, ASecondGameIsRefusedEvenWhenTheLockFileIsRemovedOrReplaced) {
+    const std::string data = PlayedFolder("lock-removed");
+    const fs::path lockFile = fs::path(data) / ringside::DataFolderLock::FileName;
+    const std::string storeBytes = ReadAll(fs::path(data) / "progress.store");
+    ringside::DataFolderLock first;
+    ASSERT_EQ(first.Acquire(data), "");
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "replaced" : "removed");
+        fs::remove(lockFile);
+        if (replaced) {
+            WriteAll(lockFile, "");
+        }
+        const GameRun second = RunGame(kOneFight + data);
+        EXPECT_EQ(second.Status, 2) << second.Output;
+        EXPECT_EQ(Lines(second.Output), 1) << second.Output;
+        EXPECT_NE(second.Output.find("data folder " + data + " is in use"), std::string::npos)
+            << second.Output;
+        EXPECT_TRUE(ReadAll(fs::path(data) / "progress.store") == storeBytes)
+            << "the holder's progress is untouched";
+    }
+    first.Release();
+    const GameRun after = RunGame(kOneFight + data);
+    EXPECT_EQ(after.Status, 0) << after.Output;
 }
 
 // A disk that takes no more bytes: the saves that fail are counted in the summary, said on stderr
@@ -204,8 +247,8 @@ TEST(DataFolder, LinkedStoreAndPreferencesAreWrittenThroughToTheirTargets) {
 // folder of such a name is not the game's and is left alone without stopping it.
 TEST(DataFolder, StaleTemporariesAreRemovedAtStartUp) {
     const std::string data = PlayedFolder("stale");
-    const std::vector<std::string> stale = {"progress.store.tmp", "progress.store.tmp.123456", "store.key.tmp.42",
-                                            "preferences.json.tmp.9"};
+    const std::vector<std::string> stale = {"progress.store.tmp", "progress.store.tmp.123456",
+                                            "store.key.tmp.42", "preferences.json.tmp.9"};
     for (const std::string& name : stale) {
         WriteAll(fs::path(data) / name, "half a write");
     }

@@ -4,8 +4,9 @@
 
 namespace ringside {
 
-// One running game per data folder: an advisory lock (flock) on <data folder>/ringside.lock, held
-// until the lock is destroyed or the process ends (a crash releases it too). The file holds the
+// One running game per data folder: advisory locks (flock) on the data folder itself and on
+// <data folder>/ringside.lock, held until the lock is destroyed or the process ends (a crash releases
+// them too). Deleting or replacing the lock file does not free the folder. The file holds the
 // holder's process id so a second game can say who has the folder.
 class DataFolderLock {
 public:
@@ -22,7 +23,8 @@ public:
     static constexpr const char* FileName = "ringside.lock";
 
 private:
-    int fd_ = -1;
+    int fd_ = -1;       // the lock file
+    int folderFd_ = -1; // the data folder; -1 where its file system cannot lock folders
 };
 
 } // namespace ringside
