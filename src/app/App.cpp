@@ -61,6 +61,12 @@ namespace {
 [[maybe_unused]] constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
 // A headless run with no limit of its own stops after this much game time instead of running forever.
 constexpr double kDefaultHeadlessSeconds = 600.0;
+// Upper bounds of the number flags: far past any run's use, short of running for ever.
+constexpr double kMaxSeconds = 1e6;
+constexpr int kMaxFights = 1000000;
+constexpr int kMaxLevels = 10000;
+constexpr int kMaxFrames = 100000000;
+constexpr int kMaxWindowPoints = 16384;
 constexpr const char* kAutoplayExpected = "perfect, good, normal, random or a number from 0 to 1";
 
 struct Options {
@@ -164,11 +170,13 @@ int RunApp(int argc, char** argv, [[maybe_unused]] const RunWatcher* watcher) {
     AddText(cli, "--data-dir", options.DataDir, "a folder", "folder of the stored progress and settings");
     AddSeed(cli, "--seed", options.Seed, "seed of the game's random source");
     cli.add_flag("--log", options.LogLines, "print every log line, stamped with the game clock");
-    AddPositiveNumber(cli, "--seconds", options.Seconds, "seconds",
+    AddPositiveNumber(cli, "--seconds", options.Seconds, "seconds", kMaxSeconds,
                       "stop after this many seconds of game time");
-    AddPositiveCount(cli, "--fights", options.Fights, "fights", "stop after this many decided fights");
-    AddPositiveCount(cli, "--until-level", options.UntilLevel, "levels",
-                     "stop once the fights of the campaign's first LEVELS levels are won");
+    AddPositiveCount(cli, "--fights", options.Fights, "fights", kMaxFights,
+                     "stop after this many decided fights");
+    AddPositiveCount(cli, "--until-level", options.UntilLevel, "levels", kMaxLevels,
+                     "stop once the fights of the campaign's first LEVELS levels are won (without a window, "
+                     "and unless --seconds says otherwise, within 600 game seconds per level)");
     AddText(cli, "--fight-csv", options.FightCsv, "a file name",
             "write one CSV row per decided fight (level, result, rounds, hits, dodges, coins, upgrades, "
             "videos, game seconds) to FILE");
@@ -199,12 +207,14 @@ int RunApp(int argc, char** argv, [[maybe_unused]] const RunWatcher* watcher) {
                 return std::filesystem::is_directory(v, error);
             });
     // Window flags; the window opens when a display exists and --headless is not given.
-    AddPositiveCount(cli, "--width", options.Width, "points", "window width in points (default 540)");
-    AddPositiveCount(cli, "--height", options.Height, "points", "window height in points (default 960)");
+    AddPositiveCount(cli, "--width", options.Width, "points", kMaxWindowPoints,
+                     "window width in points (default 540)");
+    AddPositiveCount(cli, "--height", options.Height, "points", kMaxWindowPoints,
+                     "window height in points (default 960)");
     AddText(cli, "--screenshot", options.Screenshot, "a file name",
             "write a PNG of frame --frames (default 1) and stop");
-    AddPositiveCount(cli, "--frames", options.Frames, "frames", "stop after this many frames");
-    AddPositiveCount(cli, "--bench-frames", options.BenchFrames, "frames",
+    AddPositiveCount(cli, "--frames", options.Frames, "frames", kMaxFrames, "stop after this many frames");
+    AddPositiveCount(cli, "--bench-frames", options.BenchFrames, "frames", kMaxFrames,
                      "time this many frames and as many empty ones, print median and p99, stop");
     AddText(cli, "--record", options.Record, "a file name",
             "write what this run takes in (seed, screen, start, time steps, pointer, videos) and its "
@@ -421,8 +431,25 @@ int RunApp(int argc, char** argv, [[maybe_unused]] const RunWatcher* watcher) {
     double limit = options.Seconds;
     if (limit <= 0.0 && options.Fights <= 0 && options.Frames <= 0 && !windowed &&
         !(session && session->IsReplay())) {
-        limit = kDefaultHeadlessSeconds;
+        // A campaign goal gets time in proportion to it.
+        limit = kDefaultHeadlessSeconds * std::max(1, options.UntilLevel);
     }
+    // A cap that ends a run before its goal (--until-level, else --fights) says so: the run did not
+    // do what was asked.
+    std::string capNote;
+    auto noteCap = [&](const std::string& cap) {
+        if (options.UntilLevel > 0 && FightLog::CurrentLevel() <= options.UntilLevel) {
+            capNote = fmt::format("stopped by {} at level {}, before --until-level {} was reached", cap,
+                                  FightLog::CurrentLevel(), options.UntilLevel);
+        } else if (options.UntilLevel <= 0 && options.Fights > 0 &&
+                   (bot ? tracker.Settled : tracker.Fights) < options.Fights) {
+            capNote =
+                fmt::format("stopped by {} after {} of --fights {}", cap, tracker.Fights, options.Fights);
+        }
+    };
+    const std::string secondsCap = options.Seconds > 0.0
+                                       ? fmt::format("--seconds {}", options.Seconds)
+                                       : fmt::format("the default cap of {} game seconds", limit);
     GridChoice gridChoice(options.Attack, options.Dodge);
     PendulumLevelWatch pendulumLevel;
     // Before each frame: the run's limits, the grid choice, then the bot. False ends the run.
@@ -436,10 +463,14 @@ int RunApp(int argc, char** argv, [[maybe_unused]] const RunWatcher* watcher) {
             return false;
         }
         if (limit > 0.0 && w.Time() >= limit - kTimeEpsilon) {
+            noteCap(secondsCap);
             return false;
         }
         // With a bot the run also takes the last window's choice; without one nobody would.
         if (options.Fights > 0 && (bot ? tracker.Settled : tracker.Fights) >= options.Fights) {
+            if (options.UntilLevel > 0) {
+                noteCap(fmt::format("--fights {}", options.Fights));
+            }
             return false;
         }
         if (fightLog) {
@@ -476,8 +507,9 @@ int RunApp(int argc, char** argv, [[maybe_unused]] const RunWatcher* watcher) {
         DesktopOptions window{options.Width, options.Height, options.Screenshot, options.Frames,
                               options.BenchFrames};
         if (const int portrait = PortraitWidth(options.Width, options.Height); portrait != options.Width) {
-            std::fprintf(stderr, "ringside: the game plays in portrait: the window opens %d x %d instead of %d x %d\n",
-                         portrait, options.Height, options.Width, options.Height);
+            std::fprintf(
+                stderr, "ringside: the game plays in portrait: the window opens %d x %d instead of %d x %d\n",
+                portrait, options.Height, options.Width, options.Height);
         }
 #if defined(__EMSCRIPTEN__)
         window.FixedStepInRealTime = skill.has_value(); // a bot run in the page steps as headless runs do
@@ -511,6 +543,10 @@ int RunApp(int argc, char** argv, [[maybe_unused]] const RunWatcher* watcher) {
     auto finish = [&]() {
         if (fightLog) {
             fightLog->Finish();
+        }
+        if (!capNote.empty()) {
+            std::fflush(stdout); // the note follows the log lines and precedes the summary
+            std::fprintf(stderr, "ringside: %s\n", capNote.c_str());
         }
         if (session) {
             status = std::max(status, session->Finish(world, &store, &preferences));
@@ -601,6 +637,9 @@ int RunApp(int argc, char** argv, [[maybe_unused]] const RunWatcher* watcher) {
         ++frames;
         if (watcher && watcher->FrameDone) {
             watcher->FrameDone(world);
+        }
+        if (options.Frames > 0 && frames == static_cast<std::uint64_t>(options.Frames)) {
+            noteCap(fmt::format("--frames {}", options.Frames));
         }
     }
     return finish();

@@ -1,5 +1,7 @@
 #include "app/AutoplayBot.h"
 
+#include "app/FlagValues.h"
+
 #include "core/GameController.h"
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/Image.h"
@@ -113,13 +115,12 @@ std::optional<BotSkill> BotSkill::Parse(const std::string& text) {
     } else if (text == "random") {
         skill.Mode = Kind::Random;
     } else {
-        char* end = nullptr;
-        const float p = std::strtof(text.c_str(), &end);
-        if (text.empty() || end != text.c_str() + text.size() || !(p >= 0.0f && p <= 1.0f)) {
+        double p = 0.0;
+        if (!ParseNumberInRange(text, 0.0, 1.0, p).empty()) {
             return std::nullopt;
         }
         skill.Mode = Kind::Chance;
-        skill.PerfectChance = p;
+        skill.PerfectChance = static_cast<float>(p);
     }
     return skill;
 }

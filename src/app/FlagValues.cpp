@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cmath>
+#include <fmt/format.h>
 #include <limits>
 
 namespace ringside {
@@ -46,21 +47,31 @@ std::string QuoteValue(std::string_view text) {
     return quoted;
 }
 
-std::string ParsePositiveNumber(std::string_view text, std::string_view unit, double& out) {
-    // No sign, blank or hexadecimal prefix; out of range is an error, not infinity.
-    const std::optional<double> value = ParseDouble(text);
-    if (!value || *value <= 0.0) {
-        return "expected a positive number of " + std::string(unit) + ", got " + QuoteValue(text);
+std::string ParseNumberInRange(std::string_view text, double min, double max, double& out) {
+    // ParseDouble takes a leading minus; a flag's number is written without a sign.
+    const std::optional<double> value =
+        !text.empty() && text.front() != '-' ? ParseDouble(text) : std::optional<double>();
+    if (!value || *value < min || *value > max) {
+        return "got " + QuoteValue(text);
     }
     out = *value;
     return {};
 }
 
-std::string ParsePositiveCount(std::string_view text, std::string_view unit, int& out) {
+std::string ParsePositiveNumber(std::string_view text, std::string_view unit, double max, double& out) {
+    double value = 0.0;
+    if (!ParseNumberInRange(text, 0.0, max, value).empty() || value <= 0.0) {
+        return fmt::format("expected a positive number of {} up to {}, got {}", unit, max, QuoteValue(text));
+    }
+    out = value;
+    return {};
+}
+
+std::string ParsePositiveCount(std::string_view text, std::string_view unit, int max, int& out) {
     int value = 0;
-    if (!WholeMatch(text, std::from_chars(text.data(), text.data() + text.size(), value)) || value <= 0) {
-        return "expected a whole number of " + std::string(unit) + " from 1 to " +
-               std::to_string(std::numeric_limits<int>::max()) + ", got " + QuoteValue(text);
+    if (!WholeMatch(text, std::from_chars(text.data(), text.data() + text.size(), value)) || value <= 0 ||
+        value > max) {
+        return fmt::format("expected a whole number of {} from 1 to {}, got {}", unit, max, QuoteValue(text));
     }
     out = value;
     return {};
@@ -87,16 +98,16 @@ std::string ParseText(std::string_view text, std::string_view expected, std::str
 }
 
 CLI::Option* AddPositiveNumber(CLI::App& cli, const std::string& name, double& target,
-                               const std::string& unit, const std::string& description) {
-    return AddParsed(cli, name, description, "NUMBER", [&target, unit](const std::string& text) {
-        return ParsePositiveNumber(text, unit, target);
+                               const std::string& unit, double max, const std::string& description) {
+    return AddParsed(cli, name, description, "NUMBER", [&target, unit, max](const std::string& text) {
+        return ParsePositiveNumber(text, unit, max, target);
     });
 }
 
 CLI::Option* AddPositiveCount(CLI::App& cli, const std::string& name, int& target, const std::string& unit,
-                              const std::string& description) {
-    return AddParsed(cli, name, description, "N", [&target, unit](const std::string& text) {
-        return ParsePositiveCount(text, unit, target);
+                              int max, const std::string& description) {
+    return AddParsed(cli, name, description, "N", [&target, unit, max](const std::string& text) {
+        return ParsePositiveCount(text, unit, max, target);
     });
 }
 

@@ -17,8 +17,14 @@ namespace ringside {
 // that with one short line naming the flag, what it expects and (an excerpt of) what it got.
 
 // Each parser returns an empty string and sets `out` on success, else the message (without the flag).
-std::string ParsePositiveNumber(std::string_view text, std::string_view unit, double& out);
-std::string ParsePositiveCount(std::string_view text, std::string_view unit, int& out);
+// Every number has an upper bound: a value past what a run can use ("--seconds 1e308") would run for
+// ever or ask for more than the machine holds.
+// Decimal only: no sign, blank, hexadecimal, inf or nan; out of range (1e400, 1e-400) is refused.
+std::string ParseNumberInRange(std::string_view text, double min, double max, double& out);
+// Above 0 and at most `max`.
+std::string ParsePositiveNumber(std::string_view text, std::string_view unit, double max, double& out);
+// A whole number from 1 to `max`.
+std::string ParsePositiveCount(std::string_view text, std::string_view unit, int max, int& out);
 std::string ParseSeed(std::string_view text, std::uint64_t& out);
 // `expected` completes "expected ...": "a folder", "finish, skip, fail or none". Empty text is refused,
 // and so is text that `accept`, when given, turns down.
@@ -32,9 +38,9 @@ std::string QuoteValue(std::string_view text);
 // Options that use the parsers above; a refused value ends parsing with a CLI::ValidationError
 // ("--seconds: expected a positive number of seconds, got 'nan'").
 CLI::Option* AddPositiveNumber(CLI::App& cli, const std::string& name, double& target,
-                               const std::string& unit, const std::string& description);
+                               const std::string& unit, double max, const std::string& description);
 CLI::Option* AddPositiveCount(CLI::App& cli, const std::string& name, int& target, const std::string& unit,
-                              const std::string& description);
+                              int max, const std::string& description);
 CLI::Option* AddSeed(CLI::App& cli, const std::string& name, std::uint64_t& target,
                      const std::string& description);
 CLI::Option* AddText(CLI::App& cli, const std::string& name, std::string& target, const std::string& expected,

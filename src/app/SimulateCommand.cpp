@@ -24,6 +24,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Upper bounds of the number flags; the whole grid is bounded too, before anything is allocated.
+constexpr int kMaxSeeds = 100000;
+constexpr int kMaxLevels = 10000;
+constexpr int kMaxFights = 1000000;
+constexpr double kMaxSeconds = 1e6;
+constexpr int kMaxJobs = 1024;
+constexpr std::uint64_t kMaxCampaigns = 1000000;
+
 int Fail(const std::string& message) {
     std::fprintf(stderr, "ringside simulate: %s\n", message.c_str());
     return 2;
@@ -184,9 +192,10 @@ int RunSimulate(int argc, char** argv) {
             "campaign lengths: each campaign plays until it has won this many levels (default 10)",
             [](const std::string& v) {
                 int n = 0;
-                return ParsePositiveCount(v, "levels", n).empty();
+                return ParsePositiveCount(v, "levels", kMaxLevels, n).empty();
             });
-    AddPositiveCount(cli, "--seeds", grid.Seeds, "seeds", "campaigns per grid cell, seeds 1..N (default 10)");
+    AddPositiveCount(cli, "--seeds", grid.Seeds, "seeds", kMaxSeeds,
+                     "campaigns per grid cell, seeds 1..N (default 10)");
     AddSeed(cli, "--first-seed", grid.FirstSeed, "the first seed (default 1)");
     auto names = [](const std::vector<std::string_view>& list) {
         std::string text = "all";
@@ -210,12 +219,13 @@ int RunSimulate(int argc, char** argv) {
     };
     AddText(cli, "--ads", ads, "a video mode the game's --ads takes",
             "rewarded videos in every campaign, as the game's --ads (default: none ready)", name);
-    AddPositiveCount(cli, "--max-fights", maxFights, "fights",
+    AddPositiveCount(cli, "--max-fights", maxFights, "fights", kMaxFights,
                      "cap per campaign in decided fights (default 3 x levels + 10); a campaign at the cap is "
                      "reported unfinished");
-    AddPositiveNumber(cli, "--max-seconds", maxSeconds, "seconds",
+    AddPositiveNumber(cli, "--max-seconds", maxSeconds, "seconds", kMaxSeconds,
                       "cap per campaign in game seconds (default 200 x levels + 600)");
-    AddPositiveCount(cli, "--jobs", jobs, "processes", "campaigns run at once (default: one per core)");
+    AddPositiveCount(cli, "--jobs", jobs, "processes", kMaxJobs,
+                     "campaigns run at once (default: one per core)");
     AddText(cli, "--shard", shard, "K/N",
             "play only shard K of N of the grid (every N-th campaign from the K-th)");
     AddText(cli, "--out", out, "a folder",
@@ -256,6 +266,15 @@ int RunSimulate(int argc, char** argv) {
         if (std::string error = ParseShard(shard, k, n); !error.empty()) {
             return Fail("--shard: " + error);
         }
+    }
+    if (const std::uint64_t size = static_cast<std::uint64_t>(grid.Levels.size()) * grid.Skills.size() *
+                                   grid.Attacks.size() * grid.Dodges.size() *
+                                   static_cast<std::uint64_t>(grid.Seeds);
+        size > kMaxCampaigns) {
+        return Fail(
+            fmt::format("the grid holds {} campaigns; at most {} are played in one run (fewer --seeds, "
+                        "--levels, --skills, --attacks or --dodges)",
+                        size, kMaxCampaigns));
     }
     const std::vector<Campaign> campaigns = grid.Campaigns(k, n);
     if (std::string error = PrepareOut(out); !error.empty()) {

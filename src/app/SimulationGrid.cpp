@@ -2,6 +2,8 @@
 
 #include "app/FlagValues.h"
 
+#include <limits>
+
 namespace ringside {
 
 std::vector<Campaign> SimulationGrid::Campaigns(int k, int n) const {
@@ -26,8 +28,10 @@ std::vector<Campaign> SimulationGrid::Campaigns(int k, int n) const {
 std::string ParseShard(const std::string& text, int& k, int& n) {
     const auto slash = text.find('/');
     int a = 0, b = 0;
-    if (slash == std::string::npos || !ParsePositiveCount(text.substr(0, slash), "", a).empty() ||
-        !ParsePositiveCount(text.substr(slash + 1), "", b).empty() || a > b) {
+    if (slash == std::string::npos ||
+        !ParsePositiveCount(text.substr(0, slash), "", std::numeric_limits<int>::max(), a).empty() ||
+        !ParsePositiveCount(text.substr(slash + 1), "", std::numeric_limits<int>::max(), b).empty() ||
+        a > b) {
         return "expected K/N with 1 <= K <= N (shard K of N), got " + QuoteValue(text);
     }
     k = a;

@@ -63,18 +63,26 @@ TEST(App, NumbersAndEmptyValuesThatWouldBeBentAreRefused) {
         std::string args, message;
     };
     const std::vector<Case> cases = {
-        {"--seconds nan", "--seconds: expected a positive number of seconds, got 'nan'"},
+        {"--seconds nan", "--seconds: expected a positive number of seconds up to 1000000, got 'nan'"},
+        {"--seconds 1e308", "got '1e308'"},
+        {"--seconds 1000000.5", "got '1000000.5'"},
         {"--seconds inf", "got 'inf'"},
         {"--seconds 1e400", "got '1e400'"},
         {"--seconds -0.5", "got '-0.5'"},
-        {"--seconds ''", "--seconds: expected a positive number of seconds, got ''"},
+        {"--seconds ''", "--seconds: expected a positive number of seconds up to 1000000, got ''"},
         {"--seed -1", "--seed: " + seedRange + ", got '-1'"},
         {"--seed 18446744073709551616", "got '18446744073709551616'"},
         {"--seed ''", "--seed: " + seedRange + ", got ''"},
         {"--autoplay ''", autoplay + ", got ''"},
         {"--autoplay nan", autoplay + ", got 'nan'"},
-        {"--fights abc", "--fights: expected a whole number of fights from 1 to 2147483647, got 'abc'"},
-        {"--fights 2147483648", "got '2147483648'"},
+        {"--autoplay 0x1", autoplay + ", got '0x1'"},
+        {"--autoplay ' 0.5'", autoplay + ", got ' 0.5'"},
+        {"--autoplay 1e-400", autoplay + ", got '1e-400'"},
+        {"--autoplay -0", autoplay + ", got '-0'"},
+        {"--fights abc", "--fights: expected a whole number of fights from 1 to 1000000, got 'abc'"},
+        {"--fights 1000001", "got '1000001'"},
+        {"--until-level 10001", "--until-level: expected a whole number of levels from 1 to 10000"},
+        {"--frames 100000001", "--frames: expected a whole number of frames from 1 to 100000000"},
         {"--fights 1", "--fights: a run without a window needs --autoplay to decide the fights"},
         {"--ads ''", "--ads: expected finish, skip, fail, random or none, got ''"},
         {"--data-dir ''", "--data-dir: expected a folder, got ''"},
@@ -174,3 +182,32 @@ TEST(App, BrokenAssetStopsStartUpNamingFileAndKey) {
 }
 
 } // namespace
+
+// A campaign goal is not cut short by the cap of a run without one, and a cap that does end a run
+// before its goal says so (the status stays 0: the run did what its caps allowed).
+TEST(App, UntilLevelOutlastsTheDefaultCapAndACapThatStopsItSaysSo) {
+    const GameRun long_ = RunGame("--headless --autoplay perfect --until-level 32 --summary --data-dir " +
+                                  TempFolder("until-long"));
+    ASSERT_EQ(long_.Status, 0) << long_.Output;
+    EXPECT_NE(long_.Output.find("\"level\": 33,"), std::string::npos) << long_.Output;
+    EXPECT_EQ(long_.Output.find("stopped by"), std::string::npos) << long_.Output;
+
+    struct Case {
+        std::string args, note;
+    };
+    for (const Case& c : {
+             Case{"--until-level 3 --seconds 30",
+                  "ringside: stopped by --seconds 30 at level 2, before --until-level 3 was reached\n"},
+             Case{"--until-level 3 --fights 1",
+                  "ringside: stopped by --fights 1 at level 2, before --until-level 3 was reached\n"},
+             Case{"--fights 3 --seconds 30", "ringside: stopped by --seconds 30 after 1 of --fights 3\n"},
+         }) {
+        const GameRun run = RunGame("--headless --autoplay perfect --summary " + c.args + " --data-dir " +
+                                    TempFolder("until-capped"));
+        EXPECT_EQ(run.Status, 0) << c.args << ": " << run.Output;
+        EXPECT_NE(run.Output.find(c.note), std::string::npos) << c.args << ": " << run.Output;
+        // The summary stays the last line.
+        EXPECT_EQ(run.Output.rfind("{\"frames\""), run.Output.rfind('\n', run.Output.size() - 2) + 1)
+            << c.args << ": " << run.Output;
+    }
+}

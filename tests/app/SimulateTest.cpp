@@ -110,6 +110,13 @@ TEST(Simulate, BadCommandLinesAndBrokenPartsGiveOneLineAndStatusTwo) {
              Case{"simulate --levels 0" + out, "--levels"},
              Case{"simulate --seeds -1" + out, "--seeds"},
              Case{"simulate --jobs 0" + out, "--jobs"},
+             // Bounds are checked before the grid is built.
+             Case{"simulate --seeds 2147483647" + out,
+                  "--seeds: expected a whole number of seeds from 1 to 100000"},
+             Case{"simulate --skills 0x1" + out, "'0x1'"},
+             Case{"simulate --skills 1e-400" + out, "'1e-400'"},
+             Case{"simulate --max-seconds 1e308" + out, "--max-seconds"},
+             Case{"simulate --seeds 100000 --levels 1,2,3,4" + out, "the grid holds 1200000 campaigns"},
              Case{"simulate --shard 3/2" + out, "--shard"},
              Case{"simulate --shard half" + out, "--shard"},
              Case{"simulate --no-such-flag" + out, "--no-such-flag"},
