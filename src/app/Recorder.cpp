@@ -28,7 +28,7 @@ double Recorder::OnFrameStep(World& world, double realSeconds) {
         height_ = world.ScreenHeight();
         recording_.ScreenChanges.push_back({world.Clock().Frame, width_, height_});
     }
-    recording_.Steps.push_back(realSeconds);
+    recording_.Steps.Append(realSeconds);
     return realSeconds;
 }
 

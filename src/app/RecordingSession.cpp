@@ -200,7 +200,7 @@ int RecordingSession::Finish(World& world, const TamperStore* store, const Plain
         }
         return 0;
     }
-    const std::uint64_t frames = recording_.Steps.size();
+    const std::uint64_t frames = recording_.Steps.Size();
     if (world.Clock().Frame < frames) {
         std::printf("replay: stopped at frame %llu of %llu, before the recording's end; the final state hash "
                     "was not compared\n",

@@ -9,7 +9,7 @@
 namespace ringside {
 
 bool Replayer::IsOver(const World& world) const {
-    return world.Clock().Frame >= recording_.Steps.size();
+    return world.Clock().Frame >= recording_.Steps.Size();
 }
 
 double Replayer::OnFrameStep(World& world, double realSeconds) {
@@ -38,7 +38,7 @@ double Replayer::OnFrameStep(World& world, double realSeconds) {
     }
     // The window may report its own size; layout and hit tests use the recorded one.
     world.SetScreenSize(width_, height_);
-    return frame <= recording_.Steps.size() ? recording_.Steps[frame - 1] : realSeconds;
+    return frame >= 1 && frame <= recording_.Steps.Size() ? recording_.Steps.At(frame - 1) : realSeconds;
 }
 
 void Replayer::OnPointerEvents(World& world, std::vector<PointerEvent>& events) {

@@ -37,7 +37,8 @@ TEST(RecordReplay, ReplayRepeatsTheRecordedLogAndEndsOnTheRecordedHash) {
         int seed;
         std::string ads;
     };
-    for (const Case& c : {Case{"random", 3, "none"}, Case{"0.5", 11, "finish"}, Case{"random", 7, "random"}}) {
+    for (const Case& c :
+         {Case{"random", 3, "none"}, Case{"0.5", 11, "finish"}, Case{"random", 7, "random"}}) {
         const fs::path folder = TempFolder("record-" + std::to_string(c.seed));
         const std::string file = (folder / "run.json").string();
         const GameRun recorded = RunGame(fmt::format(
@@ -106,12 +107,37 @@ TEST(RecordReplay, RecordingThatCannotBeReplayedGivesOneLineAndStatusTwo) {
         d[key] = std::move(value);
         return d.dump();
     };
+    auto covering = [&](std::uint64_t frames) {
+        nlohmann::json d = doc;
+        d["frames"] = frames;
+        d["steps"] = nlohmann::json::array({{frames, 1.0 / 60.0}});
+        return d.dump();
+    };
     const std::vector<Case> cases = {
         {"truncated", text.substr(0, text.size() / 2), "", "truncated or corrupt"},
         {"empty", "", "", "truncated or corrupt"},
         {"other-format", R"({"format": "spreadsheet"})", "", "not a Ringside recording"},
         {"newer", with("version", 99), "", "format version 99"},
         {"short-steps", with("frames", doc["frames"].get<int>() + 5), "", "\"steps\""},
+        // Counts past what a run can be are refused before anything is built from them (the steps'
+        // runs cover them: a file of a few kilobytes).
+        {"frames-1e12", covering(1000000000000), "",
+         "\"frames\": expected a whole number from 0 to 16777216"},
+        {"frames-2e18", covering(2000000000000000000), "", "found 2000000000000000000"},
+        {"frames-5e7", covering(50000000), "", "found 50000000"},
+        {"frames-negative", with("frames", -1), "", "\"frames\""},
+        {"steps-not-pairs", with("steps", nlohmann::json::array({1, 2})), "",
+         "\"steps\" entry 0: expected [count, seconds], found 1"},
+        {"pointer-text", with("pointer", nlohmann::json::array({{1, "down", 1.0, 1.0}})), "",
+         "unknown action \"down\""},
+        {"pointer-short", with("pointer", nlohmann::json::array({{1, 0}})), "", "\"pointer\" entry 0"},
+        {"videos-number", with("videos", nlohmann::json::array({{1, 2, 3, 4}})), "",
+         "\"videos\" entry 0 event"},
+        {"screen-huge", with("screen", nlohmann::json::array({1080, 1e9})), "", "\"screen\" height"},
+        {"switches-list", with("switches", nlohmann::json::array()), "", "\"switches\" must be an object"},
+        {"seed-float", with("seed", 1.5), "", "\"seed\""},
+        {"nested", "{\"format\": " + std::string(100000, '[') + std::string(100000, ']') + "}", "",
+         "nested deeper"},
         {"pointer-outside", with("pointer", nlohmann::json::array({{999999, 0, 1.0, 1.0}})), "",
          "\"pointer\""},
         {"no-seed",
