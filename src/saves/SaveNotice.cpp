@@ -65,14 +65,19 @@ std::string SaveNotice::Compose(const std::vector<SaveAlert>& alerts, Localizati
         std::string line;
         switch (alert.Kind) {
         case SaveAlertKind::MovedAside:
-            line = Fill(localization.Translate(preferences ? "PreferencesMovedAside_notice" : "StoreMovedAside_notice"),
+            line = Fill(localization.Translate(preferences ? "PreferencesMovedAside_notice"
+                                                           : "StoreMovedAside_notice"),
                         "file", alert.MovedTo);
             break;
         case SaveAlertKind::Recovered:
             line = Fill(localization.Translate("StoreRecovered_notice"), "file", alert.File);
             break;
+        case SaveAlertKind::Missing:
+            line = Fill(localization.Translate("StoreMissing_notice"), "file", alert.File);
+            break;
         case SaveAlertKind::SaveFailed:
-            line = Fill(localization.Translate(preferences ? "PreferencesSaveFailed_notice" : "StoreSaveFailed_notice"),
+            line = Fill(localization.Translate(preferences ? "PreferencesSaveFailed_notice"
+                                                           : "StoreSaveFailed_notice"),
                         "reason", localization.Translate(ReasonTerm(alert.Errno)));
             line = Fill(std::move(line), "file", alert.File);
             break;

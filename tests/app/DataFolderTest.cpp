@@ -232,7 +232,14 @@ TEST(DataFolder, LinkedStoreAndPreferencesAreWrittenThroughToTheirTargets) {
         fs::create_symlink(fs::path(elsewhere) / name, at);
     }
     const std::string before = ReadAll(fs::path(elsewhere) / "progress.store");
+    // Beside the target only a temporary that starts like a store is the game's own.
+    const fs::path ours = fs::path(elsewhere) / "progress.store.tmp.77";
+    const fs::path theirs = fs::path(elsewhere) / "progress.store.tmp.78";
+    WriteAll(ours, before.substr(0, 100));
+    WriteAll(theirs, "a file of the player's");
     const GameRun run = RunGame(kOneFight + data);
+    EXPECT_FALSE(fs::exists(ours));
+    EXPECT_EQ(ReadAll(theirs), "a file of the player's");
     EXPECT_EQ(run.Status, 0) << run.Output;
     EXPECT_NE(run.Output.find("\"level\": 3"), std::string::npos) << run.Output;
     for (const char* name : {"progress.store", "preferences.json"}) {
@@ -241,6 +248,54 @@ TEST(DataFolder, LinkedStoreAndPreferencesAreWrittenThroughToTheirTargets) {
     EXPECT_NE(ReadAll(fs::path(elsewhere) / "progress.store"), before);
     const GameRun again = RunGame(kOneFight + data);
     EXPECT_NE(again.Output.find("\"level\": 4"), std::string::npos) << again.Output;
+}
+
+// A link to a file that holds no store is the player's file, not progress: start-up stops with the
+// link and its target named, and nothing is renamed, written or removed, beside the target either.
+TEST(DataFolder, ALinkedStoreWhoseTargetIsNoStoreIsRefusedAndTouchesNothing) {
+    const std::string data = PlayedFolder("linked-notes");
+    const std::string elsewhere = TempFolder("linked-notes-target");
+    const fs::path store = fs::path(data) / "progress.store";
+    const fs::path notes = fs::path(elsewhere) / "notes.txt";
+    fs::remove(store);
+    WriteAll(notes, "call the gym on monday\n");
+    const std::vector<std::string> besides = {"notes.txt.tmp", "notes.txt.tmp.42", "notes.txt.corrupt-x"};
+    for (const std::string& name : besides) {
+        WriteAll(fs::path(elsewhere) / name, "the player's " + name);
+    }
+    fs::create_symlink(notes, store);
+    const GameRun run = RunGame(kOneFight + data);
+    EXPECT_EQ(run.Status, 2) << run.Output;
+    EXPECT_EQ(Lines(run.Output), 1) << run.Output;
+    EXPECT_NE(run.Output.find(store.string() + " is a link to " + notes.string()), std::string::npos)
+        << run.Output;
+    EXPECT_TRUE(ReadAll(notes) == "call the gym on monday\n") << "the target is unchanged";
+    for (const std::string& name : besides) {
+        EXPECT_EQ(ReadAll(fs::path(elsewhere) / name), "the player's " + name) << name;
+    }
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(elsewhere)) {
+        ++entries;
+    }
+    EXPECT_EQ(entries, 4) << "nothing new beside the target";
+    EXPECT_TRUE(fs::is_symlink(store));
+}
+
+// A store deleted from beside its key starts the game over, and the player hears of it.
+TEST(DataFolder, AStoreDeletedBesideItsKeyIsSaidOnStderr) {
+    const std::string data = PlayedFolder("store-deleted");
+    fs::remove(fs::path(data) / "progress.store");
+    const GameRun run = RunGame(kOneFight + data);
+    EXPECT_EQ(run.Status, 0) << run.Output;
+    EXPECT_NE(run.Output.find("ringside: progress store " + data +
+                              "/progress.store is missing, though its store key "
+                              "file " +
+                              data + "/store.key is there; started with an empty store\n"),
+              std::string::npos)
+        << run.Output;
+    EXPECT_NE(run.Output.find("\"level\": 2"), std::string::npos) << run.Output;
+    const GameRun again = RunGame(kOneFight + data);
+    EXPECT_EQ(again.Output.find("missing"), std::string::npos) << again.Output;
 }
 
 // What a crash between writing and renaming leaves behind is removed when the next game starts; a

@@ -1,14 +1,15 @@
+#include "saves/SaveNotice.h"
 #include "platform/engine/AssetFile.h"
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/TextLabel.h"
 #include "platform/services/Localization.h"
 #include "platform/services/SaveAlerts.h"
-#include "saves/SaveNotice.h"
 #include "support/FightWorld.h"
 
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <gmock/gmock.h>
 
@@ -26,11 +27,15 @@ TEST(SaveNotice, SaysWhatHappenedWhereTheOldFileIsAndWhySavesFail) {
         SaveAlert alert;
         std::vector<std::string> says;
     } cases[] = {
-        {{SaveAlertKind::MovedAside, store, store + ".corrupt-20261224T101500Z", 0, "", SaveAlertSource::Progress},
+        {{SaveAlertKind::MovedAside, store, store + ".corrupt-20261224T101500Z", 0, "",
+          SaveAlertSource::Progress},
          {"progress file was damaged", "progress.store.corrupt-20261224T101500Z"}},
-        {{SaveAlertKind::MovedAside, prefs, prefs + ".corrupt-20261224T101500Z", 0, "", SaveAlertSource::Preferences},
+        {{SaveAlertKind::MovedAside, prefs, prefs + ".corrupt-20261224T101500Z", 0, "",
+          SaveAlertSource::Preferences},
          {"preferences file was damaged", "preferences.json.corrupt-20261224T101500Z"}},
         {{SaveAlertKind::Recovered, store, "", 0, "", SaveAlertSource::Progress}, {"next save repairs it"}},
+        {{SaveAlertKind::Missing, store, "", 0, "", SaveAlertSource::Progress},
+         {"progress file", "was missing", "you start over", "progress.store"}},
         {{SaveAlertKind::SaveFailed, store, "", ENOSPC, "", SaveAlertSource::Progress},
          {"progress is not being saved", "the disk is full", "progress.store"}},
         {{SaveAlertKind::SaveFailed, prefs, "", EACCES, "", SaveAlertSource::Preferences},
@@ -58,33 +63,55 @@ TEST(SaveNotice, SaysWhatHappenedWhereTheOldFileIsAndWhySavesFail) {
     EXPECT_EQ(SaveNotice::Compose({}, english), "");
 }
 
-// The notice the player gets on the waiting screen after the store was found damaged.
-TEST(SaveNotice, DamagedStoreShowsOnTheWaitingScreen) {
-    SaveAlerts::Reset();
-    const std::string folder = (std::filesystem::temp_directory_path() / "ringside-notice-XXXXXX").string();
-    std::string pattern = folder;
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    {
-        testing::FightWorld first(1, pattern); // a store and its key
+// The notice the player gets on the waiting screen after the store was found damaged, or gone from
+// beside the key that wrote it.
+TEST(SaveNotice, DamagedOrMissingStoreShowsOnTheWaitingScreen) {
+    const struct Case {
+        const char* name;
+        std::function<void(const std::string& store)> spoil;
+        std::vector<std::string> says;
+    } cases[] = {
+        {"damaged",
+         [](const std::string& store) {
+             const auto size = std::filesystem::file_size(store);
+             std::ofstream(store, std::ios::binary | std::ios::trunc) << std::string(size, '\x5a');
+         },
+         {"progress file was damaged", ".corrupt-"}},
+        {"deleted beside its key",
+         [](const std::string& store) { std::filesystem::remove(store); },
+         {"was missing", "you start over"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveAlerts::Reset();
+        const std::string folder =
+            (std::filesystem::temp_directory_path() / "ringside-notice-XXXXXX").string();
+        std::string pattern = folder;
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        {
+            testing::FightWorld first(1, pattern); // a store and its key
+        }
+        EXPECT_TRUE(SaveAlerts::Current().empty()) << "a first start says nothing";
+        const std::string store = pattern + "/progress.store";
+        c.spoil(store);
+        {
+            testing::FightWorld fight(1, pattern);
+            fight.Step(2);
+            SceneObject* notice = fight.GetWorld().Find("SaveNotice");
+            ASSERT_NE(notice, nullptr);
+            const auto* label = notice->GetComponent<TextLabel>();
+            ASSERT_NE(label, nullptr);
+            std::string joined = label->Text;
+            std::erase(joined, '\n');
+            for (const std::string& part : c.says) {
+                EXPECT_THAT(joined, HasSubstr(part));
+            }
+            EXPECT_THAT(joined, HasSubstr(store));
+            EXPECT_GT(CanvasGroup::EffectiveAlpha(*notice) * label->TextColor.a, 0.0f);
+        }
+        SaveAlerts::Reset();
+        std::filesystem::remove_all(pattern);
     }
-    const std::string store = pattern + "/progress.store";
-    const auto size = std::filesystem::file_size(store);
-    std::ofstream(store, std::ios::binary | std::ios::trunc) << std::string(size, '\x5a');
-    {
-        testing::FightWorld fight(1, pattern);
-        fight.Step(2);
-        SceneObject* notice = fight.GetWorld().Find("SaveNotice");
-        ASSERT_NE(notice, nullptr);
-        const auto* label = notice->GetComponent<TextLabel>();
-        ASSERT_NE(label, nullptr);
-        std::string joined = label->Text;
-        std::erase(joined, '\n');
-        EXPECT_THAT(joined, HasSubstr("progress file was damaged"));
-        EXPECT_THAT(joined, HasSubstr(store + ".corrupt-"));
-        EXPECT_GT(CanvasGroup::EffectiveAlpha(*notice) * label->TextColor.a, 0.0f);
-    }
-    SaveAlerts::Reset();
-    std::filesystem::remove_all(pattern);
 }
 
 } // namespace

@@ -263,77 +263,131 @@ TEST_F(TamperStoreTest, StoreOfAnotherKeyOrWithoutItsKeyFileStopsStartUpAndIsLef
     EXPECT_EQ(ReadBytes(keyPath), key);
 }
 
-// Damage to one copy (a torn write, a stray edit) falls back to the other copy, is reported and
-// repaired by the next save; damage that leaves no valid copy moves the file aside, byte for byte,
-// and the store starts empty and usable.
-TEST_F(TamperStoreTest, DamagedCopyFallsBackToTheOtherAndAWreckedFileIsMovedAside) {
-    // Slot 1 holds the last save (all three values), slot 0 the one before it (no MusicOn).
-    const std::string good = MakeSampleStore();
-    ASSERT_EQ(good.size(), 1024u);
-
-    struct Case {
-        std::string name;
-        std::string file;
-        bool recovered;
-        bool musicOn; // when recovered: the copy used is the last save
-    };
-    std::vector<Case> cases;
-    for (std::size_t i = 0; i < good.size(); ++i) {
-        std::string flipped = good;
-        flipped[i] = static_cast<char>(flipped[i] ^ 0xFF);
-        cases.push_back({"byte " + std::to_string(i) + " flipped", flipped, true, i < 512});
+// Damage to a copy (a torn write, a stray edit, an editor's trailing newline, a copy put back or
+// spliced in) opens the newest valid copy, which is the last save or the one before it; it is
+// reported and the next save repairs the file. Only a file with no valid copy is moved aside, byte
+// for byte, and the store starts empty and usable.
+class TamperStoreDamageTest : public TamperStoreTest {
+protected:
+    // Saves 1 and 2 (the empty map) come with the new file; then Coins (3, slot 1), UserName (4,
+    // slot 0) and MusicOn (5, slot 1). The last save has all three values, the one before no MusicOn.
+    void SetUp() override {
+        TamperStoreTest::SetUp();
+        TamperStore store;
+        ASSERT_EQ(store.Open(settings), "");
+        history.push_back(ReadBytes(StorePath()));
+        store.SetInt("Coins", 250);
+        history.push_back(ReadBytes(StorePath()));
+        store.SetText("UserName", "Player");
+        history.push_back(ReadBytes(StorePath()));
+        store.SetFlag("MusicOn", true);
+        store.Close();
+        good = ReadBytes(StorePath());
+        ASSERT_EQ(good.size(), 1024u);
     }
-    for (std::size_t length :
-         {std::size_t{1}, std::size_t{16}, std::size_t{512}, std::size_t{1000}, std::size_t{1023}}) {
-        cases.push_back({"truncated to " + std::to_string(length), good.substr(0, length), false, false});
-    }
-    std::string both = good;
-    both[100] ^= 0x01;
-    both[600] ^= 0x01;
-    cases.push_back({"both copies changed", both, false, false});
-    cases.push_back({"empty", "", false, false});
-    cases.push_back({"doubled", good + good, false, false});
-    cases.push_back({"slots swapped", good.substr(512) + good.substr(0, 512), false, false});
-    cases.push_back({"one slot copied over the other", good.substr(0, 512) + good.substr(0, 512), true, false});
 
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        WriteBytes(StorePath(), c.file);
+    enum class Expect { Clean, Recovered, MovedAside };
+
+    // Opens `file` as the store, checks what it holds and what was said, then that a save repairs it.
+    void Check(const std::string& file, Expect expect, bool checkRepair = true) {
+        WriteBytes(StorePath(), file);
         log.Lines.clear();
         TamperStore store;
         ASSERT_EQ(store.Open(settings), "");
         const auto aside = folder.Named(std::string(TamperStore::FileName) + ".corrupt-");
         const auto errors = log.Errors();
-        ASSERT_EQ(errors.size(), 1u);
-        EXPECT_THAT(errors[0], HasSubstr(StorePath() + " "));
-        if (c.recovered) {
-            EXPECT_EQ(store.GetInt("Coins"), 250);
-            EXPECT_EQ(store.GetText("UserName"), "Player");
-            EXPECT_EQ(store.GetFlag("MusicOn"), c.musicOn);
-            EXPECT_TRUE(aside.empty());
-        } else {
+        ASSERT_EQ(errors.size(), expect == Expect::Clean ? 0u : 1u);
+        if (expect == Expect::MovedAside) {
             EXPECT_EQ(store.GetInt("Coins"), 0);
             EXPECT_EQ(store.GetText("UserName"), "");
-            EXPECT_FALSE(store.GetFlag("MusicOn"));
             ASSERT_EQ(aside.size(), 1u);
             EXPECT_THAT(aside[0], ::testing::MatchesRegex(".*\\.corrupt-[0-9]{8}T[0-9]{6}Z"));
-            EXPECT_EQ(ReadBytes(folder.File(aside[0])), c.file);
+            EXPECT_TRUE(ReadBytes(folder.File(aside[0])) == file) << "kept byte for byte";
             EXPECT_THAT(errors[0], HasSubstr(folder.File(aside[0])));
+        } else {
+            EXPECT_EQ(store.GetInt("Coins"), 250) << "the last save or the one before it";
+            EXPECT_EQ(store.GetText("UserName"), "Player") << "the last save or the one before it";
+            EXPECT_TRUE(aside.empty());
+            if (expect == Expect::Recovered) {
+                EXPECT_THAT(errors[0], HasSubstr(StorePath() + " "));
+            }
         }
-
+        if (!checkRepair) {
+            return;
+        }
         ASSERT_TRUE(store.SetInt("Coins", 1));
         store.Close();
+        log.Lines.clear();
         ASSERT_EQ(store.Open(settings), "");
         EXPECT_EQ(store.GetInt("Coins"), 1);
-        EXPECT_EQ(log.Errors().size(), 1u) << "the saved store must load cleanly";
+        EXPECT_TRUE(log.Errors().empty()) << "the save repaired the file";
+        EXPECT_EQ(ReadBytes(StorePath()).size() % 1024, 0u);
         for (const auto& name : aside) {
             std::filesystem::remove(folder.File(name));
         }
     }
+
+    std::vector<std::string> history; // the file after saves 2, 3 and 4
+    std::string good;                 // after save 5
+};
+
+TEST_F(TamperStoreDamageTest, AnyByteSetToAnyOfSeveralValuesOpensTheLastOrThePreviousSave) {
+    for (std::size_t at = 0; at < good.size(); ++at) {
+        const auto original = static_cast<unsigned char>(good[at]);
+        bool repairChecked = false; // the same for every value: once per byte
+        for (const unsigned value : {0x00u, 0x01u, 0x02u, 0xFFu, original ^ 0x80u}) {
+            SCOPED_TRACE(::testing::Message() << "byte " << at << " set to " << value);
+            std::string changed = good;
+            changed[at] = static_cast<char>(value);
+            Check(changed, value == original ? Expect::Clean : Expect::Recovered, !repairChecked);
+            repairChecked = true;
+            if (::testing::Test::HasFailure()) {
+                return;
+            }
+        }
+    }
+}
+
+TEST_F(TamperStoreDamageTest, SplicedTruncatedOrExtendedFilesOpenTheirNewestValidCopy) {
+    const std::string slot0 = good.substr(0, 512), slot1 = good.substr(512);
+    std::string bothChanged = good;
+    bothChanged[100] ^= 0x01;
+    bothChanged[600] ^= 0x01;
+    std::string headersWrecked = good;
+    headersWrecked[0] = headersWrecked[512] = 'x';
+    const struct Case {
+        std::string name;
+        std::string file;
+        Expect expect;
+    } cases[] = {
+        {"copies swapped", slot1 + slot0, Expect::Recovered},
+        {"copies doubled", good + good, Expect::Recovered},
+        {"slot 0 copied over slot 1", slot0 + slot0, Expect::Recovered},
+        {"slot 1 copied over slot 0", slot1 + slot1, Expect::Recovered},
+        {"slot 0 replaced by an older copy", history[1].substr(0, 512) + slot1, Expect::Recovered},
+        // Slot 0's last copy beside slot 1's copy before it: the file as it was after save 4.
+        {"slot 1 replaced by an older copy", slot0 + history[1].substr(512), Expect::Clean},
+        {"slot 1 replaced by a much older copy", slot0 + history[0].substr(512), Expect::Recovered},
+        {"a newline appended", good + "\n", Expect::Recovered},
+        {"extended to 8 MB", good + std::string((8u << 20) - good.size(), '\0'), Expect::Recovered},
+        {"extended to 9 MB", good + std::string((9u << 20) - good.size(), 'z'), Expect::Recovered},
+        {"truncated to 512", good.substr(0, 512), Expect::Recovered},
+        {"truncated to 1023", good.substr(0, 1023), Expect::Recovered},
+        {"truncated to 16", good.substr(0, 16), Expect::MovedAside},
+        {"truncated to 1", good.substr(0, 1), Expect::MovedAside},
+        {"empty", "", Expect::MovedAside},
+        {"both copies changed", bothChanged, Expect::MovedAside},
+        {"both headers wrecked", headersWrecked, Expect::MovedAside},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Check(c.file, c.expect);
+    }
 }
 
 TEST_F(TamperStoreTest, StoreOfTheFirstFileFormatOpensAndIsRewrittenInTheCurrentOne) {
-    EnvironmentGuard key("RINGSIDE_STORE_KEY", "000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f");
+    EnvironmentGuard key("RINGSIDE_STORE_KEY",
+                         "000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f");
     ASSERT_EQ(settings.Load(folder.Path()), "");
     for (const char* name : {"one-sector.store", "multi-sector.store"}) {
         SCOPED_TRACE(name);
@@ -347,7 +401,8 @@ TEST_F(TamperStoreTest, StoreOfTheFirstFileFormatOpensAndIsRewrittenInTheCurrent
             EXPECT_EQ(store.GetText("UserName"), "Player");
             EXPECT_TRUE(store.GetFlag("MusicOn"));
             EXPECT_EQ(store.GetInt("CompanyLevel"), 7);
-            EXPECT_EQ(store.GetText("Long"), name == std::string("multi-sector.store") ? std::string(600, 'n') : "");
+            EXPECT_EQ(store.GetText("Long"),
+                      name == std::string("multi-sector.store") ? std::string(600, 'n') : "");
         }
         const std::string now = ReadBytes(StorePath());
         EXPECT_NE(now, old);
@@ -397,9 +452,8 @@ TEST_F(TamperStoreTest, UnusableKeyOrFolderIsAFatalErrorThatLeavesTheStoreUntouc
              return ::chmod(keyPath.c_str(), 0600) == 0;
          },
          [&] { std::filesystem::rename(keyPath + ".saved", keyPath); }, keyPath, "64 hexadecimal digits"},
-        {"key file readable by others",
-         [&] { return ::chmod(keyPath.c_str(), 0644) == 0; }, [&] { ::chmod(keyPath.c_str(), 0600); }, keyPath,
-         "chmod 600 " + keyPath},
+        {"key file readable by others", [&] { return ::chmod(keyPath.c_str(), 0644) == 0; },
+         [&] { ::chmod(keyPath.c_str(), 0600); }, keyPath, "chmod 600 " + keyPath},
         {"key file is a device",
          [&] {
              std::filesystem::rename(keyPath, keyPath + ".saved");

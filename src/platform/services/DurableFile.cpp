@@ -189,10 +189,15 @@ std::string DurableFile::WriteInPlace(int fd, const std::string& path, std::uint
     return {};
 }
 
-void DurableFile::RemoveStaleTemporaries(const std::string& path) {
+void DurableFile::RemoveStaleTemporaries(const std::string& path, const std::string& dataFolder,
+                                         std::string_view signature) {
     const std::filesystem::path file(path);
     const std::string prefix = file.filename().string() + ".tmp";
     std::error_code ec;
+    const bool inDataFolder = std::filesystem::equivalent(FolderOf(path), dataFolder, ec) && !ec;
+    if (!inDataFolder && signature.empty()) {
+        return;
+    }
     for (const auto& entry : std::filesystem::directory_iterator(FolderOf(path), ec)) {
         const std::string name = entry.path().filename().string();
         if (!name.starts_with(prefix)) {
@@ -202,9 +207,21 @@ void DurableFile::RemoveStaleTemporaries(const std::string& path) {
         const bool ours = rest.empty() || (rest.size() > 1 && rest[0] == '.' &&
                                            rest.find_first_not_of("0123456789", 1) == std::string_view::npos);
         std::error_code typeError;
-        if (ours && entry.is_regular_file(typeError) && !entry.is_symlink(typeError)) {
-            std::filesystem::remove(entry.path(), typeError);
+        if (!ours || !entry.is_regular_file(typeError) || entry.is_symlink(typeError)) {
+            continue;
         }
+        if (!inDataFolder) {
+            std::string start(signature.size(), '\0');
+            const int fd = ::open(entry.path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            const ssize_t got = fd >= 0 ? ::pread(fd, start.data(), start.size(), 0) : -1;
+            if (fd >= 0) {
+                ::close(fd);
+            }
+            if (got != static_cast<ssize_t>(start.size()) || start != signature) {
+                continue;
+            }
+        }
+        std::filesystem::remove(entry.path(), typeError);
     }
 }
 

@@ -41,8 +41,11 @@ public:
     static std::string PrepareFolder(const std::string& path, std::size_t bytes = 0);
 
     // Removes the temporary files that writers of path left behind (a crash between writing and
-    // renaming): path.tmp and path.tmp.<digits>. Only regular files are removed.
-    static void RemoveStaleTemporaries(const std::string& path);
+    // renaming): path.tmp and path.tmp.<digits>, regular files only. In the data folder that name
+    // is enough; elsewhere (beside a link's target) a file must also start with `signature`, and
+    // with no signature nothing there is removed: a file of the player's may carry such a name.
+    static void RemoveStaleTemporaries(const std::string& path, const std::string& dataFolder,
+                                       std::string_view signature = {});
 
     // Where a write to path goes: the target of a symbolic link (followed to its end, resolved
     // once so later saves update the target and keep the link), else path itself. Fails for a link

@@ -22,7 +22,7 @@ std::string PlainPreferences::Open(const std::string& dataFolder) {
     if (!error.empty()) {
         return fmt::format("preferences file: {}", error);
     }
-    DurableFile::RemoveStaleTemporaries(path_);
+    DurableFile::RemoveStaleTemporaries(path_, dataFolder);
     std::error_code sizeError;
     const auto existing = std::filesystem::file_size(path_, sizeError);
     error = DurableFile::PrepareFolder(path_, sizeError ? 512 : std::max<std::size_t>(existing, 512));

@@ -10,6 +10,7 @@ enum class SaveAlertKind {
     MovedAside, // a damaged file was renamed and the game started without it
     Recovered,  // one copy of the store was damaged; the other was used and the next save repairs it
     SaveFailed, // a save did not reach the disk; the change is kept in memory only
+    Missing,    // the store was gone though its key was there: the game started without progress
 };
 
 enum class SaveAlertSource {

@@ -65,6 +65,42 @@ void WriteHeader(unsigned char* header, std::size_t slotSize, unsigned index, un
     }
 }
 
+// What a slot's header says of it, read without the key.
+struct SlotHeader {
+    enum Kind { NotASlot, CutShort, Plausible } Status = NotASlot;
+    unsigned char Version = 0;
+    unsigned Index = 0;
+    std::size_t Size = 0;
+};
+
+SlotHeader ReadSlotHeader(const unsigned char* at, std::size_t available) {
+    SlotHeader header;
+    if (available < HeaderBytes || std::memcmp(at, Magic.data(), Magic.size()) != 0 ||
+        (at[8] != FormatVersion && at[8] != OldFormatVersion) || at[9] > 1 || at[10] != 0 || at[11] != 0) {
+        return header;
+    }
+    const std::uint64_t sectors = GetLe(at + 12, 4);
+    if (sectors == 0 || sectors > MaxSlotBytes / Sector) {
+        return header;
+    }
+    header.Version = at[8];
+    header.Index = at[9];
+    header.Size = static_cast<std::size_t>(sectors) * Sector;
+    header.Status = header.Size <= available ? SlotHeader::Plausible : SlotHeader::CutShort;
+    return header;
+}
+
+// The file starts a store slot somewhere, whole or cut short: it is a store, if perhaps a damaged one.
+bool HoldsSlotHeader(const std::string& file) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
+    for (std::size_t offset = 0; offset + HeaderBytes <= file.size(); offset += Sector) {
+        if (ReadSlotHeader(bytes + offset, file.size() - offset).Status != SlotHeader::NotASlot) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Group or others may read the file: a key kept there is no longer the player's alone.
 std::string CheckPrivate(const std::string& path, std::string_view what) {
     struct stat info {};
@@ -93,6 +129,29 @@ int LinkIntoPlace(const char* from, const char* to) {
 
 std::string ErrnoText() {
     return std::strerror(errno);
+}
+
+// The file's first bytes, as many as two slots of the largest size: a store never needs more, and
+// whatever was appended beyond cannot exhaust memory.
+std::string ReadPrefix(int fd, const std::string& path, std::string& file) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        return fmt::format("cannot read progress store {}: {}", path, ErrnoText());
+    }
+    file.resize(std::min<std::uint64_t>(static_cast<std::uint64_t>(info.st_size), 2 * MaxSlotBytes));
+    std::size_t done = 0;
+    while (done < file.size()) {
+        const ssize_t got = ::pread(fd, file.data() + done, file.size() - done, static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return fmt::format("cannot read progress store {}: {}", path,
+                               got < 0 ? ErrnoText() : std::string("it shrank while being read"));
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return {};
 }
 
 // Parses a key text (64 hexadecimal digits, surrounding white space ignored); returns why not.
@@ -155,19 +214,49 @@ std::string TamperStore::Open(const Settings& settings) {
     if (!error.empty()) {
         return fmt::format("progress store: {}", error);
     }
-    DurableFile::RemoveStaleTemporaries(path_);
-    DurableFile::RemoveStaleTemporaries((std::filesystem::path(folder) / KeyFileName).string());
-
     // Every fatal check comes before the store file is changed, so a failure leaves it untouched.
     struct stat info {};
     const bool exists = ::stat(path_.c_str(), &info) == 0;
+    const bool linked = named != path_;
     if (exists && !S_ISREG(info.st_mode)) {
         Close();
-        const std::string shown = named == path_ ? path_ : fmt::format("{} (a link to {})", named, path_);
+        const std::string shown = linked ? fmt::format("{} (a link to {})", named, path_) : path_;
         return fmt::format("progress store {} is not a regular file: move it away", shown);
     }
+    if (exists && linked) {
+        // A link's target may be any file of the player's: it is used only when it holds a store
+        // (even a damaged one), never moved aside or written over otherwise.
+        std::string prefix;
+        if (const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+            error = ReadPrefix(fd, path_, prefix);
+            ::close(fd);
+        } else {
+            error = fmt::format("cannot open progress store {}: {}", path_, ErrnoText());
+        }
+        if (error.empty() && !HoldsSlotHeader(prefix)) {
+            error =
+                fmt::format("progress store {} is a link to {}, which does not hold a progress store: point "
+                            "the link at the store file, or remove the link to start with no progress",
+                            named, path_);
+        }
+        if (!error.empty()) {
+            Close();
+            return error;
+        }
+    }
+    // Only what the game's own writers leave behind goes: beside a link's target, outside the data
+    // folder, a file must also start like a store.
+    DurableFile::RemoveStaleTemporaries(
+        path_, folder, std::string_view(reinterpret_cast<const char*>(Magic.data()), Magic.size()));
+    const std::string keyPath = (std::filesystem::path(folder) / KeyFileName).string();
+    DurableFile::RemoveStaleTemporaries(keyPath, folder);
     const std::size_t fileBytes = exists ? static_cast<std::size_t>(info.st_size) : 0;
-    error = DurableFile::PrepareFolder(path_, std::clamp<std::size_t>(fileBytes, 2 * Sector, 2 * MaxSlotBytes));
+    error =
+        DurableFile::PrepareFolder(path_, std::clamp<std::size_t>(fileBytes, 2 * Sector, 2 * MaxSlotBytes));
+    // A store gone from beside the key that wrote it is progress lost, not a first start.
+    struct stat keyInfo {};
+    const bool lostBesideKey =
+        !exists && !settings.Get(KeySetting) && ::lstat(keyPath.c_str(), &keyInfo) == 0;
     if (error.empty()) {
         error = LoadKey(settings, exists);
     }
@@ -186,41 +275,30 @@ std::string TamperStore::Open(const Settings& settings) {
         error = WriteWholeFile(Sector);
         if (!error.empty()) {
             Close();
+            return error;
         }
-        return error;
+        if (lostBesideKey) {
+            SaveAlerts::Raise(
+                {SaveAlertKind::Missing,
+                 path_,
+                 {},
+                 0,
+                 fmt::format("progress store {} is missing, though its store key file {} is there; "
+                             "started with an empty store",
+                             path_, keyPath)});
+        }
+        return {};
     }
 
     std::string file;
-    if (::fstat(fd, &info) != 0) {
-        error = fmt::format("cannot read progress store {}: {}", path_, ErrnoText());
-    } else if (static_cast<std::uint64_t>(info.st_size) <= 2 * MaxSlotBytes) {
-        file.resize(static_cast<std::size_t>(info.st_size));
-        std::size_t done = 0;
-        while (done < file.size()) {
-            const ssize_t got = ::pread(fd, file.data() + done, file.size() - done, static_cast<off_t>(done));
-            if (got < 0 && errno == EINTR) {
-                continue;
-            }
-            if (got <= 0) {
-                error = fmt::format("cannot read progress store {}: {}", path_,
-                                    got < 0 ? ErrnoText() : std::string("it shrank while being read"));
-                break;
-            }
-            done += static_cast<std::size_t>(got);
-        }
-    }
+    error = ReadPrefix(fd, path_, file);
     if (!error.empty()) {
         ::close(fd);
         Close();
         return error;
     }
 
-    Decoded decoded;
-    if (file.empty() && info.st_size > 0) {
-        decoded.Reason = fmt::format("it has {} bytes, more than a store can hold", info.st_size);
-    } else {
-        decoded = Decode(file);
-    }
+    const Decoded decoded = Decode(file);
     switch (decoded.Result) {
     case Decoded::ForeignKey:
         ::close(fd);
@@ -230,17 +308,26 @@ std::string TamperStore::Open(const Settings& settings) {
         Close();
         return error;
     case Decoded::Recovered:
-        SaveAlerts::Raise({SaveAlertKind::Recovered, path_, {}, 0,
-                           fmt::format("progress store {} has one damaged copy ({}); using the other, which "
-                                       "holds the last save or the one before it; the next save repairs the file",
-                                       path_, decoded.Reason)});
+        SaveAlerts::Raise(
+            {SaveAlertKind::Recovered,
+             path_,
+             {},
+             0,
+             decoded.InPlace
+                 ? fmt::format("progress store {} has one damaged copy ({}); using the other, which "
+                               "holds the last save or the one before it; the next save repairs the file",
+                               path_, decoded.Reason)
+                 : fmt::format("progress store {} is damaged ({}); using its newest valid copy, which "
+                               "holds the last save or the one before it; the next save repairs the file",
+                               path_, decoded.Reason)});
         [[fallthrough]];
     case Decoded::Valid:
         fd_ = fd;
-        slotSize_ = file.size() / 2;
+        // A file that is not two slots of this size in place is rewritten whole by the next save.
+        slotSize_ = decoded.InPlace ? decoded.SlotSize : 0;
         if (decoded.OldFormat) {
             // Rewritten whole, so both slots carry the key identifier from now on.
-            error = WriteWholeFile(slotSize_);
+            error = WriteWholeFile(decoded.SlotSize);
             if (!error.empty()) {
                 Close();
                 return fmt::format("progress store {}: cannot rewrite it in the current format: {}", path_,
@@ -262,10 +349,11 @@ std::string TamperStore::Open(const Settings& settings) {
         Close();
         return error;
     }
-    SaveAlerts::Raise({SaveAlertKind::MovedAside, path_, movedTo, 0,
-                       fmt::format("progress store {} failed its check ({}); moved it aside as {} and started "
-                                   "with an empty store",
-                                   path_, decoded.Reason, movedTo)});
+    SaveAlerts::Raise(
+        {SaveAlertKind::MovedAside, path_, movedTo, 0,
+         fmt::format("progress store {} failed its check ({}); moved it aside as {} and started "
+                     "with an empty store",
+                     path_, decoded.Reason, movedTo)});
     values_.clear();
     number_ = 0;
     error = WriteWholeFile(Sector);
@@ -297,9 +385,10 @@ std::string TamperStore::LoadKey(const Settings& settings, bool storeExists) {
         case DurableFile::ReadStatus::Missing:
             if (storeExists) {
                 // A new key would make the progress unreadable: the player must choose.
-                return fmt::format("progress store {} exists but its store key file {} is missing: put back the "
-                                   "key file it was written with, or move {} away to start with no progress",
-                                   path_, keyPath, path_);
+                return fmt::format(
+                    "progress store {} exists but its store key file {} is missing: put back the "
+                    "key file it was written with, or move {} away to start with no progress",
+                    path_, keyPath, path_);
             }
             reason = CreateKeyFile(keyPath);
             break;
@@ -321,8 +410,9 @@ std::string TamperStore::LoadKey(const Settings& settings, bool storeExists) {
             return reason;
         }
     }
-    crypto_generichash(keyId_.data(), keyId_.size(), reinterpret_cast<const unsigned char*>(KeyIdContext.data()),
-                       KeyIdContext.size(), key_.data(), key_.size());
+    crypto_generichash(keyId_.data(), keyId_.size(),
+                       reinterpret_cast<const unsigned char*>(KeyIdContext.data()), KeyIdContext.size(),
+                       key_.data(), key_.size());
     return {};
 }
 
@@ -374,69 +464,103 @@ TamperStore::Decoded TamperStore::Decode(const std::string& file) {
         result.Reason = "the file is empty";
         return result;
     }
-    if (file.size() < 2 * Sector || file.size() % (2 * Sector) != 0) {
-        result.Reason = fmt::format("it has {} bytes, which no complete store has (truncated?)", file.size());
-        return result;
-    }
-    const std::size_t slotSize = file.size() / 2;
+    // Every slot names its format, index and size in its header, so each is found and checked on its
+    // own wherever it lies: damage to one copy, its header or the bytes after it never hides the other.
+    struct Found {
+        std::size_t Offset = 0, Size = 0;
+        unsigned Index = 0;
+        unsigned char Version = 0;
+        std::uint64_t Number = 0;
+        Map Values;
+    };
+    std::vector<Found> valid;
+    std::string firstFailure;
+    int recognised = 0, foreign = 0, oldUnauthenticated = 0;
     const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
-    // The format is the one both slot headers name (a torn or edited header leaves the other's).
-    const unsigned char version =
-        bytes[8] == OldFormatVersion || bytes[slotSize + 8] == OldFormatVersion ? OldFormatVersion : FormatVersion;
-    result.OldFormat = version == OldFormatVersion;
-    std::array<unsigned char, HeaderBytes> expected{};
-    Map maps[2];
-    std::uint64_t numbers[2] = {0, 0};
-    bool valid[2] = {false, false};
-    std::string reasons[2];
-    int foreign = 0;
-    for (unsigned index = 0; index < 2; ++index) {
-        const unsigned char* slot = bytes + index * slotSize;
-        WriteHeader(expected.data(), slotSize, index, version, keyId_);
-        if (version == FormatVersion && std::memcmp(slot, expected.data(), OldHeaderBytes) == 0 &&
-            std::memcmp(slot + OldHeaderBytes, keyId_.data(), KeyIdBytes) != 0) {
-            ++foreign;
-            reasons[index] = fmt::format("slot {} was written with another key", index);
+    for (std::size_t offset = 0; offset + HeaderBytes <= file.size(); offset += Sector) {
+        const SlotHeader header = ReadSlotHeader(bytes + offset, file.size() - offset);
+        if (header.Status == SlotHeader::NotASlot) {
             continue;
         }
-        valid[index] = DecodeSlot(slot, slotSize, index, version, maps[index], numbers[index], reasons[index]);
+        ++recognised;
+        std::string reason;
+        if (header.Status == SlotHeader::CutShort) {
+            reason = fmt::format("the copy at byte {} is cut short (truncated?)", offset);
+        } else if (header.Version == FormatVersion &&
+                   std::memcmp(bytes + offset + OldHeaderBytes, keyId_.data(), KeyIdBytes) != 0) {
+            ++foreign;
+            reason = fmt::format("the copy at byte {} was written with another key", offset);
+        } else {
+            Found slot{offset, header.Size, header.Index, header.Version, 0, {}};
+            if (DecodeSlot(bytes + offset, slot.Size, slot.Index, slot.Version, slot.Values, slot.Number,
+                           reason)) {
+                valid.push_back(std::move(slot));
+                continue;
+            }
+            if (header.Version == OldFormatVersion &&
+                reason.find("failed authentication") != std::string::npos) {
+                ++oldUnauthenticated;
+            }
+        }
+        if (firstFailure.empty()) {
+            firstFailure = reason;
+        }
     }
-    if (!valid[0] && !valid[1]) {
+    if (valid.empty()) {
         // Another key shows in the headers of the current format; a first-format store has no key
-        // identifier, and one whose headers are intact but neither slot authenticates was written with
+        // identifier, and one whose headers are intact but no copy authenticates was written with
         // another key far more likely than damaged twice over.
-        const bool oldForeign = version == OldFormatVersion &&
-                                reasons[0].find("failed authentication") != std::string::npos &&
-                                reasons[1].find("failed authentication") != std::string::npos;
-        if (foreign > 0 || oldForeign) {
+        if (foreign > 0 || (oldUnauthenticated >= 2 && oldUnauthenticated == recognised)) {
             result.Result = Decoded::ForeignKey;
             result.Reason = foreign > 0 ? "its key identifier names another key"
                                         : "neither copy authenticates (written with another key?)";
             return result;
         }
-        result.Reason = reasons[0];
+        result.Reason =
+            !firstFailure.empty() ? firstFailure
+            : file.size() < 2 * Sector
+                ? fmt::format("it has {} bytes, which no complete store has (truncated?)", file.size())
+                : std::string("no part of it starts like a store slot");
         return result;
     }
-    if (valid[0] != valid[1]) {
-        const unsigned good = valid[0] ? 0 : 1;
-        if (numbers[good] % 2 != good) {
-            result.Reason = fmt::format("slot {} carries a write number of the other slot", good);
-            return result;
+
+    const auto newest = std::max_element(valid.begin(), valid.end(),
+                                         [](const Found& a, const Found& b) { return a.Number < b.Number; });
+    const std::size_t size = newest->Size;
+    result.SlotSize = size;
+    result.OldFormat = newest->Version == OldFormatVersion;
+    // The next save may overwrite the other slot in place only when the file is exactly two slots of
+    // this size and the newest copy sits in its own slot.
+    const auto at = [&](std::size_t offset) -> const Found* {
+        for (const Found& slot : valid) {
+            if (slot.Offset == offset && slot.Size == size && slot.Index == offset / size &&
+                slot.Version == newest->Version) {
+                return &slot;
+            }
         }
+        return nullptr;
+    };
+    result.InPlace = file.size() == 2 * size && newest->Offset == newest->Index * size &&
+                     newest->Number % 2 == newest->Index && at(newest->Offset) != nullptr;
+    const Found* other = result.InPlace ? at((1 - newest->Index) * size) : nullptr;
+    if (result.InPlace && other != nullptr && other->Number + 1 == newest->Number) {
+        result.Result = Decoded::Valid;
+    } else {
         result.Result = Decoded::Recovered;
-        result.Reason = reasons[1 - good];
-        values_ = std::move(maps[good]);
-        number_ = numbers[good];
-        return result;
+        if (file.size() != 2 * size) {
+            result.Reason = fmt::format("it has {} bytes, not the {} of two copies", file.size(), 2 * size);
+        } else if (!result.InPlace) {
+            result.Reason = "its copies are not in their places";
+        } else if (other != nullptr) {
+            result.Reason = "its two copies are not consecutive saves (one was put back from an older file?)";
+        } else {
+            result.Reason = !firstFailure.empty()
+                                ? firstFailure
+                                : fmt::format("slot {} does not start like a store slot", 1 - newest->Index);
+        }
     }
-    const unsigned current = numbers[1] > numbers[0] ? 1 : 0;
-    if (numbers[current] != numbers[1 - current] + 1 || numbers[current] % 2 != current) {
-        result.Reason = "its two slots are not consecutive writes of one store";
-        return result;
-    }
-    values_ = std::move(maps[current]);
-    number_ = numbers[current];
-    result.Result = Decoded::Valid;
+    values_ = std::move(newest->Values);
+    number_ = newest->Number;
     return result;
 }
 
@@ -541,8 +665,9 @@ bool TamperStore::Persist() {
         const unsigned index = static_cast<unsigned>(next % 2);
         slot_.resize(slotSize_);
         EncodeSlot(slot_.data(), slotSize_, index, next);
-        error = DurableFile::WriteInPlace(fd_, path_, index * slotSize_,
-                                          std::string_view(reinterpret_cast<const char*>(slot_.data()), slotSize_));
+        error = DurableFile::WriteInPlace(
+            fd_, path_, index * slotSize_,
+            std::string_view(reinterpret_cast<const char*>(slot_.data()), slotSize_));
         failedErrno = errno;
         if (error.empty()) {
             number_ = next;
@@ -550,9 +675,13 @@ bool TamperStore::Persist() {
     }
     dirty_ = !error.empty();
     if (dirty_) {
-        SaveAlerts::Raise({SaveAlertKind::SaveFailed, path_, {}, failedErrno,
-                           fmt::format("progress store {}: write failed, the change is kept in memory only: {}",
-                                       path_, error)});
+        SaveAlerts::Raise(
+            {SaveAlertKind::SaveFailed,
+             path_,
+             {},
+             failedErrno,
+             fmt::format("progress store {}: write failed, the change is kept in memory only: {}", path_,
+                         error)});
     } else {
         SaveAlerts::SaveSucceeded(path_);
     }

@@ -25,12 +25,18 @@ class Settings;
 // with a write number; the higher number is current. A save encrypts the map into the older slot
 // in place and flushes the file's data once (fdatasync): one flush per save, no rename. A crash
 // during a save can tear only that slot, and the other still holds the previous save. The
-// trade-off: a torn slot and a slot edited by hand look alike, so when exactly one slot fails its
-// check the store uses the other, reports the event (log, stderr, the notice in the game) and the
-// next save overwrites the bad slot; an edit of one slot therefore rolls progress back by one save
-// instead of being refused. Only when both slots fail (or they are not consecutive writes) is the
-// file moved aside and the store started empty. When the map outgrows the slots the file is
-// rewritten whole with larger ones (temporary file, flush, rename, flush of the folder).
+// trade-off: a torn slot and a slot edited by hand look alike, so when a slot fails its check the
+// store uses the newest valid one, reports the event (log, stderr, the notice in the game) and the
+// next save repairs the file; an edit of one slot therefore rolls progress back by one save
+// instead of being refused. Each slot's header names its format, index and size, so every slot is
+// found and checked on its own, wherever it lies: swapped, doubled or spliced copies and bytes
+// appended to the file still open with their newest valid copy, and such a file is rewritten whole
+// by the next save. Only when no slot is valid is the file moved aside and the store started
+// empty. When the map outgrows the slots the file is rewritten whole with larger ones (temporary
+// file, flush, rename, flush of the folder).
+//
+// A progress.store that is a symbolic link is used only when its target is a store or does not
+// exist yet; a link to any other file stops start-up and touches nothing.
 class TamperStore {
 public:
     TamperStore() = default;
@@ -75,8 +81,10 @@ private:
     // What reading the file found.
     struct Decoded {
         enum Outcome { Valid, Recovered, ForeignKey, Damaged } Result = Damaged;
-        std::string Reason;      // why a slot or the file failed
-        bool OldFormat = false;  // written in the first format, without a key identifier
+        std::string Reason;       // why a slot or the file failed
+        bool OldFormat = false;   // the copy used is of the first format, without a key identifier
+        std::size_t SlotSize = 0; // bytes of the copy used
+        bool InPlace = false;     // the file is two slots of that size, the copy used in its own
     };
 
     template <class T> bool Set(std::string_view key, T value);
@@ -97,7 +105,7 @@ private:
     std::string keySource_; // the key file or setting, for messages
     Map values_;
     std::uint64_t number_ = 0; // write number of the current slot
-    std::size_t slotSize_ = 0; // bytes per slot of the file on disk
+    std::size_t slotSize_ = 0; // bytes per slot of the file on disk; 0: the next save rewrites it whole
     bool dirty_ = false;       // memory holds changes a failed write did not store
     std::vector<unsigned char> plain_;
     std::vector<unsigned char> slot_;
