@@ -4,6 +4,7 @@
 #include "diagnostics/DeveloperMode.h"
 #include "platform/engine/World.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -81,7 +82,8 @@ std::string LogItem::ToString() const {
     const bool withTrace = !StackTrace.empty() && (Type == LogType::Error || Type == LogType::Exception);
     // Built in one piece: a log line costs one string here.
     std::string text;
-    text.reserve(std::strlen(time) + type.size() + Message.size() + 4 + (withTrace ? StackTrace.size() + 2 : 0));
+    text.reserve(std::strlen(time) + type.size() + Message.size() + 4 +
+                 (withTrace ? StackTrace.size() + 2 : 0));
     text.append(time).append(" [").append(type).append("] ").append(Message);
     if (withTrace) {
         text.append("\r\n").append(StackTrace);
@@ -161,6 +163,10 @@ void LogOutput::Enqueue(const std::string& message, const std::string& stackTrac
     item.Message = message;
     item.StackTrace = stackTrace;
     std::lock_guard lock(_toAddLock);
+    // Only the last MaxLines can be shown, so a queue that nobody drains keeps no more.
+    if (_toAdd.size() >= MaxLines) {
+        _toAdd.pop_front();
+    }
     _toAdd.push_back(std::move(item));
 }
 
@@ -196,6 +202,17 @@ void LogOutput::AddToList(ImmediateGui& gui, const LogItem& item) {
     const bool atBottom = _scrollPosition.y >= _viewRect.Height - _rect.Height;
     _list.push_back({std::move(text), {0.0f, y, w, h}, ColorOf(type)});
     _viewRect.Height += h;
+    if (_list.size() > MaxLines) {
+        // The oldest line leaves the top: the rest move up by its height, and so does the view, so
+        // that a panel scrolled up keeps showing the same lines.
+        const float gone = _list.front().Position.Height;
+        _list.pop_front();
+        for (ListItem& line : _list) {
+            line.Position.Y -= gone;
+        }
+        _viewRect.Height -= gone;
+        _scrollPosition.y = std::max(0.0f, _scrollPosition.y - gone);
+    }
     if (atBottom) {
         _scrollPosition = {0.0f, _viewRect.Height - _rect.Height};
     }

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <ctime>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -40,6 +41,8 @@ struct ListItem {
 class LogOutput : public Component {
 public:
     static constexpr const char* GAME_OBJECT_NAME = "LogGameObject";
+    // The console keeps the last lines only: a game that runs for days logs without end.
+    static constexpr std::size_t MaxLines = 1000;
 
     std::atomic<bool> skip{false}; // when set, incoming messages are ignored (read on logging threads)
     // Button and panel drawn (developer mode, read at creation); off, the console still takes every
@@ -61,7 +64,7 @@ public:
 
     bool IsVisible() const { return _isVisible; }
     void SetVisible(bool visible) { _isVisible = visible; }
-    const std::vector<ListItem>& Lines() const { return _list; }
+    const std::deque<ListItem>& Lines() const { return _list; }
     Vector2 ScrollPosition() const { return _scrollPosition; }
     const GuiRect& PanelRect() const { return _rect; }
     const GuiRect& ContentRect() const { return _viewRect; }
@@ -83,11 +86,11 @@ private:
 
     bool _isVisible = false;
     std::mutex _toAddLock;
-    std::vector<LogItem> _toAdd;
+    std::deque<LogItem> _toAdd;
     Vector2 _scrollPosition;
     Vector2 _lastMousePos;
     bool _isMousePressed = false;
-    std::vector<ListItem> _list;
+    std::deque<ListItem> _list; // the last MaxLines laid-out lines, the oldest at the top
     GuiRect _buttonRect;
     GuiRect _rect;
     GuiRect _viewRect;

@@ -176,7 +176,7 @@ TEST_F(LogConsole, ColoursByTypeDropsWarningsAndStacksLines) {
     console_->HandleLog("", "", LogType::Log);
     console_->HandleLog("odd", "", static_cast<LogType>(7));
     Draw();
-    const std::vector<ListItem>& lines = console_->Lines();
+    const auto& lines = console_->Lines();
     ASSERT_EQ(lines.size(), 6u);
     const Color red{1, 0, 0, 1}, grey{0.5f, 0.5f, 0.5f, 1}, yellow{1, 0.92f, 0.016f, 1}, white{1, 1, 1, 1};
     const std::vector<Color> colours = {red, grey, grey, red, yellow, white};
@@ -228,6 +228,45 @@ TEST_F(LogConsole, FollowsNewLinesOnlyWhenScrolledToTheBottom) {
     Draw();
     AddLines(1);
     EXPECT_EQ(console_->ScrollPosition(), (Vector2{0, 80}));
+}
+
+// A game that runs for days logs without end: the console keeps the last lines, and a panel scrolled
+// up keeps showing the lines it showed while older ones leave the top.
+TEST_F(LogConsole, KeepsTheLastLinesAndAScrolledUpPanelStaysOnItsLines) {
+    constexpr std::size_t kMax = LogOutput::MaxLines;
+    const auto add = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            console_->HandleLog("line " + std::to_string(i), "", LogType::Log);
+        }
+    };
+    add(0, kMax);
+    Draw();
+    console_->SetVisible(true);
+    gui_.UserScroll = Vector2{0, 400}; // line 20 at the panel's top
+    Draw();
+    add(kMax, kMax + 5);
+    // As before the trim: lines 19..28 touch the panel, plus one more at each end.
+    ASSERT_EQ(Draw().Labels.size(), 12u);
+    EXPECT_EQ(gui_.Labels[0].Text.substr(gui_.Labels[0].Text.find("line")), "line 18");
+    const auto& lines = console_->Lines();
+    ASSERT_EQ(lines.size(), kMax);
+    EXPECT_NE(lines.front().Content.find("] line 5"), std::string::npos) << lines.front().Content;
+    EXPECT_NE(lines.back().Content.find("] line " + std::to_string(kMax + 4)), std::string::npos);
+    EXPECT_EQ(lines.front().Position.Y, 0.0f);
+    EXPECT_EQ(lines.back().Position.Y, 20.0f * (kMax - 1));
+    EXPECT_EQ(console_->ContentRect().Height, 20.0f * kMax);
+    EXPECT_EQ(console_->ScrollPosition(), (Vector2{0, 300}));
+
+    // Scrolled to the bottom, it follows the newest line as before.
+    gui_.UserScroll = Vector2{0, 20.0f * kMax - 160.0f};
+    Draw();
+    add(kMax + 5, kMax + 6);
+    Draw();
+    EXPECT_EQ(console_->ScrollPosition(), (Vector2{0, 20.0f * kMax - 160.0f}));
+
+    // Lines queued while nothing draws are bounded too.
+    add(0, 2 * kMax);
+    EXPECT_EQ(console_->QueuedCount(), kMax);
 }
 
 TEST_F(LogConsole, DrawsTheVisibleLinesWithOneMoreAtEachEnd) {
