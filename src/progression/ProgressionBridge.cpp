@@ -513,7 +513,13 @@ void ProgressionBridge::OnVideoFinished(const std::string&, ShowResult result) {
 
 void ProgressionBridge::VideoAdSkippedOrFailed() {
     Log::Info("VideoAdSkippedOrFailed: " + std::string(ToName(CurrentAdVariant)));
-    AlreadyPressedBtn = false;
+    // A window takes one press that settles it. Only a video that the open window offered gives its
+    // buttons back; the skippable video after "No, thanks" plays while the window, already paid, fades
+    // out, and an upgrade's video is no press of the window at all.
+    if (CurrentAdVariant == AdVariants::RewardedCoins || CurrentAdVariant == AdVariants::RewardedPlusPunch ||
+        CurrentAdVariant == AdVariants::RewardedBonus) {
+        AlreadyPressedBtn = false;
+    }
 }
 
 void ProgressionBridge::VideoAdCompleted() {

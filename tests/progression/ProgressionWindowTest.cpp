@@ -166,9 +166,9 @@ TEST(ProgressionWindow, EveryScreenOfAWinGivesWayBeforeTheNextIsDrawn) {
         const char* Decline; // chosen once it shows
         void (ProgressionBridge::*Choose)();
     };
-    for (const Case c : {Case{"ordinary level", 3, "NoThxBtn", &ProgressionBridge::ClickedNoThx},
-                         Case{"bonus level with its chest", 4, "NoThxBtnBonus",
-                              &ProgressionBridge::ClickedNothxChest}}) {
+    for (const Case c :
+         {Case{"ordinary level", 3, "NoThxBtn", &ProgressionBridge::ClickedNoThx},
+          Case{"bonus level with its chest", 4, "NoThxBtnBonus", &ProgressionBridge::ClickedNothxChest}}) {
         SCOPED_TRACE(c.Name);
         Between b;
         b.Set(0, c.Level);
@@ -257,6 +257,29 @@ TEST(ProgressionWindow, EveryFourthDeclineShowsTheSkippableVideoThatRewardsNothi
     EXPECT_EQ(b.ads.Shown(), std::vector<std::string>{"video"});
     EXPECT_EQ(b.fight->Count("VideoAdCompleted: JustSkipped"), 1);
     EXPECT_EQ(b.Info().Coins, 4 * 25);
+}
+
+// The skippable video after "No, thanks" plays while the paid window fades out; however fast it fails
+// or is skipped, a second press on the fading window pays nothing and moves the campaign no further.
+TEST(ProgressionWindow, SkippableVideoThatEndsAtOnceLeavesTheDeclinedWindowPaidOnce) {
+    for (const ShowResult result : {ShowResult::Failed, ShowResult::Skipped}) {
+        SCOPED_TRACE(std::string(ToName(result)));
+        Between b;
+        b.Set(0, 1);
+        b.ads.DefaultOutcome = result;
+        GameServices::Current()->Preferences->SetInt("ShowSkippedAD", 3); // this decline shows the video
+        b.Decide(true);
+        b.Press("NoThxBtn");
+        ASSERT_EQ(b.ads.Shown(), std::vector<std::string>{"video"});
+        EXPECT_EQ(b.fight->Count("VideoAdSkippedOrFailed: JustSkipped"), 1);
+        ASSERT_TRUE(b.Bridge().WinWindowGroupCanvas->IsEnabled()); // still fading out
+        b.Press("NoThxBtn");
+        b.fight->Step(30);
+        EXPECT_EQ(b.Info().Coins, 100);
+        EXPECT_EQ(b.Info().CompanyLevel, 2);
+        EXPECT_EQ(b.fight->Count("ClickedNoThx"), 1);
+        EXPECT_FALSE(b.Bridge().WinWindowGroupCanvas->IsEnabled());
+    }
 }
 
 TEST(ProgressionWindow, ProgressBarLabelsTheGroupOfFourAndFillsUpToTheLevelPlayed) {
