@@ -49,14 +49,13 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    // Empty optional picture with the test skipped when no GL context can be made here.
-    Picture Shoot(const std::string& name, const std::string& arguments) {
-        const fs::path png = dir_ / name;
+    // Runs the program in the window with these arguments; its output, or "" with skipped_ set when no
+    // GL context can be made here.
+    std::string Run(const std::string& arguments) {
         const std::string suppressions = (fs::path(__FILE__).parent_path() / "lsan.supp").string();
         const std::string command =
             "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=" + suppressions +
-            " " + RINGSIDE_BINARY + " --data-dir " + (dir_ / "data").string() + " --screenshot " +
-            png.string() + " " + arguments + " 2>&1";
+            " " + RINGSIDE_BINARY + " --data-dir " + (dir_ / "data").string() + " " + arguments + " 2>&1";
         std::string output;
         FILE* pipe = ::popen(command.c_str(), "r");
         if (!pipe) {
@@ -74,6 +73,16 @@ protected:
             return {};
         }
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command << "\n" << output;
+        return output;
+    }
+
+    // Empty optional picture with the test skipped when no GL context can be made here.
+    Picture Shoot(const std::string& name, const std::string& arguments) {
+        const fs::path png = dir_ / name;
+        const std::string output = Run("--screenshot " + png.string() + " " + arguments);
+        if (skipped_) {
+            return {};
+        }
         Picture picture;
         int channels = 0;
         unsigned char* data = stbi_load(png.string().c_str(), &picture.Width, &picture.Height, &channels, 3);
@@ -173,6 +182,26 @@ TEST_F(WindowShot, ScriptedTapThroughTheWindowLoopOpensTheAimingInterface) {
     const auto white = [](int r, int g, int b) { return r > 245 && g > 245 && b > 245; };
     EXPECT_GT(calm.Count(0.2f, 0.67f, 0.8f, 0.74f, white), 500);
     EXPECT_LT(aiming.Count(0.2f, 0.67f, 0.8f, 0.74f, white), 50);
+}
+
+// The frame benchmark tells what the frames asked of the GPU: a fight frame is a dozen draws of tens of
+// thousands of triangles, and its fragments cover the screen a few times over.
+TEST_F(WindowShot, FrameBenchReportsDrawCallsTrianglesAndFragments) {
+    const std::string output = Run("--bench-frames 30 --autoplay perfect");
+    if (skipped_) {
+        GTEST_SKIP() << "no OpenGL context here: " << lastOutput_;
+    }
+    const auto figure = [&](const std::string& before, std::size_t from = 0) {
+        const std::size_t at = output.find(before, from);
+        return at == std::string::npos ? -1.0 : std::atof(output.c_str() + at + before.size());
+    };
+    EXPECT_GT(figure("draw calls:  median "), 5.0) << output;
+    EXPECT_GT(figure("triangles median "), 5000.0) << output;
+    const double fragments = figure("fragments per pixel: median ");
+    EXPECT_GT(fragments, 0.8) << output;
+    EXPECT_LT(fragments, 8.0) << output;
+    // Every pass is counted, the interface's included.
+    EXPECT_GT(figure("interface ", output.find("fragments per pixel by pass")), 0.01) << output;
 }
 
 } // namespace

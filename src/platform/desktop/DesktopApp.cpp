@@ -1,5 +1,6 @@
 #include "platform/desktop/DesktopApp.h"
 
+#include "platform/desktop/DrawCounter.h"
 #include "platform/desktop/FrameStats.h"
 #include "platform/desktop/GlApi.h"
 #include "platform/engine/Canvas.h"
@@ -8,6 +9,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <array>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <cstdio>
@@ -279,6 +281,9 @@ std::string DesktopApp::Open(World& world, const DesktopOptions& options) {
     if (std::string error = scene_->Init(gles); !error.empty()) {
         return "cannot draw the 3D view: " + error;
     }
+    if (options_.BenchFrames > 0) {
+        scene_->Counter().Enable();
+    }
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -437,7 +442,20 @@ void DesktopApp::PresentNow(World& world) {
     ImmediateLayer::Draw(immediate);
     ImGui::Render();
     glViewport(0, 0, metrics_.PixelsWidth, metrics_.PixelsHeight);
+    DrawCounter& counter = scene_->Counter();
+    counter.BeginPass(DrawCounter::Pass::Interface);
+    if (counter.Enabled()) {
+        const ImDrawData* data = ImGui::GetDrawData();
+        for (int i = 0; i < data->CmdListsCount; ++i) {
+            for (const ImDrawCmd& cmd : data->CmdLists[i]->CmdBuffer) {
+                if (!cmd.UserCallback) {
+                    counter.AddDraw(cmd.ElemCount);
+                }
+            }
+        }
+    }
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    counter.EndPass();
     scene_->DrawInterfaceParticles(world, metrics_.PixelsWidth, metrics_.PixelsHeight);
 }
 
@@ -488,6 +506,7 @@ bool DesktopApp::Frame(World& world, const FrameHook& hook) {
         gameFrameMs_.push_back(TicksToSeconds(SDL_GetPerformanceCounter() - start) * 1000.0);
         cpuFrameMs_.push_back(cpuMs);
         drawMs_.push_back(lastDrawMs_);
+        gpuWork_.push_back(scene_->Counter().EndFrame());
         if (gameFrameMs_.size() >= static_cast<std::size_t>(options_.BenchFrames)) {
             status_ = FinishBench(world);
             return false;
@@ -581,8 +600,53 @@ int DesktopApp::FinishBench(World& world) {
     std::printf(
         "game cpu:    median %.2f ms, p99 %.2f ms (logic median %.2f ms, draw submission median %.2f ms)\n",
         cpu.MedianMs, cpu.P99Ms, logic.MedianMs, draw.MedianMs);
+    PrintGpuWork();
     (void)world;
     return 0;
+}
+
+void DesktopApp::PrintGpuWork() const {
+    if (gpuWork_.empty()) {
+        return;
+    }
+    const double pixels = std::max(1.0, static_cast<double>(metrics_.PixelsWidth) * metrics_.PixelsHeight);
+    std::vector<double> calls, triangles, fragments;
+    std::array<double, DrawCounter::kPasses> passTriangles{}, passFragments{};
+    for (const DrawCounter::Totals& t : gpuWork_) {
+        calls.push_back(static_cast<double>(t.AllCalls()));
+        triangles.push_back(static_cast<double>(t.AllTriangles()));
+        fragments.push_back(static_cast<double>(t.AllFragments()) / pixels);
+        for (std::size_t p = 0; p < DrawCounter::kPasses; ++p) {
+            passTriangles[p] += static_cast<double>(t.Triangles[p]) / static_cast<double>(gpuWork_.size());
+            passFragments[p] +=
+                static_cast<double>(t.Fragments[p]) / pixels / static_cast<double>(gpuWork_.size());
+        }
+    }
+    const FrameStats c = FrameStats::Of(calls), t = FrameStats::Of(triangles);
+    std::printf("draw calls:  median %.0f, p99 %.0f; triangles median %.0f, p99 %.0f\n", c.MedianMs, c.P99Ms,
+                t.MedianMs, t.P99Ms);
+    std::string byPass;
+    for (std::size_t p = 0; p < DrawCounter::kPasses; ++p) {
+        char part[64];
+        std::snprintf(part, sizeof part, "%s%s %.0f", byPass.empty() ? "" : ", ",
+                      DrawCounter::NameOf(static_cast<DrawCounter::Pass>(p)), passTriangles[p]);
+        byPass += part;
+    }
+    std::printf("triangles by pass (mean): %s\n", byPass.c_str());
+    if (!DrawCounter::CountsFragments()) {
+        std::printf("fragments: not counted (this GL has no sample-count query)\n");
+        return;
+    }
+    const FrameStats f = FrameStats::Of(fragments);
+    std::printf("fragments per pixel: median %.2f, p99 %.2f\n", f.MedianMs, f.P99Ms);
+    byPass.clear();
+    for (std::size_t p = 0; p < DrawCounter::kPasses; ++p) {
+        char part[64];
+        std::snprintf(part, sizeof part, "%s%s %.2f", byPass.empty() ? "" : ", ",
+                      DrawCounter::NameOf(static_cast<DrawCounter::Pass>(p)), passFragments[p]);
+        byPass += part;
+    }
+    std::printf("fragments per pixel by pass (mean): %s\n", byPass.c_str());
 }
 
 int DesktopApp::Run(World& world, const FrameHook& hook) {

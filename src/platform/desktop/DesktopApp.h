@@ -72,6 +72,7 @@ private:
     void UpdateMetrics(World& world);
     std::string WriteScreenshot(const std::string& path);
     int FinishBench(World& world);
+    void PrintGpuWork() const;
     void PresentNow(World& world);
     // Runs the undrawn fixed steps of a FixedStepInRealTime frame; false when the hook ended the run.
     bool CatchUp(World& world, const FrameHook& hook);
@@ -103,6 +104,7 @@ private:
     // plus draw submission, without waiting for the rasteriser), and the drawing part of it.
     std::vector<double> cpuFrameMs_, drawMs_;
     double lastDrawMs_ = 0.0;
+    std::vector<DrawCounter::Totals> gpuWork_; // per benchmarked frame
 };
 
 } // namespace ringside

@@ -85,7 +85,7 @@ void ParticlePainter::AddQuad(glm::vec3 centre, glm::vec3 right, glm::vec3 up, g
     }
 }
 
-void ParticlePainter::Flush(const glm::mat4& viewProj) {
+void ParticlePainter::Flush(const glm::mat4& viewProj, DrawCounter& counter) {
     if (vertices_.empty()) {
         return;
     }
@@ -99,6 +99,7 @@ void ParticlePainter::Flush(const glm::mat4& viewProj) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
+    counter.AddDraw(vertices_.size());
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
     glBindVertexArray(0);
     glUseProgram(0);
@@ -107,7 +108,7 @@ void ParticlePainter::Flush(const glm::mat4& viewProj) {
 }
 
 void ParticlePainter::DrawScene(const std::vector<ParticleQuad>& quads, const glm::mat4& viewProj,
-                                const glm::mat4& camera) {
+                                const glm::mat4& camera, DrawCounter& counter) {
     if (!ready_ || quads.empty()) {
         return;
     }
@@ -119,11 +120,11 @@ void ParticlePainter::DrawScene(const std::vector<ParticleQuad>& quads, const gl
         AddQuad({q.Centre.x, q.Centre.y, q.Centre.z}, right * h, up * h, ToVec(q.Tint));
     }
     glEnable(GL_DEPTH_TEST);
-    Flush(viewProj);
+    Flush(viewProj, counter);
 }
 
-void ParticlePainter::DrawInterface(const std::vector<ParticleQuad>& quads, const World& world, int pixelWidth,
-                                    int pixelHeight) {
+void ParticlePainter::DrawInterface(const std::vector<ParticleQuad>& quads, const World& world,
+                                    int pixelWidth, int pixelHeight, DrawCounter& counter) {
     if (!ready_ || quads.empty()) {
         return;
     }
@@ -136,7 +137,7 @@ void ParticlePainter::DrawInterface(const std::vector<ParticleQuad>& quads, cons
     }
     glDisable(GL_DEPTH_TEST);
     glViewport(0, 0, pixelWidth, pixelHeight);
-    Flush(glm::ortho(0.0f, static_cast<float>(pixelWidth), 0.0f, static_cast<float>(pixelHeight)));
+    Flush(glm::ortho(0.0f, static_cast<float>(pixelWidth), 0.0f, static_cast<float>(pixelHeight)), counter);
 }
 
 } // namespace ringside

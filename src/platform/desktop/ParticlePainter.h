@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/desktop/DrawCounter.h"
 #include "platform/engine/ParticleDraws.h"
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -24,9 +25,11 @@ public:
     // Needs a current GL context. Returns an empty string or what failed.
     std::string Init(bool gles);
     // After the scene, with its depth buffer: `camera` is the camera's world matrix (for facing).
-    void DrawScene(const std::vector<ParticleQuad>& quads, const glm::mat4& viewProj, const glm::mat4& camera);
+    void DrawScene(const std::vector<ParticleQuad>& quads, const glm::mat4& viewProj, const glm::mat4& camera,
+                   DrawCounter& counter);
     // After the interface; the quads are in interface units.
-    void DrawInterface(const std::vector<ParticleQuad>& quads, const World& world, int pixelWidth, int pixelHeight);
+    void DrawInterface(const std::vector<ParticleQuad>& quads, const World& world, int pixelWidth,
+                       int pixelHeight, DrawCounter& counter);
 
 private:
     struct Vertex {
@@ -35,7 +38,7 @@ private:
         float Color[4];
     };
     void AddQuad(glm::vec3 centre, glm::vec3 right, glm::vec3 up, glm::vec4 color);
-    void Flush(const glm::mat4& viewProj);
+    void Flush(const glm::mat4& viewProj, DrawCounter& counter);
 
     std::uint32_t program_ = 0, vao_ = 0, vbo_ = 0;
     int viewProj_ = -1;

@@ -146,7 +146,7 @@ void SceneLabelPainter::Lay(const SceneLabelDraw& label) {
     }
 }
 
-void SceneLabelPainter::Draw(const World& world, const glm::mat4& viewProj) {
+void SceneLabelPainter::Draw(const World& world, const glm::mat4& viewProj, DrawCounter& counter) {
     const ImFontAtlas* atlas = ImGui::GetCurrentContext() ? ImGui::GetIO().Fonts : nullptr;
     if (program_ == 0 || !atlas || !atlas->TexID) {
         return; // the interface uploads its atlas after the first frame's scene
@@ -179,6 +179,7 @@ void SceneLabelPainter::Draw(const World& world, const glm::mat4& viewProj) {
                  vertices_.data(), GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)),
                  indices_.data(), GL_STREAM_DRAW);
+    counter.AddDraw(indices_.size());
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, nullptr);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/desktop/DrawCounter.h"
 #include "platform/engine/SceneLabels.h"
 
 #include <cstdint>
@@ -25,7 +26,7 @@ public:
     // empty string or what failed.
     std::string Init(const std::string& header);
     // viewProj: the scene's GL clip matrix of this frame.
-    void Draw(const World& world, const glm::mat4& viewProj);
+    void Draw(const World& world, const glm::mat4& viewProj, DrawCounter& counter);
 
 private:
     struct Vertex {

@@ -306,6 +306,7 @@ void SceneRenderer::DrawRange(const GpuMesh& mesh, std::uint32_t first, std::uin
     if (count == 0) {
         return;
     }
+    counter_.AddDraw(count);
     glBindVertexArray(mesh.Vao);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<std::uintptr_t>(first) * sizeof(std::uint32_t)));
@@ -502,6 +503,7 @@ void SceneRenderer::DrawFigures(const FigureBatch& batch) {
     if (batch.Count == 0) {
         return;
     }
+    counter_.AddDraw(static_cast<std::size_t>(figure_.Count), static_cast<std::size_t>(batch.Count));
     glBindVertexArray(batch.Vao);
     glDrawElementsInstanced(GL_TRIANGLES, figure_.Count, GL_UNSIGNED_INT, nullptr, batch.Count);
 }
@@ -597,8 +599,8 @@ void SceneRenderer::PlaceStatic() {
         const Material* material = r->SharedMaterials.empty() ? nullptr : r->SharedMaterials.front().get();
         unsigned faces = MeshBuilder::kAllFaces;
         if (r->Shape == PrimitiveShape::Box) {
-            const auto self = static_cast<std::size_t>(
-                std::find(solidOwners.begin(), solidOwners.end(), r) - solidOwners.begin());
+            const auto self = static_cast<std::size_t>(std::find(solidOwners.begin(), solidOwners.end(), r) -
+                                                       solidOwners.begin());
             faces &= ~HiddenBoxFaces(model, solids, self);
         }
         PlaceShape(part->Mesh, r->Shape, parent, object, ColorOf(material, "_Color", glm::vec4(1.0f)), true,
@@ -686,7 +688,8 @@ void SceneRenderer::PlaceShape(MeshBuilder& out, PrimitiveShape shape, const glm
     const Transform& t = object.GetTransform();
     const glm::quat q(t.LocalRotation->w, t.LocalRotation->x, t.LocalRotation->y, t.LocalRotation->z);
     const glm::mat4 frame =
-        parent * glm::translate(glm::mat4(1.0f), {t.LocalPosition->x, t.LocalPosition->y, t.LocalPosition->z}) *
+        parent *
+        glm::translate(glm::mat4(1.0f), {t.LocalPosition->x, t.LocalPosition->y, t.LocalPosition->z}) *
         glm::mat4_cast(q);
     const glm::vec3 s{t.LocalScale->x, t.LocalScale->y, t.LocalScale->z};
     // What is placed once is seen from every camera pose: at its finest.
@@ -863,6 +866,7 @@ void SceneRenderer::Draw(World& world, int pixelWidth, int pixelHeight) {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 
+    counter_.BeginPass(DrawCounter::Pass::Scene);
     DrawVisibleStatic(viewProj);
 
     // This frame's models and shadows, placed into one stream: opaque models, then the shadows, then
@@ -897,10 +901,12 @@ void SceneRenderer::Draw(World& world, int pixelWidth, int pixelHeight) {
     const auto glowEnd = static_cast<std::uint32_t>(frame_.Indices.size());
     Stream(models_, frame_);
 
+    counter_.BeginPass(DrawCounter::Pass::Models);
     DrawRange(models_, 0, opaqueEnd);
 
     // The crowd: the static figures in view, then the moving ones, each in one instanced draw.
     Use(crowd_, viewProj, eye, light);
+    counter_.BeginPass(DrawCounter::Pass::Crowd);
     DrawFigures(staticFigures_);
     StreamFigures(movingFigures_, frameFigures_);
     DrawFigures(movingFigures_);
@@ -911,12 +917,14 @@ void SceneRenderer::Draw(World& world, int pixelWidth, int pixelHeight) {
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         Use(flat_, viewProj, eye, light);
+        counter_.BeginPass(DrawCounter::Pass::Shadows);
         DrawRange(models_, opaqueEnd, shadowsEnd - opaqueEnd);
         glEnable(GL_CULL_FACE);
     }
     if (translucentEnd > shadowsEnd) {
         glDepthMask(GL_TRUE);
         Use(lit_, viewProj, eye, light);
+        counter_.BeginPass(DrawCounter::Pass::Translucent);
         DrawRange(models_, shadowsEnd, translucentEnd - shadowsEnd);
     }
 
@@ -933,10 +941,15 @@ void SceneRenderer::Draw(World& world, int pixelWidth, int pixelHeight) {
         Stream(rays_, rays);
         beams_ = frameBeams_;
     }
+    counter_.BeginPass(DrawCounter::Pass::Rays);
     DrawRange(rays_, 0, static_cast<std::uint32_t>(rays_.Count));
+    counter_.BeginPass(DrawCounter::Pass::Glow);
     DrawRange(models_, translucentEnd, glowEnd - translucentEnd);
-    particles_.DrawScene(particleDraws_.Scene(), viewProj, camera);
-    labels_.Draw(world, viewProj);
+    counter_.BeginPass(DrawCounter::Pass::Particles);
+    particles_.DrawScene(particleDraws_.Scene(), viewProj, camera, counter_);
+    counter_.BeginPass(DrawCounter::Pass::Labels);
+    labels_.Draw(world, viewProj, counter_);
+    counter_.EndPass();
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/desktop/DrawCounter.h"
 #include "platform/desktop/MeshBuilder.h"
 #include "platform/desktop/ParticlePainter.h"
 #include "platform/desktop/SceneLabelPainter.h"
@@ -31,8 +32,12 @@ public:
     void Draw(World& world, int pixelWidth, int pixelHeight);
     // The particle bursts that live in the interface, drawn over it.
     void DrawInterfaceParticles(const World& world, int pixelWidth, int pixelHeight) {
-        particles_.DrawInterface(particleDraws_.Interface(), world, pixelWidth, pixelHeight);
+        counter_.BeginPass(DrawCounter::Pass::Particles);
+        particles_.DrawInterface(particleDraws_.Interface(), world, pixelWidth, pixelHeight, counter_);
+        counter_.EndPass();
     }
+    // What the frames ask of the GPU, once enabled (the frame benchmark); the interface counts its own.
+    DrawCounter& Counter() { return counter_; }
 
     // World matrix of a camera's object without its scale: position and orientation only.
     static glm::mat4 CameraMatrix(const SceneObject& camera);
@@ -121,7 +126,8 @@ private:
     // Round shapes at kDetailLevels levels of detail, by slices around them (the finest last).
     static constexpr int kDetailLevels = 4;
     static constexpr int kDetailSlices[kDetailLevels] = {8, 12, 16, 20};
-    float detailSag_[kDetailLevels] = {}; // how far each level's edge strays inside its curve, per unit radius
+    float detailSag_[kDetailLevels] =
+        {}; // how far each level's edge strays inside its curve, per unit radius
     MeshBuilder box_, shadow_;
     MeshBuilder sphere_[kDetailLevels], cylinder_[kDetailLevels], tube_[kDetailLevels],
         capTop_[kDetailLevels],
@@ -139,6 +145,7 @@ private:
     ParticleDraws particleDraws_; // this frame's particles, gathered with the scene
     ParticlePainter particles_;
     SceneLabelPainter labels_; // the text of the scene, drawn last
+    DrawCounter counter_;
     bool ready_ = false;
 };
 
