@@ -928,21 +928,25 @@ void SceneRenderer::Draw(World& world, int pixelWidth, int pixelHeight) {
         DrawRange(models_, shadowsEnd, translucentEnd - shadowsEnd);
     }
 
-    // Light beams: additive, two-sided, no depth writes.
+    // Light beams: additive, no depth writes, one-sided: only a cone's far wall, which covers the same
+    // pixels seen from outside the cone or inside it, with the glow its near and far walls gave
+    // together. Half the fragments of two walls, the largest cost of a frame on a software rasteriser.
     glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     Use(flat_, viewProj, eye, light);
     if (frameBeams_ != beams_) {
         MeshBuilder rays;
         for (const Beam& beam : frameBeams_) {
-            rays.AddFadingCone(beam.Model, glm::vec3(beam.Color), 0.22f * beam.Color.a);
+            rays.AddFadingCone(beam.Model, glm::vec3(beam.Color), 2.0f * 0.22f * beam.Color.a);
         }
         Stream(rays_, rays);
         beams_ = frameBeams_;
     }
     counter_.BeginPass(DrawCounter::Pass::Rays);
     DrawRange(rays_, 0, static_cast<std::uint32_t>(rays_.Count));
+    glCullFace(GL_BACK);
+    glDisable(GL_CULL_FACE);
     counter_.BeginPass(DrawCounter::Pass::Glow);
     DrawRange(models_, translucentEnd, glowEnd - translucentEnd);
     counter_.BeginPass(DrawCounter::Pass::Particles);
