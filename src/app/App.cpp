@@ -26,6 +26,7 @@
 #include "platform/services/SocialNetwork.h"
 #include "platform/services/SoundRecipes.h"
 #include "platform/services/TamperStore.h"
+#include "progression/BalanceConstants.h"
 #include "saves/GameServices.h"
 #include "saves/PlayerSaves.h"
 #include "scenes/SceneBuilders.h"
@@ -82,6 +83,9 @@ struct Options {
     std::string Ads;    // scripted video outcome: finish, skip, fail, random or none (never ready)
     std::string Attack; // mini-games pressed in the selection grid before the first fight
     std::string Dodge;
+    std::string Watch;    // the bot's chance to watch an offered video; empty: as --ads finish
+    std::string Upgrades; // the bot's upgrade plan
+    std::string Balance;  // a file of what-if balance constants
     bool Developer = false;
     // Window (desktop backend).
     int Width = 540;
@@ -191,6 +195,19 @@ int RunApp(int argc, char** argv, [[maybe_unused]] const RunWatcher* watcher) {
     AddText(cli, "--dodge", options.Dodge, dodgeNames,
             "dodge mini-game to pick in the selection grid before the first fight: " + dodgeNames,
             [](const std::string& v) { return GridChoice::DodgeIndex(v).has_value(); });
+    AddText(
+        cli, "--watch", options.Watch, "a chance from 0 to 1",
+        "the bot's chance to watch each video it is offered (x5, extra punch, chest, an upgrade the coins "
+        "do not pay for), drawn from a stream of its own (default: every window offer with --ads finish, "
+        "none otherwise, and no upgrade videos)",
+        [](const std::string& v) { return PlayerModel::ParseWatch(v).has_value(); });
+    AddText(cli, "--upgrades", options.Upgrades, "alternate, health, power, cheapest or none",
+            "the upgrades the bot buys: Health and Power in turn (the default), only one of them, the "
+            "cheaper one, or none",
+            [](const std::string& v) { return ParseUpgradePlan(v).has_value(); });
+    AddText(cli, "--balance", options.Balance, "a file of balance constants",
+            "what-if constants for the balance formulas, from a JSON file laid out as "
+            "assets/balance/defaults.json (headless runs only; the simulator's --balance)");
     cli.add_flag("--developer", options.Developer,
                  "show the developer tools: the log console's button, the frame rate, the device clock and "
                  "battery (the setting developer_mode does the same)");
@@ -224,7 +241,10 @@ int RunApp(int argc, char** argv, [[maybe_unused]] const RunWatcher* watcher) {
                                "state hash (exit 1 when it differs)");
     // A replay takes the seed, the videos and every press (the grid picks too) from the recording.
     replayFlag->excludes("--record")->excludes("--autoplay")->excludes("--seed")->excludes("--ads");
-    replayFlag->excludes("--attack")->excludes("--dodge");
+    replayFlag->excludes("--attack")->excludes("--dodge")->excludes("--watch")->excludes("--upgrades");
+    // A recording does not hold the constants: its replay would play by the game's own.
+    replayFlag->excludes("--balance");
+    cli.get_option("--balance")->excludes("--record");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -263,6 +283,34 @@ int RunApp(int argc, char** argv, [[maybe_unused]] const RunWatcher* watcher) {
                         QuoteValue(options.Autoplay));
         }
     }
+    for (const char* flag : {"--watch", "--upgrades"}) {
+        if (cli.count(flag) > 0 && !skill) {
+            return Fail(std::string(flag) + ": only the autoplay bot (--autoplay) plays by it");
+        }
+    }
+    PlayerModel player;
+    player.Watch = options.Ads == "finish" ? 1.0 : 0.0;
+    if (!options.Watch.empty()) {
+        player.Watch = *PlayerModel::ParseWatch(options.Watch);
+        player.UpgradeVideos = true;
+    }
+    if (!options.Upgrades.empty()) {
+        player.Upgrades = *ParseUpgradePlan(options.Upgrades);
+    }
+    BalanceConstants whatIf;
+    if (!options.Balance.empty()) {
+        if (windowed) {
+            return Fail("--balance: what-if constants are for headless runs (--headless), not for play");
+        }
+        if (std::string error = BalanceConstants::Load(options.Balance, whatIf); !error.empty()) {
+            return Fail("--balance: " + error);
+        }
+    }
+    // Uninstalled when the run ends, whichever way it ends.
+    struct WhatIfScope {
+        explicit WhatIfScope(const BalanceConstants* c) { BalanceConstants::Install(c); }
+        ~WhatIfScope() { BalanceConstants::Install(nullptr); }
+    } whatIfScope(options.Balance.empty() ? nullptr : &whatIf);
     // Without a window only a bot can decide a fight; a run that waits for fights nobody plays would
     // end at the default stop with nothing decided.
     const bool fightsHaveAPlayer = windowed || skill.has_value() || !options.Replay.empty();
@@ -425,8 +473,8 @@ int RunApp(int argc, char** argv, [[maybe_unused]] const RunWatcher* watcher) {
     std::optional<AutoplayBot> bot;
     std::optional<WindowBot> windowBot;
     if (skill) {
-        bot.emplace(*skill, options.Seed); // the bot draws from its own generator, seeded alike
-        windowBot.emplace(options.Ads == "finish");
+        bot.emplace(*skill, options.Seed);       // the bot draws from its own generator, seeded alike
+        windowBot.emplace(player, options.Seed); // and this one from a stream of its own
     }
     double limit = options.Seconds;
     if (limit <= 0.0 && options.Fights <= 0 && options.Frames <= 0 && !windowed &&

@@ -95,6 +95,15 @@ std::vector<std::string> CampaignRunner::Arguments(const Campaign& c, const Camp
     if (!c.Dodge.empty()) {
         args.insert(args.end(), {"--dodge", c.Dodge});
     }
+    if (!c.Watch.empty()) {
+        args.insert(args.end(), {"--watch", c.Watch});
+    }
+    if (!c.Upgrades.empty()) {
+        args.insert(args.end(), {"--upgrades", c.Upgrades});
+    }
+    if (!settings.Balance.empty()) {
+        args.insert(args.end(), {"--balance", settings.Balance});
+    }
     const int fights = settings.MaxFights > 0 ? settings.MaxFights : 3 * c.Levels + 10;
     const double seconds = settings.MaxSeconds > 0 ? settings.MaxSeconds : 200.0 * c.Levels + 600.0;
     args.insert(args.end(), {"--fights", std::to_string(fights), "--seconds", fmt::format("{}", seconds)});

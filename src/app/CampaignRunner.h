@@ -12,6 +12,7 @@ namespace ringside {
 struct CampaignSettings {
     std::string Binary;     // the game's own executable
     std::string Ads;        // --ads of the game; empty: the headless default
+    std::string Balance;    // --balance of the game: a file of what-if constants; empty: the game's own
     int MaxFights = 0;      // decided fights per campaign; 0: 3 per level and 10 more
     double MaxSeconds = 0;  // game seconds per campaign; 0: 200 per level and 600 more
     std::string WorkFolder; // each campaign gets a data folder and its files under it

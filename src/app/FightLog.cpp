@@ -1,6 +1,7 @@
 #include "app/FightLog.h"
 
 #include "core/GameController.h"
+#include "core/HpBarController.h"
 #include "minigames/MiniGameBase.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
@@ -8,20 +9,25 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
+
 namespace ringside {
 
 const char* FightLog::Header() {
     return "fight,level,bonus,result,extra_punch,rounds,hits_perfect,hits_good,hits_normal,hits_timed_out,"
            "player_dodges,enemy_dodges,coins_before,coins_after,health_level,power_level,upgrades_coins,"
-           "upgrades_video,coins_spent,videos_watched,game_seconds";
+           "upgrades_video,coins_spent,videos_watched,game_seconds,enemy_blows,damage_taken,player_max_"
+           "health,"
+           "clock_seconds";
 }
 
 std::string FightLog::Format(const Row& r) {
-    return fmt::format("{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{:.3f}", r.Fight, r.Level,
-                       r.Bonus ? 1 : 0, r.Result, r.ExtraPunch ? 1 : 0, r.Rounds, r.Hits[2], r.Hits[1],
-                       r.Hits[0], r.Hits[3], r.PlayerDodges, r.EnemyDodges, r.CoinsBefore, r.CoinsAfter,
-                       r.HealthLevel, r.PowerLevel, r.UpgradesCoins, r.UpgradesVideo, r.CoinsSpent,
-                       r.VideosWatched, r.GameSeconds);
+    return fmt::format("{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{:.3f},{},{},{},{:.3f}",
+                       r.Fight, r.Level, r.Bonus ? 1 : 0, r.Result, r.ExtraPunch ? 1 : 0, r.Rounds, r.Hits[2],
+                       r.Hits[1], r.Hits[0], r.Hits[3], r.PlayerDodges, r.EnemyDodges, r.CoinsBefore,
+                       r.CoinsAfter, r.HealthLevel, r.PowerLevel, r.UpgradesCoins, r.UpgradesVideo,
+                       r.CoinsSpent, r.VideosWatched, r.GameSeconds, r.EnemyBlows, r.DamageTaken,
+                       r.PlayerMaxHealth, r.ClockSeconds);
 }
 
 FightLog::FightLog(std::FILE* file) : file_(file) {
@@ -68,6 +74,7 @@ void FightLog::BeforeFrame(World& world) {
     if (gc == nullptr) {
         return;
     }
+    playerHealth_ = gc->PlayerHP ? gc->PlayerHP->CurrentHP : -1;
     for (MiniGameBase* game : gc->AllAttackMiniGames) {
         if (game && std::find(watchedGames_.begin(), watchedGames_.end(), game) == watchedGames_.end()) {
             watchedGames_.push_back(game);
@@ -93,7 +100,34 @@ void FightLog::BeforeFrame(World& world) {
     }
 }
 
+// A health bar that takes damage logs its new value, before it stops at zero: the player's when the
+// player's bar now shows it and showed more before.
+bool FightLog::PlayerDamageLine(const std::string& line, int& damage) {
+    const GameController* gc = GameController::Instance;
+    if (!gc || !gc->PlayerHP || line.empty() || line.find_first_not_of("-0123456789") != std::string::npos) {
+        return false;
+    }
+    int value = 0;
+    const auto [end, ec] = std::from_chars(line.data(), line.data() + line.size(), value);
+    if (ec != std::errc() || end != line.data() + line.size() || playerHealth_ < 0 ||
+        value >= playerHealth_) {
+        return false;
+    }
+    const int shown = gc->PlayerHP->CurrentHP;
+    if (shown != value && !(value < 0 && shown == 0)) {
+        return false;
+    }
+    damage = playerHealth_ - value;
+    playerHealth_ = shown;
+    return true;
+}
+
 void FightLog::OnLogLine(const std::string& line) {
+    if (int damage = 0; open_ && PlayerDamageLine(line, damage)) {
+        open_->EnemyBlows += 1;
+        open_->DamageTaken += damage;
+        return;
+    }
     if (line == "RevivePlayer") {
         reviving_ = true;
     } else if (line == "StartNewGame") {
@@ -116,6 +150,8 @@ void FightLog::OnLogLine(const std::string& line) {
             row.CoinsSpent = pendingSpent_;
             pendingCoinsUpgrades_ = pendingVideoUpgrades_ = pendingSpent_ = 0;
             row.StartSeconds = world_ ? world_->Time() : 0.0;
+            const GameController* gc = GameController::Instance;
+            row.PlayerMaxHealth = gc && gc->PlayerHP ? gc->PlayerHP->MaxHP : 0;
             open_ = row;
             decided_ = false;
         }
@@ -124,6 +160,7 @@ void FightLog::OnLogLine(const std::string& line) {
         return;
     } else if (line == "PlayerFighter DODGE") {
         open_->PlayerDodges += 1;
+        open_->EnemyBlows += 1;
     } else if (line == "ENEMY DODGE") {
         open_->EnemyDodges += 1;
     }
@@ -137,7 +174,8 @@ void FightLog::OnState(GameState state) {
         open_->Rounds += 1;
     } else if (state == GameState::Victory || state == GameState::Defeat) {
         open_->Result = state == GameState::Victory ? "won" : "lost";
-        open_->GameSeconds = (world_ ? world_->Time() : 0.0) - open_->StartSeconds;
+        open_->ClockSeconds = world_ ? world_->Time() : 0.0;
+        open_->GameSeconds = open_->ClockSeconds - open_->StartSeconds;
         decided_ = true;
     } else if (state == GameState::Calm && decided_ && !reviving_) {
         open_->CoinsAfter = PlayerSaves::Instance ? PlayerSaves::Instance->CurrentUserInfo.Coins.Get() : 0;

@@ -36,7 +36,11 @@ public:
         int CoinsSpent = 0;
         int VideosWatched = 0; // finished rewarded videos from the fight's start to the next fight
         double StartSeconds = 0.0;
-        double GameSeconds = 0.0; // from the fight's first round to its last decision
+        double GameSeconds = 0.0;  // from the fight's first round to its last decision
+        int EnemyBlows = 0;        // the enemy's blows that came at the player, dodged or not
+        int DamageTaken = 0;       // the damage of the blows that landed, before the bar stops at zero
+        int PlayerMaxHealth = 0;   // at the fight's start
+        double ClockSeconds = 0.0; // the run's game clock at the fight's last decision
     };
 
     static const char* Header();
@@ -67,6 +71,7 @@ public:
 private:
     void OnState(GameState state);
     void OnLogLine(const std::string& line);
+    bool PlayerDamageLine(const std::string& line, int& damage);
     void Close();
 
     std::FILE* file_;
@@ -82,6 +87,7 @@ private:
     int health_ = -1, power_ = -1, coins_ = 0;
     int pendingCoinsUpgrades_ = 0, pendingVideoUpgrades_ = 0, pendingSpent_ = 0;
     std::size_t aimedSeen_ = 0;
+    int playerHealth_ = -1; // the player's bar as last seen, to tell its damage lines from the enemy's
     MiniGameResults lastAttackResult_ = MiniGameResults::Normal;
     std::vector<const void*> watchedGames_;
 };

@@ -34,6 +34,61 @@ std::string TickText(double v, double step) {
     return step >= 1.0 ? fmt::format("{:.0f}", v) : fmt::format("{:.{}f}", v, step >= 0.1 ? 1 : 2);
 }
 
+constexpr int kMarkers = 5; // circle, square, triangle, diamond, cross
+constexpr double kLegendRow = 20.0;
+
+void DrawMarker(cairo_t* cr, int marker, double x, double y, double r) {
+    switch (marker % kMarkers) {
+    case 0:
+        cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+        cairo_fill(cr);
+        break;
+    case 1:
+        cairo_rectangle(cr, x - r, y - r, 2 * r, 2 * r);
+        cairo_fill(cr);
+        break;
+    case 2:
+        cairo_move_to(cr, x, y - 1.2 * r);
+        cairo_line_to(cr, x + 1.1 * r, y + 0.9 * r);
+        cairo_line_to(cr, x - 1.1 * r, y + 0.9 * r);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+        break;
+    case 3:
+        cairo_move_to(cr, x, y - 1.3 * r);
+        cairo_line_to(cr, x + 1.3 * r, y);
+        cairo_line_to(cr, x, y + 1.3 * r);
+        cairo_line_to(cr, x - 1.3 * r, y);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+        break;
+    default:
+        cairo_set_line_width(cr, 1.8);
+        cairo_move_to(cr, x - r, y - r);
+        cairo_line_to(cr, x + r, y + r);
+        cairo_move_to(cr, x + r, y - r);
+        cairo_line_to(cr, x - r, y + r);
+        cairo_stroke(cr);
+        break;
+    }
+}
+
+void SetDash(cairo_t* cr, LineChart::Dash dash) {
+    static const double dashed[] = {7.0, 4.0};
+    static const double dotted[] = {1.5, 3.5};
+    switch (dash) {
+    case LineChart::Dash::Solid:
+        cairo_set_dash(cr, nullptr, 0, 0.0);
+        break;
+    case LineChart::Dash::Dashed:
+        cairo_set_dash(cr, dashed, 2, 0.0);
+        break;
+    case LineChart::Dash::Dotted:
+        cairo_set_dash(cr, dotted, 2, 0.0);
+        break;
+    }
+}
+
 } // namespace
 
 std::string LineChart::WritePng(const std::string& path, int width, int height) const {
@@ -62,30 +117,49 @@ std::string LineChart::WritePng(const std::string& path, int width, int height) 
         xMax += 1.0;
     }
 
-    // The legend gets what its longest name needs, beside a plot area of the width asked for.
+    // The legend: the series once each, then what the line styles mean. It sits beside the plot, as wide
+    // as its longest entry, and the picture is made tall enough for all of it.
+    struct Entry {
+        std::string Name;
+        int Look = -1; // -1: a key entry, drawn in grey
+        Dash Line = Dash::Solid;
+    };
+    std::vector<Entry> legend;
+    for (std::size_t i = 0; i < Lines.size(); ++i) {
+        if (Lines[i].InLegend) {
+            legend.push_back(
+                {Lines[i].Name, Lines[i].Look >= 0 ? Lines[i].Look : static_cast<int>(i), Dash::Solid});
+        }
+    }
+    for (const KeyEntry& k : Key) {
+        legend.push_back({k.Name, -1, k.Line});
+    }
     double legendWidth = 0.0;
     {
         cairo_surface_t* probe = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
         cairo_t* measure = cairo_create(probe);
         cairo_select_font_face(measure, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
         cairo_set_font_size(measure, 13);
-        for (const Series& s : Lines) {
-            cairo_text_extents_t e;
-            cairo_text_extents(measure, s.Name.c_str(), &e);
-            legendWidth = std::max(legendWidth, e.x_advance);
+        for (const Entry& e : legend) {
+            cairo_text_extents_t extents;
+            cairo_text_extents(measure, e.Name.c_str(), &extents);
+            legendWidth = std::max(legendWidth, extents.x_advance);
         }
         cairo_destroy(measure);
         cairo_surface_destroy(probe);
     }
+    const double top = 50;
     const double plotRight = width - 230.0;
-    width = static_cast<int>(plotRight + 50.0 + std::max(180.0, legendWidth));
+    width = static_cast<int>(plotRight + 60.0 + std::max(170.0, legendWidth + 10.0));
+    const double legendBottom = top + 10 + kLegendRow * static_cast<double>(legend.size()) + 10;
+    height = std::max(height, static_cast<int>(std::ceil(legendBottom)) + 20);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     cairo_t* cr = cairo_create(surface);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
 
-    const double left = 80, right = plotRight, top = 50, bottom = height - 60.0;
+    const double left = 80, right = plotRight, bottom = height - 60.0;
     auto sx = [&](double x) { return left + (x - xMin) / (xMax - xMin) * (right - left); };
     auto sy = [&](double y) { return bottom - (y - yMin) / (yMax - yMin) * (bottom - top); };
     auto text = [&](const std::string& t, double x, double y, double alignX) {
@@ -94,6 +168,13 @@ std::string LineChart::WritePng(const std::string& path, int width, int height) 
         cairo_move_to(cr, x - alignX * e.width, y);
         cairo_show_text(cr, t.c_str());
     };
+
+    if (BandLow != BandHigh) {
+        const double high = std::clamp(BandHigh, yMin, yMax), low = std::clamp(BandLow, yMin, yMax);
+        cairo_set_source_rgb(cr, 0.90, 0.96, 0.90);
+        cairo_rectangle(cr, left, sy(high), right - left, sy(low) - sy(high));
+        cairo_fill(cr);
+    }
 
     // Grid and ticks.
     cairo_set_font_size(cr, 13);
@@ -129,44 +210,64 @@ std::string LineChart::WritePng(const std::string& path, int width, int height) 
     cairo_set_font_size(cr, 17);
     text(Title, (left + right) / 2, 30, 0.5);
 
-    // Lines, error bars and the legend.
-    cairo_set_font_size(cr, 13);
+    // Lines with their markers and error bars, kept inside the plot.
+    cairo_save(cr);
+    cairo_rectangle(cr, left - 6, top - 6, right - left + 12,
+                    bottom - top + 12); // whole markers on the frame
+    cairo_clip(cr);
     for (std::size_t i = 0; i < Lines.size(); ++i) {
         const Series& s = Lines[i];
-        const Rgb colour =
-            kPalette[(s.Colour >= 0 ? static_cast<std::size_t>(s.Colour) : i) % std::size(kPalette)];
+        const int look = s.Look >= 0 ? s.Look : static_cast<int>(i);
+        const Rgb colour = kPalette[static_cast<std::size_t>(look) % std::size(kPalette)];
+        const int marker = (look / static_cast<int>(std::size(kPalette))) % kMarkers;
         const double shift = ErrorBars ? (static_cast<double>(i) - (Lines.size() - 1) / 2.0) * 2.0 : 0.0;
         cairo_set_source_rgb(cr, colour.r, colour.g, colour.b);
         cairo_set_line_width(cr, 2.0);
-        const double dash[] = {7.0, 4.0};
-        const bool dashed = s.Dashed || (s.Colour < 0 && i >= std::size(kPalette)); // the palette came round
-        cairo_set_dash(cr, dash, dashed ? 2 : 0, 0.0);
+        SetDash(cr, s.Line);
         for (std::size_t k = 0; k < s.Points.size(); ++k) {
             const double x = sx(s.Points[k].X) + shift, y = sy(s.Points[k].Y);
             k == 0 ? cairo_move_to(cr, x, y) : cairo_line_to(cr, x, y);
         }
         cairo_stroke(cr);
-        cairo_set_dash(cr, nullptr, 0, 0.0);
-        cairo_set_line_width(cr, 1.0);
+        SetDash(cr, Dash::Solid);
         for (const Point& p : s.Points) {
             const double x = sx(p.X) + shift;
             if (ErrorBars) {
+                // Faint, so that many series' intervals do not hide their lines.
+                cairo_set_source_rgba(cr, colour.r, colour.g, colour.b, 0.45);
+                cairo_set_line_width(cr, 1.0);
                 cairo_move_to(cr, x, sy(p.Low));
                 cairo_line_to(cr, x, sy(p.High));
                 cairo_stroke(cr);
+                cairo_set_source_rgb(cr, colour.r, colour.g, colour.b);
             }
-            cairo_arc(cr, x, sy(p.Y), 2.5, 0, 2 * M_PI);
-            cairo_fill(cr);
+            DrawMarker(cr, marker, x, sy(p.Y), 3.0);
         }
-        const double ly = top + 10 + 22.0 * static_cast<double>(i);
+    }
+    cairo_restore(cr);
+
+    cairo_set_font_size(cr, 13);
+    for (std::size_t i = 0; i < legend.size(); ++i) {
+        const Entry& e = legend[i];
+        const double ly = top + 10 + kLegendRow * static_cast<double>(i) + 4;
+        if (e.Look >= 0) {
+            const Rgb colour = kPalette[static_cast<std::size_t>(e.Look) % std::size(kPalette)];
+            cairo_set_source_rgb(cr, colour.r, colour.g, colour.b);
+        } else {
+            cairo_set_source_rgb(cr, 0.35, 0.35, 0.35);
+        }
         cairo_set_line_width(cr, 3.0);
-        cairo_set_dash(cr, dash, dashed ? 2 : 0, 0.0);
+        SetDash(cr, e.Line);
         cairo_move_to(cr, right + 12, ly - 4);
-        cairo_line_to(cr, right + 36, ly - 4);
+        cairo_line_to(cr, right + 40, ly - 4);
         cairo_stroke(cr);
-        cairo_set_dash(cr, nullptr, 0, 0.0);
+        SetDash(cr, Dash::Solid);
+        if (e.Look >= 0) {
+            DrawMarker(cr, (e.Look / static_cast<int>(std::size(kPalette))) % kMarkers, right + 26, ly - 4,
+                       3.5);
+        }
         cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
-        text(s.Name, right + 40, ly, 0.0);
+        text(e.Name, right + 46, ly, 0.0);
     }
 
     cairo_destroy(cr);

@@ -1,13 +1,18 @@
 #include "app/SimulateCommand.h"
 
+#include "app/AssetHash.h"
 #include "app/AutoplayBot.h"
 #include "app/CampaignRunner.h"
 #include "app/FlagValues.h"
 #include "app/GridChoice.h"
 #include "app/SimulationGrid.h"
+#include "app/SimulationManifest.h"
 #include "app/SimulationReport.h"
 #include "app/SimulationSummary.h"
 #include "app/SimulationTables.h"
+#include "app/WindowBot.h"
+#include "platform/engine/AssetFile.h"
+#include "progression/BalanceConstants.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -16,6 +21,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 
@@ -87,13 +95,75 @@ std::string SelfBinary() {
     return ec ? std::string() : self.string();
 }
 
+// "LOW:HIGH" with 0 <= LOW <= HIGH <= 1.
+std::string ParseBand(const std::string& text, double& low, double& high) {
+    const auto colon = text.find(':');
+    const auto a = colon == std::string::npos ? std::nullopt : PlayerModel::ParseWatch(text.substr(0, colon));
+    const auto b =
+        colon == std::string::npos ? std::nullopt : PlayerModel::ParseWatch(text.substr(colon + 1));
+    if (!a || !b || *a > *b) {
+        return "expected LOW:HIGH, two win rates from 0 to 1 with LOW not above HIGH (0.6:0.9), got " +
+               QuoteValue(text);
+    }
+    low = *a;
+    high = *b;
+    return {};
+}
+
+std::string Join(const std::vector<std::string>& items) {
+    std::string text;
+    for (const std::string& item : items) {
+        text += (text.empty() ? "" : ",") + item;
+    }
+    return text;
+}
+
+// Every balance constant the campaigns play with: the file's where it names one, else the defaults file's
+// (today's values, which the formulas hold themselves).
+std::string ConstantsOf(const std::string& file, nlohmann::json& out) {
+    const std::string defaultsPath = AssetFile::AssetsFolder() + "/balance/defaults.json";
+    BalanceConstants defaults, given;
+    if (std::string error = BalanceConstants::Load(defaultsPath, defaults); !error.empty()) {
+        return error;
+    }
+    if (!file.empty()) {
+        if (std::string error = BalanceConstants::Load(file, given); !error.empty()) {
+            return error;
+        }
+    }
+    nlohmann::json constants = nlohmann::json::object();
+    for (int i = 0; i < static_cast<int>(BalanceConstants::Key::Count); ++i) {
+        const auto key = static_cast<BalanceConstants::Key>(i);
+        const BalanceConstants::Name name = BalanceConstants::NameOf(key);
+        const std::optional<double> value = given.Get(key) ? given.Get(key) : defaults.Get(key);
+        if (!value) {
+            return defaultsPath + ": key \"" + std::string(name.Group) + "." + std::string(name.Field) +
+                   "\": expected today's value of the constant (missing)";
+        }
+        auto& slot = constants[std::string(name.Group)][std::string(name.Field)];
+        if (name.Integer) {
+            slot = static_cast<std::int64_t>(*value);
+        } else {
+            slot = *value;
+        }
+    }
+    out = std::move(constants);
+    return {};
+}
+
 // Writes the summary, plots and report beside the tables and prints the summary table.
-int Report(const std::string& out, const SimulationTables& tables, const std::string& commandLine) {
+int Report(const std::string& out, const SimulationTables& tables, const SimulationManifest& manifest,
+           const std::string& commandLine) {
     SimulationSummary summary;
     if (std::string error = SimulationSummary::Of(tables, summary); !error.empty()) {
         return Fail(error);
     }
-    if (std::string error = SimulationReport::Write(out, summary, commandLine); !error.empty()) {
+    if (!manifest.TargetWin.empty()) {
+        double low = 0.0, high = 1.0;
+        ParseBand(manifest.TargetWin, low, high);
+        summary.SetBand(low, high);
+    }
+    if (std::string error = SimulationReport::Write(out, summary, manifest, commandLine); !error.empty()) {
         std::fprintf(stderr, "ringside simulate: %s\n", error.c_str());
         return 1;
     }
@@ -112,14 +182,24 @@ std::string PrepareOut(const std::string& out) {
 }
 
 int RunMerge(int argc, char** argv, const std::string& commandLine) {
-    std::string out = "simulation";
+    std::string out = "simulation", targetWin;
     std::vector<std::string> parts;
+    bool partial = false;
     CLI::App cli{
-        "Combines the output folders of `ringside simulate --shard K/N` runs into one: the fight and "
-        "campaign tables, the summary, the plots and the report, as one run of the whole grid writes "
-        "them.",
+        "Combines the output folders of `ringside simulate --shard K/N` runs of one sweep into one: the "
+        "fight "
+        "and campaign tables, the summary, the plots and the report, as one run of the whole grid writes "
+        "them. Parts of other sweeps, builds or balance constants are refused, and so is a missing or "
+        "doubled shard.",
         "ringside simulate merge"};
     AddText(cli, "--out", out, "a folder", "folder of the merged tables, summary, plots and report");
+    cli.add_flag("--partial", partial,
+                 "merge the shards given even when some are missing; the report names the missing ones");
+    AddText(cli, "--target-win", targetWin, "LOW:HIGH",
+            "the win-rate band of the report (default: the parts' own)", [](const std::string& v) {
+                double low = 0, high = 0;
+                return ParseBand(v, low, high).empty();
+            });
     cli.add_option("parts", parts, "the shards' output folders")->required()->type_name("FOLDER");
     try {
         cli.parse(argc, argv);
@@ -128,8 +208,28 @@ int RunMerge(int argc, char** argv, const std::string& commandLine) {
     } catch (const CLI::ParseError& e) {
         return Fail(std::string("merge: ") + e.what());
     }
+    SimulationManifest first;
+    std::map<int, std::string> shards; // K -> the part that holds it
     SimulationTables merged;
     for (const std::string& part : parts) {
+        SimulationManifest manifest;
+        if (std::string error = SimulationManifest::Read(part, manifest); !error.empty()) {
+            return Fail("merge: " + error);
+        }
+        if (part == parts.front()) {
+            first = manifest;
+        } else if (std::string difference = first.Difference(manifest); !difference.empty()) {
+            return Fail("merge: " + part + " is not a shard of the sweep in " + parts.front() + ": " +
+                        difference);
+        }
+        if (!manifest.MissingShards.empty()) {
+            return Fail("merge: " + part + " is itself a partial merge; merge the shards' own folders");
+        }
+        const auto [it, added] = shards.emplace(manifest.ShardK, part);
+        if (!added) {
+            return Fail(fmt::format("merge: shard {}/{} is given twice: {} and {}", manifest.ShardK,
+                                    manifest.ShardN, it->second, part));
+        }
         SimulationTables tables;
         if (std::string error = SimulationTables::Read(part, tables); !error.empty()) {
             return Fail("merge: " + error);
@@ -138,6 +238,25 @@ int RunMerge(int argc, char** argv, const std::string& commandLine) {
             return Fail("merge: " + error);
         }
     }
+    std::vector<std::string> missing;
+    for (int k = 1; k <= first.ShardN; ++k) {
+        if (shards.count(k) == 0) {
+            missing.push_back(fmt::format("{}/{}", k, first.ShardN));
+        }
+    }
+    if (!missing.empty() && !partial) {
+        return Fail(fmt::format("merge: shard{} {} of the sweep {} missing: give every shard's folder, or "
+                                "--partial to merge the ones given",
+                                missing.size() > 1 ? "s" : "", Join(missing),
+                                missing.size() > 1 ? "are" : "is"));
+    }
+    SimulationManifest manifest = first;
+    manifest.ShardK = manifest.ShardN = 1;
+    manifest.CampaignsInShard = static_cast<int>(merged.Campaigns.Rows.size());
+    manifest.MissingShards = missing;
+    if (!targetWin.empty()) {
+        manifest.TargetWin = targetWin;
+    }
     if (std::string error = PrepareOut(out); !error.empty()) {
         return Fail(error);
     }
@@ -145,7 +264,11 @@ int RunMerge(int argc, char** argv, const std::string& commandLine) {
         std::fprintf(stderr, "ringside simulate: %s\n", error.c_str());
         return 1;
     }
-    return Report(out, merged, commandLine);
+    if (std::string error = manifest.Write(out); !error.empty()) {
+        std::fprintf(stderr, "ringside simulate: %s\n", error.c_str());
+        return 1;
+    }
+    return Report(out, merged, manifest, commandLine);
 }
 
 // One line on the terminal, redrawn as campaigns end.
@@ -170,8 +293,8 @@ int RunSimulate(int argc, char** argv) {
     grid.Skills = {"0.2", "0.5", "0.8"};
     grid.Levels = {10};
     grid.Seeds = 10;
-    std::vector<std::string> levels, attacks, dodges;
-    std::string out = "simulation", ads, shard;
+    std::vector<std::string> levels, attacks, dodges, watch, upgrades;
+    std::string out = "simulation", ads, shard, balance, targetWin;
     int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     int maxFights = 0;
     double maxSeconds = 0.0;
@@ -219,6 +342,22 @@ int RunSimulate(int argc, char** argv) {
     };
     AddText(cli, "--ads", ads, "a video mode the game's --ads takes",
             "rewarded videos in every campaign, as the game's --ads (default: none ready)", name);
+    AddList(cli, "--watch", watch, "chances from 0 to 1",
+            "players' chances to watch each video they are offered, as the game's --watch, each a series "
+            "(default: the game's own player: every window offer with --ads finish, none otherwise)",
+            [](const std::string& v) { return PlayerModel::ParseWatch(v).has_value(); });
+    AddList(cli, "--upgrades", upgrades, "upgrade plans (alternate, health, power, cheapest, none)",
+            "players' upgrade plans, as the game's --upgrades, each a series (default: alternate)",
+            [](const std::string& v) { return ParseUpgradePlan(v).has_value(); });
+    AddText(cli, "--balance", balance, "a file of balance constants",
+            "what-if constants for every campaign, from a JSON file laid out as assets/balance/defaults.json "
+            "(which lists today's values); constants it leaves out keep today's");
+    AddText(cli, "--target-win", targetWin, "LOW:HIGH",
+            "a win-rate band (0.6:0.9): the report names each series' first level outside it",
+            [](const std::string& v) {
+                double low = 0, high = 0;
+                return ParseBand(v, low, high).empty();
+            });
     AddPositiveCount(cli, "--max-fights", maxFights, "fights", kMaxFights,
                      "cap per campaign in decided fights (default 3 x levels + 10); a campaign at the cap is "
                      "reported unfinished");
@@ -261,6 +400,12 @@ int RunSimulate(int argc, char** argv) {
     if (!dodges.empty()) {
         grid.Dodges = expand(dodges, GridChoice::DodgeNames());
     }
+    if (!watch.empty()) {
+        grid.Watch = watch;
+    }
+    if (!upgrades.empty()) {
+        grid.Upgrades = upgrades;
+    }
     int k = 1, n = 1;
     if (!shard.empty()) {
         if (std::string error = ParseShard(shard, k, n); !error.empty()) {
@@ -268,18 +413,15 @@ int RunSimulate(int argc, char** argv) {
         }
     }
     if (const std::uint64_t size = static_cast<std::uint64_t>(grid.Levels.size()) * grid.Skills.size() *
-                                   grid.Attacks.size() * grid.Dodges.size() *
-                                   static_cast<std::uint64_t>(grid.Seeds);
+                                   grid.Attacks.size() * grid.Dodges.size() * grid.Watch.size() *
+                                   grid.Upgrades.size() * static_cast<std::uint64_t>(grid.Seeds);
         size > kMaxCampaigns) {
         return Fail(
             fmt::format("the grid holds {} campaigns; at most {} are played in one run (fewer --seeds, "
-                        "--levels, --skills, --attacks or --dodges)",
+                        "--levels, --skills, --attacks, --dodges, --watch or --upgrades)",
                         size, kMaxCampaigns));
     }
     const std::vector<Campaign> campaigns = grid.Campaigns(k, n);
-    if (std::string error = PrepareOut(out); !error.empty()) {
-        return Fail(error);
-    }
 
     CampaignSettings settings;
     settings.Binary = SelfBinary();
@@ -287,6 +429,51 @@ int RunSimulate(int argc, char** argv) {
         return Fail("cannot find this program's own file to start the campaigns");
     }
     settings.Ads = ads;
+    SimulationManifest manifest;
+    auto list = [](const std::vector<std::string>& items) {
+        return items.size() == 1 && items[0].empty() ? std::string() : Join(items);
+    };
+    std::vector<std::string> lengths;
+    for (int l : grid.Levels) {
+        lengths.push_back(std::to_string(l));
+    }
+    manifest.Sweep = {{"skills", Join(grid.Skills)},
+                      {"levels", Join(lengths)},
+                      {"seeds", std::to_string(grid.Seeds)},
+                      {"first-seed", std::to_string(grid.FirstSeed)},
+                      {"attacks", list(grid.Attacks)},
+                      {"dodges", list(grid.Dodges)},
+                      {"watch", list(grid.Watch)},
+                      {"upgrades", list(grid.Upgrades)},
+                      {"ads", ads},
+                      {"max-fights", maxFights > 0 ? std::to_string(maxFights) : ""},
+                      {"max-seconds", maxSeconds > 0 ? fmt::format("{}", maxSeconds) : ""}};
+    manifest.ShardK = k;
+    manifest.ShardN = n;
+    manifest.CampaignsInShard = static_cast<int>(campaigns.size());
+    manifest.TargetWin = targetWin;
+    if (!balance.empty()) {
+        std::error_code ec;
+        const fs::path absolute = fs::absolute(balance, ec);
+        settings.Balance = ec ? balance : absolute.lexically_normal().string();
+        manifest.BalanceFile = balance;
+    }
+    if (std::string error = ConstantsOf(settings.Balance, manifest.Constants); !error.empty()) {
+        return Fail("--balance: " + error);
+    }
+    manifest.ConstantsDigest = DigestOf(manifest.Constants.dump());
+    std::string digestError;
+    if (!settings.Balance.empty()) {
+        manifest.BalanceDigest = DigestOfFile(settings.Balance, digestError);
+    }
+    manifest.BinaryDigest = DigestOfFile(settings.Binary, digestError);
+    manifest.AssetsDigest = AssetHash::Of(AssetFile::AssetsFolder(), digestError);
+    if (!digestError.empty()) {
+        return Fail(digestError);
+    }
+    if (std::string error = PrepareOut(out); !error.empty()) {
+        return Fail(error);
+    }
     std::string work = (fs::temp_directory_path() / "ringside-simulate-XXXXXX").string();
     if (::mkdtemp(work.data()) == nullptr) {
         return Fail("cannot create a work folder under " + fs::temp_directory_path().string());
@@ -327,7 +514,11 @@ int RunSimulate(int argc, char** argv) {
         std::fprintf(stderr, "ringside simulate: %s\n", writeError.c_str());
         return 1;
     }
-    const int status = Report(out, tables, commandLine);
+    if (std::string writeError = manifest.Write(out); !writeError.empty()) {
+        std::fprintf(stderr, "ringside simulate: %s\n", writeError.c_str());
+        return 1;
+    }
+    const int status = Report(out, tables, manifest, commandLine);
     std::printf("%zu campaigns, %d fights in %.1f s wall on %d jobs: %.1f fights per second\n",
                 results.size(), fights, wall, jobs, wall > 0 ? fights / wall : 0.0);
     return status;

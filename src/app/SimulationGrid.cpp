@@ -13,9 +13,14 @@ std::vector<Campaign> SimulationGrid::Campaigns(int k, int n) const {
         for (const std::string& skill : Skills) {
             for (const std::string& attack : Attacks) {
                 for (const std::string& dodge : Dodges) {
-                    for (int s = 0; s < Seeds; ++s, ++id) {
-                        if (id % n == k - 1) {
-                            out.push_back({id, skill, attack, dodge, levels, FirstSeed + s});
+                    for (const std::string& watch : Watch) {
+                        for (const std::string& upgrades : Upgrades) {
+                            for (int s = 0; s < Seeds; ++s, ++id) {
+                                if (id % n == k - 1) {
+                                    out.push_back({id, skill, attack, dodge, watch, upgrades, levels,
+                                                   FirstSeed + static_cast<std::uint64_t>(s)});
+                                }
+                            }
                         }
                     }
                 }

@@ -15,9 +15,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kCampaignColumns = "campaign,seed,skill,attack,dodge,campaign_levels";
+constexpr const char* kCampaignColumns = "campaign,seed,skill,attack,dodge,watch,upgrades,campaign_levels";
 constexpr const char* kCampaignsHeader =
-    "campaign,seed,skill,attack,dodge,levels,finished,fights,final_level,game_seconds,error";
+    "campaign,seed,skill,attack,dodge,watch,upgrades,levels,finished,fights,final_level,game_seconds,error";
 
 std::vector<std::string> Split(const std::string& line) {
     std::vector<std::string> cells;
@@ -97,8 +97,9 @@ SimulationTables SimulationTables::From(const std::vector<CampaignResult>& resul
     t.Campaigns.Header = Split(kCampaignsHeader);
     for (const CampaignResult& r : results) {
         const Campaign& c = r.Setup;
-        const std::string prefix = fmt::format("{},{},{},{},{},{}", c.Id, c.Seed, Cell(c.Skill),
-                                               Cell(c.Attack), Cell(c.Dodge), c.Levels);
+        const std::string prefix =
+            fmt::format("{},{},{},{},{},{},{},{}", c.Id, c.Seed, Cell(c.Skill), Cell(c.Attack), Cell(c.Dodge),
+                        Cell(c.Watch), Cell(c.Upgrades), c.Levels);
         for (const std::string& row : r.FightRows) {
             t.Fights.Rows.push_back(Split(prefix + "," + row));
         }

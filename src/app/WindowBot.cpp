@@ -1,5 +1,7 @@
 #include "app/WindowBot.h"
 
+#include "app/FlagValues.h"
+
 #include "core/GameController.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/CanvasGroup.h"
@@ -7,7 +9,10 @@
 #include "platform/engine/TextLabel.h"
 #include "platform/engine/World.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -54,6 +59,37 @@ std::optional<int> NumberOn(const TextLabel* label) {
 
 } // namespace
 
+std::optional<UpgradePlan> ParseUpgradePlan(const std::string& text) {
+    if (text == "alternate") {
+        return UpgradePlan::Alternate;
+    }
+    if (text == "health") {
+        return UpgradePlan::Health;
+    }
+    if (text == "power") {
+        return UpgradePlan::Power;
+    }
+    if (text == "cheapest") {
+        return UpgradePlan::Cheapest;
+    }
+    if (text == "none") {
+        return UpgradePlan::None;
+    }
+    return std::nullopt;
+}
+
+std::optional<double> PlayerModel::ParseWatch(const std::string& text) {
+    double value = 0.0;
+    if (!ParseNumberInRange(text, 0.0, 1.0, value).empty()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// The window bot's own stream, apart from the other bot's (seeded with the same run seed).
+WindowBot::WindowBot(PlayerModel model, std::uint64_t seed)
+    : model_(model), random_(static_cast<std::uint32_t>((seed * 0x9E3779B97F4A7C15ull) >> 32) ^ 0x5A17u) {}
+
 const WindowBot::Screen& WindowBot::FindScreen(World& world) const {
     const GameController* gc = GameController::Instance;
     if (gc == nullptr) {
@@ -74,6 +110,8 @@ const WindowBot::Screen& WindowBot::FindScreen(World& world) const {
     screen_.NoThanks = world.Find("NoThxBtn");
     screen_.BuyHealth = world.Find("HealthUpgrade_coins");
     screen_.BuyPower = world.Find("PowerUpgrade_coins");
+    screen_.HealthVideo = world.Find("HealthUpgrade_ad");
+    screen_.PowerVideo = world.Find("PowerUpgrade_ad");
     screen_.Coins = LabelOf(world, "TotalCoinsAmount");
     screen_.HealthPrice = LabelOf(world, "HealthUpgradeCoinsText");
     screen_.PowerPrice = LabelOf(world, "PowerUpgradeCoinsText");
@@ -109,55 +147,138 @@ bool WindowBot::PressWhenRead(World& world, SceneObject* button, double reaction
     return true;
 }
 
+bool WindowBot::Watches(SceneObject* offer) {
+    if (Pressable(offer) == nullptr) {
+        return false;
+    }
+    auto it =
+        std::find_if(offers_.begin(), offers_.end(), [offer](const Offer& o) { return o.Button == offer; });
+    if (it == offers_.end()) {
+        // The raw engine output, not a distribution: its numbers are fixed by the standard.
+        const double u = static_cast<double>(random_()) / 4294967296.0;
+        offers_.push_back({offer, u < model_.Watch, false});
+        it = offers_.end() - 1;
+    }
+    return it->Watch && !it->Pressed;
+}
+
 // True while a window is up, so that nothing behind it is pressed.
 bool WindowBot::PlayWindow(World& world) {
     const Screen& screen = FindScreen(world);
     Canvas* canvas = screen.WinWindow ? screen.WinWindow->GetComponent<Canvas>() : nullptr;
     if (canvas == nullptr || !canvas->IsActive()) {
+        offers_.clear(); // the next window brings new offers
         return false;
     }
+    auto press = [&](SceneObject* offer) {
+        if (!PressWhenRead(world, offer, kWindowReactionSeconds)) {
+            return false;
+        }
+        for (Offer& o : offers_) {
+            o.Pressed = o.Pressed || o.Button == offer;
+        }
+        return true;
+    };
     if (screen.ChestWindow != nullptr && screen.ChestWindow->IsVisibleInScene()) {
-        if (takeVideoOffers_ && PressWhenRead(world, screen.TakeBonus, kWindowReactionSeconds)) {
+        if (Watches(screen.TakeBonus) && press(screen.TakeBonus)) {
             return true;
         }
         PressWhenRead(world, screen.NoThanksBonus, kWindowReactionSeconds);
         return true;
     }
-    if (takeVideoOffers_) {
-        if (PressWhenRead(world, screen.TakeX5, kWindowReactionSeconds) ||
-            PressWhenRead(world, screen.ExtraPunch, kWindowReactionSeconds)) {
-            return true;
-        }
-        // An offer the player cannot take (no video yet) leaves the no-thanks button.
-        if (Pressable(screen.TakeX5) || Pressable(screen.ExtraPunch)) {
-            return true;
-        }
+    const bool x5 = Watches(screen.TakeX5);
+    const bool punch = Watches(screen.ExtraPunch);
+    if ((x5 && press(screen.TakeX5)) || (punch && press(screen.ExtraPunch))) {
+        return true;
+    }
+    // An offer the player means to watch is read first; the no-thanks button comes later anyway.
+    if (x5 || punch) {
+        return true;
     }
     PressWhenRead(world, screen.NoThanks, kWindowReactionSeconds);
     return true;
 }
 
-bool WindowBot::CanBuy(World& world) const {
+std::optional<bool> WindowBot::Wanted(World& world) const {
+    switch (model_.Upgrades) {
+    case UpgradePlan::Alternate:
+        return nextIsHealth_;
+    case UpgradePlan::Health:
+        return true;
+    case UpgradePlan::Power:
+        return false;
+    case UpgradePlan::Cheapest: {
+        const Screen& screen = FindScreen(world);
+        const std::optional<int> health = NumberOn(screen.HealthPrice), power = NumberOn(screen.PowerPrice);
+        if (!health || !power) {
+            return std::nullopt;
+        }
+        return *health <= *power;
+    }
+    case UpgradePlan::None:
+        break;
+    }
+    return std::nullopt;
+}
+
+SceneObject* WindowBot::UpgradeVideo(World& world) {
+    const std::optional<bool> health = Wanted(world);
+    if (!model_.UpgradeVideos || videoPressed_ || !health) {
+        return nullptr;
+    }
     const Screen& screen = FindScreen(world);
-    const SceneObject* button = nextIsHealth_ ? screen.BuyHealth : screen.BuyPower;
-    const InputSurface* surface = button ? button->GetComponent<InputSurface>() : nullptr;
-    if (!surface || !surface->CanReceive()) {
+    SceneObject* button = *health ? screen.HealthVideo : screen.PowerVideo;
+    if (Pressable(button) == nullptr) {
+        return nullptr;
+    }
+    std::optional<bool>& decided = *health ? healthVideo_ : powerVideo_;
+    if (!decided) {
+        decided = static_cast<double>(random_()) / 4294967296.0 < model_.Watch;
+    }
+    return *decided ? button : nullptr;
+}
+
+bool WindowBot::CanBuy(World& world) {
+    const Screen& screen = FindScreen(world);
+    const std::optional<bool> health = Wanted(world);
+    if (!health) {
         return false;
     }
+    const SceneObject* button = *health ? screen.BuyHealth : screen.BuyPower;
+    const InputSurface* surface = button ? button->GetComponent<InputSurface>() : nullptr;
     const std::optional<int> coins = NumberOn(screen.Coins);
-    const std::optional<int> cost = NumberOn(nextIsHealth_ ? screen.HealthPrice : screen.PowerPrice);
-    return coins && cost && *coins >= *cost;
+    const std::optional<int> cost = NumberOn(*health ? screen.HealthPrice : screen.PowerPrice);
+    if (surface && surface->CanReceive() && coins && cost && *coins >= *cost) {
+        return true;
+    }
+    return UpgradeVideo(world) != nullptr;
 }
 
 void WindowBot::PlayUpgrades(World& world) {
     const Screen& screen = FindScreen(world);
-    const std::optional<int> coins = NumberOn(screen.Coins);
-    const std::optional<int> cost = NumberOn(nextIsHealth_ ? screen.HealthPrice : screen.PowerPrice);
-    if (!coins || !cost || *coins < *cost) {
+    const GameController* gc = GameController::Instance;
+    if (gc != nullptr && gc->CurrentGameState != GameState::Calm) {
+        // A fight is on: the next pause offers its upgrade videos again.
+        healthVideo_.reset();
+        powerVideo_.reset();
+        videoPressed_ = false;
+    }
+    const std::optional<bool> health = Wanted(world);
+    if (!health) {
         return;
     }
-    if (PressWhenRead(world, nextIsHealth_ ? screen.BuyHealth : screen.BuyPower, kUpgradeReactionSeconds)) {
-        nextIsHealth_ = !nextIsHealth_;
+    const std::optional<int> coins = NumberOn(screen.Coins);
+    const std::optional<int> cost = NumberOn(*health ? screen.HealthPrice : screen.PowerPrice);
+    if (!coins || !cost || *coins < *cost) {
+        if (SceneObject* video = UpgradeVideo(world);
+            video != nullptr && PressWhenRead(world, video, kUpgradeReactionSeconds)) {
+            videoPressed_ = true;
+            nextIsHealth_ = !*health;
+        }
+        return;
+    }
+    if (PressWhenRead(world, *health ? screen.BuyHealth : screen.BuyPower, kUpgradeReactionSeconds)) {
+        nextIsHealth_ = !*health;
         ++purchases_;
     }
 }

@@ -5,7 +5,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -21,6 +24,34 @@ std::string ReadText(const fs::path& path) {
 
 int Lines(const std::string& text) {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+using CsvRow = std::map<std::string, std::string>;
+
+std::vector<CsvRow> ReadCsv(const fs::path& path) {
+    std::stringstream in(ReadText(path));
+    std::vector<std::string> header;
+    std::vector<CsvRow> rows;
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> cells;
+        std::stringstream cellStream(line);
+        for (std::string cell; std::getline(cellStream, cell, ',');) {
+            cells.push_back(cell);
+        }
+        if (!line.empty() && line.back() == ',') {
+            cells.emplace_back();
+        }
+        if (header.empty()) {
+            header = cells;
+            continue;
+        }
+        CsvRow row;
+        for (std::size_t i = 0; i < header.size() && i < cells.size(); ++i) {
+            row[header[i]] = cells[i];
+        }
+        rows.push_back(row);
+    }
+    return rows;
 }
 
 TEST(Simulate, WilsonIntervalMatchesTheScoreFormula) {
@@ -51,8 +82,10 @@ TEST(Simulate, SweepWritesTablesPlotsAndReportAndShardsMergeToTheSameTables) {
     // Each campaign plays until it has won its level.
     EXPECT_GE(Lines(fights), 1 + 4);
     const std::string summary = ReadText(folder / "whole" / "summary.csv");
-    EXPECT_NE(summary.find("perfect,,,1,2,2,1.0000"), std::string::npos) << summary;
-    for (const char* plot : {"win_rate.png", "coins.png", "upgrades.png", "fight_length.png"}) {
+    EXPECT_NE(summary.find("perfect,,,,,1,1,0,2,2,2,1.0000"), std::string::npos) << summary;
+    for (const char* plot :
+         {"win_rate.png", "coins.png", "upgrades.png", "fight_length.png", "fights_to_win.png",
+          "minutes_to_win.png", "hits.png", "dodges.png", "enemy_damage.png", "coins_flow.png"}) {
         EXPECT_EQ(ReadText(folder / "whole" / plot).substr(1, 3), "PNG") << plot;
     }
     const std::string report = ReadText(folder / "whole" / "report.html");
@@ -61,7 +94,8 @@ TEST(Simulate, SweepWritesTablesPlotsAndReportAndShardsMergeToTheSameTables) {
     for (size_t at = report.find("<img"); at != std::string::npos; at = report.find("<img", at + 1)) {
         ++images;
     }
-    EXPECT_EQ(images, 4u);
+    EXPECT_EQ(images, 10u);
+    EXPECT_NE(report.find("--skills perfect,0.3"), std::string::npos) << "the sweep's parameters";
     EXPECT_EQ(report.find("src=\"data:image/png;base64,\""), std::string::npos) << "an empty plot";
 
     for (const char* shard : {"1/2", "2/2"}) {
@@ -76,12 +110,129 @@ TEST(Simulate, SweepWritesTablesPlotsAndReportAndShardsMergeToTheSameTables) {
     EXPECT_EQ(ReadText(folder / "merged" / "fights.csv"), fights);
     EXPECT_EQ(ReadText(folder / "merged" / "campaigns.csv"), campaigns);
     EXPECT_EQ(ReadText(folder / "merged" / "summary.csv"), summary);
+    EXPECT_NE(ReadText(folder / "merged" / "report.html").find("--skills perfect,0.3"), std::string::npos)
+        << "the merged report names the sweep, not only the merge command";
 
-    // The same shard twice would count its campaigns twice.
-    const GameRun twice = RunGame("simulate merge --out " + (folder / "twice").string() + " " +
-                                  (folder / "part1").string() + " " + (folder / "part1").string());
-    EXPECT_EQ(twice.Status, 2) << twice.Output;
-    EXPECT_NE(twice.Output.find("also in another part"), std::string::npos) << twice.Output;
+    // Parts that do not make one sweep are refused with one line naming the difference; a missing shard
+    // is merged only when asked, and the report then says which is missing.
+    const GameRun other =
+        RunGame("simulate --skills perfect --levels 1 --seeds 3 --jobs 4 --shard 2/2 --out " +
+                (folder / "other").string());
+    ASSERT_EQ(other.Status, 0) << other.Output;
+    const std::string merge = "simulate merge --out " + (folder / "refused").string() + " ";
+    struct Case {
+        std::string parts, expected;
+    };
+    for (const Case& c : {
+             Case{(folder / "part1").string() + " " + (folder / "other").string(),
+                  "another sweep (--skills perfect,0.3 here, perfect there)"},
+             Case{(folder / "part1").string() + " " + (folder / "part1").string(),
+                  "shard 1/2 is given twice"},
+             Case{(folder / "part1").string(), "shard 2/2 of the sweep is missing"},
+             Case{(folder / "part1").string() + " " + (folder / "whole").string(),
+                  "another split of the sweep"},
+         }) {
+        const GameRun run = RunGame(merge + c.parts);
+        EXPECT_EQ(run.Status, 2) << c.parts << ": " << run.Output;
+        EXPECT_EQ(Lines(run.Output), 1) << c.parts << ": " << run.Output;
+        EXPECT_NE(run.Output.find(c.expected), std::string::npos) << c.parts << ": " << run.Output;
+    }
+    const GameRun partial = RunGame("simulate merge --partial --out " + (folder / "partial").string() + " " +
+                                    (folder / "part2").string());
+    ASSERT_EQ(partial.Status, 0) << partial.Output;
+    EXPECT_EQ(Lines(ReadText(folder / "partial" / "campaigns.csv")), 1 + 2);
+    EXPECT_NE(ReadText(folder / "partial" / "report.html").find("shard 1/2 of the sweep is missing"),
+              std::string::npos);
+}
+
+// A five-level campaign is the first five levels of the ten-level campaign of its seed: each length is
+// a series of its own, so that a level's row counts each campaign once and its interval is as wide as
+// its independent fights make it.
+TEST(Simulate, EachSummaryRowCountsEachCampaignOnce) {
+    const fs::path out = fs::path(TempFolder("simulate-lengths")) / "out";
+    const GameRun run =
+        RunGame("simulate --skills 0.3 --levels 5,10 --seeds 3 --jobs 6 --out " + out.string());
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    const std::vector<CsvRow> fights = ReadCsv(out / "fights.csv");
+    std::map<std::string, CsvRow> rows; // by "length/level"
+    for (const CsvRow& row : ReadCsv(out / "summary.csv")) {
+        rows[row.at("campaign_levels") + "/" + row.at("level")] = row;
+    }
+    ASSERT_EQ(rows.size(), 15u);
+    for (const auto& [key, row] : rows) {
+        int n = 0, wins = 0;
+        std::map<std::string, int> campaigns;
+        for (const CsvRow& f : fights) {
+            if (f.at("campaign_levels") == row.at("campaign_levels") && f.at("level") == row.at("level")) {
+                ++n;
+                wins += f.at("result") == "won" ? 1 : 0;
+                ++campaigns[f.at("campaign")];
+            }
+        }
+        EXPECT_EQ(std::stoi(row.at("campaigns")), 3) << key;
+        EXPECT_EQ(static_cast<int>(campaigns.size()), 3) << key;
+        EXPECT_EQ(std::stoi(row.at("fights")), n) << key;
+        EXPECT_EQ(std::stoi(row.at("wins")), wins) << key;
+        double low = 0, high = 0;
+        ringside::SimulationSummary::Wilson(wins, n, low, high);
+        EXPECT_NEAR(std::stod(row.at("win_rate_low95")), low, 1e-4) << key;
+        EXPECT_NEAR(std::stod(row.at("win_rate_high95")), high, 1e-4) << key;
+    }
+    // The same seeds play the same first five levels in both lengths.
+    for (int level = 1; level <= 5; ++level) {
+        const CsvRow& shorter = rows.at("5/" + std::to_string(level));
+        const CsvRow& longer = rows.at("10/" + std::to_string(level));
+        for (const char* column : {"fights", "wins", "fights_to_win_median", "coins_earned_per_campaign"}) {
+            EXPECT_EQ(shorter.at(column), longer.at(column)) << column << " level " << level;
+        }
+    }
+    // Three of six fights at a level: the interval of six independent fights, not of twelve.
+    bool halfOfSix = false;
+    for (const auto& [key, row] : rows) {
+        if (row.at("fights") == "6" && row.at("wins") == "3") {
+            halfOfSix = true;
+            EXPECT_EQ(row.at("win_rate_low95"), "0.1876") << key;
+            EXPECT_EQ(row.at("win_rate_high95"), "0.8124") << key;
+        }
+    }
+    EXPECT_TRUE(halfOfSix) << "no level with 3 of 6 fights won in this sweep any more";
+}
+
+// What-if constants: the committed defaults play every campaign as the game's own constants do, byte for
+// byte; a doubled enemy damage is felt, and shards of other constants are not merged.
+TEST(Simulate, BalanceFileOfTheDefaultsChangesNothingAndAnotherIsFeltAndKeptApart) {
+    const fs::path folder = TempFolder("simulate-balance");
+    const std::string grid =
+        "simulate --skills 0.3,perfect --levels 3 --seeds 2 --watch 0,1 --ads finish --jobs 6";
+    const std::string defaults = std::string(RINGSIDE_ASSETS_DIR) + "/balance/defaults.json";
+    const fs::path doubled = folder / "doubled.json";
+    std::ofstream(doubled) << R"({"enemy_damage": {"per_level": 16, "base": 16}})";
+    for (const auto& [name, extra] :
+         std::vector<std::pair<std::string, std::string>>{{"own", ""},
+                                                          {"defaults", " --balance " + defaults},
+                                                          {"doubled", " --balance " + doubled.string()}}) {
+        const GameRun run = RunGame(grid + extra + " --out " + (folder / name).string());
+        ASSERT_EQ(run.Status, 0) << name << ": " << run.Output;
+    }
+    for (const char* file : {"fights.csv", "campaigns.csv", "summary.csv"}) {
+        EXPECT_EQ(ReadText(folder / "defaults" / file), ReadText(folder / "own" / file)) << file;
+    }
+    std::map<std::string, double> perBlow;
+    for (const char* name : {"own", "doubled"}) {
+        for (const CsvRow& row : ReadCsv(folder / name / "summary.csv")) {
+            if (row.at("skill") == "0.3" && row.at("level") == "1" && row.at("watch") == "0") {
+                perBlow[name] = std::stod(row.at("damage_per_blow"));
+            }
+        }
+    }
+    EXPECT_GT(perBlow["doubled"], 1.8 * perBlow["own"]) << perBlow["own"];
+
+    const GameRun mixed = RunGame("simulate merge --partial --out " + (folder / "mixed").string() + " " +
+                                  (folder / "own").string() + " " + (folder / "doubled").string());
+    EXPECT_EQ(mixed.Status, 2) << mixed.Output;
+    EXPECT_NE(mixed.Output.find("other balance constants (enemy_damage.base 8 here, 16 there)"),
+              std::string::npos)
+        << mixed.Output;
 }
 
 TEST(Simulate, CampaignAtItsCapIsReportedUnfinished) {
@@ -122,7 +273,13 @@ TEST(Simulate, BadCommandLinesAndBrokenPartsGiveOneLineAndStatusTwo) {
              Case{"simulate --no-such-flag" + out, "--no-such-flag"},
              Case{"simulate merge" + out, "parts"},
              Case{"simulate merge" + out + " " + (folder / "absent").string(), "no such file"},
-             Case{"simulate merge" + out + " " + (folder / "broken").string(), "header"},
+             Case{"simulate merge" + out + " " + (folder / "broken").string(), "manifest.json: no such file"},
+             Case{"simulate --watch 1.5" + out, "--watch"},
+             Case{"simulate --watch 0.3,nan" + out, "'nan'"},
+             Case{"simulate --upgrades alternate,armour" + out, "'armour'"},
+             Case{"simulate --target-win 0.9:0.6" + out, "--target-win"},
+             Case{"simulate --target-win 60:90" + out, "--target-win"},
+             Case{"simulate --balance " + (folder / "absent.json").string() + out, "does not exist"},
          }) {
         const GameRun run = RunGame(c.args);
         EXPECT_EQ(run.Status, 2) << c.args << ": " << run.Output;

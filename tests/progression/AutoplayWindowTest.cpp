@@ -9,7 +9,9 @@
 
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace ringside::testing {
 namespace {
@@ -78,7 +80,7 @@ TEST(AutoplayWindow, DeclinesEveryWindowAndBuysUpgradesInTurnWhenTheCoinsAllow) 
     ads.DefaultOutcome = ShowResult::Skipped;
     RewardedVideos::Scope scope(ads);
     FightWorld fight;
-    WindowBot bot(false);
+    WindowBot bot(PlayerModel{}, 1);
     GameController& gc = fight.Controller();
     for (int won = 1; won <= 3; ++won) {
         if (won > 1) {
@@ -100,7 +102,7 @@ TEST(AutoplayWindow, WithFinishedVideosTakesTheExtraPunchAfterADefeatThenTheX5Of
     ScriptedRewardedVideos ads;
     RewardedVideos::Scope scope(ads);
     FightWorld fight;
-    WindowBot bot(true);
+    WindowBot bot(PlayerModel{1.0}, 1);
     GameController& gc = fight.Controller();
     gc.CurrentGameState = GameState::Defeat;
     ProgressionBridge::Instance->OpenVictoryWindow(false);
@@ -151,6 +153,77 @@ TEST(AutoplayWindow, RealBinaryEndsEightWinsWithTheFormulasCoinsMinusUpgrades) {
         FightWorld formulas; // a save store to evaluate the balance formulas on
         EXPECT_EQ(std::stoi(m[2]), CoinsAfterWins(8, c.videos)) << c.ads << run.Output;
     }
+}
+
+// The player model's extremes are the bots of before: never watching is the bot of every --ads mode but
+// finish, draws and all, since the window bot draws from a stream of its own and the game's is untouched;
+// always watching takes every offer of a window as the bot of --ads finish does, and also watches the
+// upgrade videos that the coins do not pay for.
+TEST(AutoplayWindow, WatchChanceZeroAndOneAreTheBotsOfBeforeAndBetweenTakesSomeOffers) {
+    auto run = [](const std::string& args) {
+        const std::string out =
+            RunGame("--headless --log --summary " + args + " --data-dir " + TempFolder("watch")).Output;
+        return std::regex_replace(out, std::regex(R"("wall_ms": [0-9.]+, )"), "");
+    };
+    for (const char* ads : {"random", "skip"}) {
+        const std::string args = std::string("--autoplay 0.5 --fights 4 --seed 13 --ads ") + ads;
+        EXPECT_TRUE(run(args + " --watch 0") == run(args)) << ads << ": the logs differ";
+    }
+    auto count = [](const std::string& log, const std::string& line) {
+        int n = 0;
+        for (std::size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) {
+            ++n;
+        }
+        return n;
+    };
+    const std::string before = run("--autoplay perfect --fights 5 --seed 1 --ads finish");
+    const std::string always = run("--autoplay perfect --fights 5 --seed 1 --ads finish --watch 1");
+    EXPECT_EQ(count(always, "ClickedX5"), count(before, "ClickedX5"));
+    EXPECT_EQ(count(always, "ClickedTakeChest"), count(before, "ClickedTakeChest"));
+    EXPECT_EQ(count(before, "VideoAdCompleted: Upgrade"), 0);
+    EXPECT_GT(count(always, "VideoAdCompleted: Upgrade"), 0) << always;
+
+    const std::string half = run("--autoplay perfect --fights 8 --seed 3 --ads finish --watch 0.5");
+    EXPECT_GT(count(half, "ClickedX5") + count(half, "ClickedTakeChest"), 0) << half;
+    EXPECT_GT(count(half, "ClickedNoThx") + count(half, "ClickedNothxChest"), 0) << half;
+}
+
+// A flawless campaign of eight fights without videos, by each upgrade plan.
+TEST(AutoplayWindow, UpgradePlansBuyWhatTheyName) {
+    struct Case {
+        const char* plan;
+        bool health, power; // bought at all
+    };
+    for (const Case& c :
+         {Case{"alternate", true, true}, Case{"health", true, false}, Case{"power", false, true},
+          Case{"cheapest", true, true}, Case{"none", false, false}}) {
+        const std::string folder = TempFolder(std::string("plan-") + c.plan);
+        const GameRun run =
+            RunGame(std::string("--headless --autoplay perfect --fights 8 --upgrades ") + c.plan +
+                    " --data-dir " + folder + "/data --fight-csv " + folder + "/fights.csv");
+        ASSERT_EQ(run.Status, 0) << run.Output;
+        std::ifstream in(folder + "/fights.csv");
+        std::string line, last;
+        while (std::getline(in, line)) {
+            last = line;
+        }
+        // health_level and power_level are the 15th and 16th cells.
+        std::stringstream cells(last);
+        std::vector<std::string> row;
+        for (std::string cell; std::getline(cells, cell, ',');) {
+            row.push_back(cell);
+        }
+        ASSERT_GE(row.size(), 16u) << last;
+        const int health = std::stoi(row[14]), power = std::stoi(row[15]);
+        EXPECT_EQ(health > 1, c.health) << c.plan << ": " << last;
+        EXPECT_EQ(power > 1, c.power) << c.plan << ": " << last;
+        if (std::string(c.plan) == "alternate" || std::string(c.plan) == "cheapest") {
+            EXPECT_LE(std::abs(health - power), 1) << c.plan << ": " << last;
+        }
+    }
+    const GameRun bad = RunGame("--headless --upgrades power --data-dir " + TempFolder("plan-no-bot"));
+    EXPECT_EQ(bad.Status, 2) << bad.Output;
+    EXPECT_NE(bad.Output.find("--upgrades: only the autoplay bot"), std::string::npos) << bad.Output;
 }
 
 } // namespace
