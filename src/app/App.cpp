@@ -18,6 +18,7 @@
 #include "platform/services/AudioManager.h"
 #include "platform/services/DataFolderLock.h"
 #include "platform/services/Localization.h"
+#include "platform/services/OutputFile.h"
 #include "platform/services/PlainPreferences.h"
 #include "platform/services/RewardedVideosLocal.h"
 #include "platform/services/RewardedVideosScripted.h"
@@ -374,7 +375,10 @@ int RunApp(int argc, char** argv, [[maybe_unused]] const RunWatcher* watcher) {
     // What happens to the player's files always reaches stderr, --log or not.
     SaveAlerts::SetListener(
         [](const SaveAlert& alert) { std::fprintf(stderr, "ringside: %s\n", alert.Message.c_str()); });
-    if (session && session->IsReplay()) {
+    // Files asked for on the command line never go into the player's data folder, the replay's either.
+    std::vector<std::string> dataFolders;
+    if (std::string ignored; session && session->IsReplay()) {
+        dataFolders.push_back(Settings::FolderFor(dataDir, ignored));
         std::string folder;
         if (std::string error = session->PrepareReplayFolder(dataDir, folder); !error.empty()) {
             return Fail(error);
@@ -383,6 +387,15 @@ int RunApp(int argc, char** argv, [[maybe_unused]] const RunWatcher* watcher) {
     }
     if (std::string error = settings.Load(dataDir); !error.empty()) {
         return Fail(error);
+    }
+    dataFolders.push_back(settings.DataFolder());
+    for (const auto& [flag, path] : {std::pair<const char*, const std::string&>{"--record", options.Record},
+                                     {"--fight-csv", options.FightCsv},
+                                     {"--screenshot", options.Screenshot}}) {
+        if (std::string error;
+            !path.empty() && !(error = OutputFile::Check(flag, path, dataFolders)).empty()) {
+            return Fail(error);
+        }
     }
     if (options.Developer) {
         settings.Override(DeveloperMode::SettingName, "true");
@@ -427,16 +440,15 @@ int RunApp(int argc, char** argv, [[maybe_unused]] const RunWatcher* watcher) {
         localVideos = session->UsesLocalAds(localVideos);
     }
     // The fight log listens to the video service, so it outlives it.
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> fightCsv(nullptr, &std::fclose);
+    OutputFile fightCsv;
     std::optional<FightLog> fightLog;
     if (!options.FightCsv.empty()) {
-        fightCsv.reset(std::fopen(options.FightCsv.c_str(), "w"));
-        if (!fightCsv) {
-            return Fail("--fight-csv: cannot write " + options.FightCsv + ": " + std::strerror(errno));
+        if (std::string error = fightCsv.Create(options.FightCsv); !error.empty()) {
+            return Fail("--fight-csv " + error);
         }
     }
-    if (fightCsv || options.UntilLevel > 0) {
-        fightLog.emplace(fightCsv.get());
+    if (!options.FightCsv.empty() || options.UntilLevel > 0) {
+        fightLog.emplace(options.FightCsv.empty() ? nullptr : &fightCsv);
     }
     ScriptedRewardedVideos scriptedAds(adsReady);
     scriptedAds.DefaultOutcome = adsOutcome;
@@ -591,6 +603,15 @@ int RunApp(int argc, char** argv, [[maybe_unused]] const RunWatcher* watcher) {
     auto finish = [&]() {
         if (fightLog) {
             fightLog->Finish();
+        }
+        if (!options.FightCsv.empty()) {
+            if (std::string error = fightCsv.Commit(); !error.empty()) {
+                const int rows = static_cast<int>(fightLog->Rows().size());
+                const int lost = rows - fightLog->RowsWritten();
+                std::fprintf(stderr, "ringside: --fight-csv: %s; %d of the run's %d rows are lost\n",
+                             error.c_str(), fightCsv.Failed() ? lost : rows, rows);
+                status = 1;
+            }
         }
         if (!capNote.empty()) {
             std::fflush(stdout); // the note follows the log lines and precedes the summary

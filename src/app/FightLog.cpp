@@ -5,6 +5,7 @@
 #include "minigames/MiniGameBase.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
+#include "platform/services/OutputFile.h"
 #include "saves/PlayerSaves.h"
 
 #include <fmt/format.h>
@@ -30,12 +31,11 @@ std::string FightLog::Format(const Row& r) {
                        r.PlayerMaxHealth, r.ClockSeconds);
 }
 
-FightLog::FightLog(std::FILE* file) : file_(file) {
+FightLog::FightLog(OutputFile* file) : file_(file) {
     stateToken_ = GameController::OnGameStateChanged.Add([this](GameState state) { OnState(state); });
     sinkToken_ = Log::AddSink([this](const LogLine& line) { OnLogLine(line.Message); });
     if (file_) {
-        std::fprintf(file_, "%s\n", Header());
-        std::fflush(file_);
+        file_->Append(std::string(Header()) + "\n");
     }
 }
 
@@ -195,9 +195,8 @@ void FightLog::Close() {
         return;
     }
     rows_.push_back(*open_);
-    if (file_) {
-        std::fprintf(file_, "%s\n", Format(*open_).c_str());
-        std::fflush(file_);
+    if (file_ && file_->Append(Format(*open_) + "\n")) {
+        ++written_;
     }
     open_.reset();
 }

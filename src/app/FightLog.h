@@ -3,13 +3,13 @@
 #include "core/GameEnums.h"
 #include "platform/services/RewardedVideos.h"
 
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace ringside {
 
+class OutputFile;
 class World;
 
 // Watches a run from outside the game and writes one CSV row per decided fight: its level, result,
@@ -47,7 +47,7 @@ public:
     static std::string Format(const Row& row);
 
     // Rows go to `file` (null: kept only in memory).
-    explicit FightLog(std::FILE* file);
+    explicit FightLog(OutputFile* file);
     ~FightLog() override;
     FightLog(const FightLog&) = delete;
     FightLog& operator=(const FightLog&) = delete;
@@ -58,6 +58,8 @@ public:
     void Finish();
 
     const std::vector<Row>& Rows() const { return rows_; }
+    // Rows that reached the file; the rest were lost to a failed write.
+    int RowsWritten() const { return written_; }
     // Fights decided and settled (the reward window closed).
     int Settled() const { return settled_; }
     // The level the player stands at, from the progress in memory.
@@ -74,7 +76,8 @@ private:
     bool PlayerDamageLine(const std::string& line, int& damage);
     void Close();
 
-    std::FILE* file_;
+    OutputFile* file_;
+    int written_ = 0;
     int stateToken_ = -1;
     int sinkToken_ = -1;
     World* world_ = nullptr;

@@ -3,6 +3,7 @@
 #include "platform/engine/FileReader.h"
 #include "platform/engine/JsonReader.h"
 #include "platform/services/DurableFile.h"
+#include "platform/services/OutputFile.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -175,7 +176,7 @@ std::string Recording::Save(const std::string& path) const {
         {"videos", videos},
         {"final_hash", FinalHash},
     };
-    return DurableFile::Replace(path, doc.dump() + "\n", 0644);
+    return OutputFile::WriteWhole(path, doc.dump() + "\n");
 }
 
 std::string Recording::Load(const std::string& path, Recording& out) {

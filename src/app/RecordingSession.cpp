@@ -195,7 +195,8 @@ int RecordingSession::Finish(World& world, const TamperStore* store, const Plain
     if (!IsReplay()) {
         recording_.FinalHash = hash;
         if (std::string error = recording_.Save(path_); !error.empty()) {
-            std::fprintf(stderr, "ringside: --record: %s\n", error.c_str());
+            std::fprintf(stderr, "ringside: --record: %s; the recording of %llu frames is lost\n",
+                         error.c_str(), static_cast<unsigned long long>(recording_.Steps.Size()));
             return 1;
         }
         return 0;

@@ -12,6 +12,8 @@
 #include "app/SimulationTables.h"
 #include "app/WindowBot.h"
 #include "platform/engine/AssetFile.h"
+#include "platform/services/OutputFile.h"
+#include "platform/services/Settings.h"
 #include "progression/BalanceConstants.h"
 
 #include <CLI/CLI.hpp>
@@ -173,6 +175,12 @@ int Report(const std::string& out, const SimulationTables& tables, const Simulat
 }
 
 std::string PrepareOut(const std::string& out) {
+    std::string noFolder; // without HOME there is no player's folder to keep clear of
+    if (std::string error =
+            OutputFile::CheckFolder("--out", out, {Settings::FolderFor(std::nullopt, noFolder)});
+        !error.empty()) {
+        return error;
+    }
     std::error_code ec;
     fs::create_directories(out, ec);
     if (ec) {

@@ -6,6 +6,7 @@
 #include "platform/engine/Canvas.h"
 #include "platform/engine/ImmediateGui.h"
 #include "platform/engine/Log.h"
+#include "platform/services/OutputFile.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -468,8 +469,16 @@ std::string DesktopApp::WriteScreenshot(const std::string& path) {
         pixels[i] = 255; // blending leaves partial alpha in the frame buffer; the picture is opaque
     }
     stbi_flip_vertically_on_write(1); // GL rows run bottom-up
-    if (!stbi_write_png(path.c_str(), w, h, 4, pixels.data(), w * 4)) {
-        return "cannot write the screenshot " + path;
+    std::string png;
+    const auto collect = [](void* into, void* data, int size) {
+        static_cast<std::string*>(into)->append(static_cast<const char*>(data),
+                                                static_cast<std::size_t>(size));
+    };
+    if (!stbi_write_png_to_func(collect, &png, w, h, 4, pixels.data(), w * 4)) {
+        return "cannot encode the screenshot " + path;
+    }
+    if (std::string error = OutputFile::WriteWhole(path, png); !error.empty()) {
+        return "--screenshot: " + error + "; the frame is lost";
     }
     return {};
 }

@@ -58,6 +58,10 @@ std::string Settings::EnvironmentName(std::string_view name) {
     return result;
 }
 
+std::string Settings::FolderFor(const std::optional<std::string>& dataDirOverride, std::string& error) {
+    return dataDirOverride ? *dataDirOverride : DefaultDataFolder(error);
+}
+
 std::string Settings::Load(std::optional<std::string> dataDirOverride) {
     dataFolder_.clear();
     filePath_.clear();

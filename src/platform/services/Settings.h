@@ -18,6 +18,9 @@ public:
     // snapshot of the environment. Returns an empty text on success, otherwise the error naming
     // the path and what is wrong.
     std::string Load(std::optional<std::string> dataDirOverride);
+    // The data folder Load would use, without creating it or reading anything; empty with `error` set
+    // when neither variable names one.
+    static std::string FolderFor(const std::optional<std::string>& dataDirOverride, std::string& error);
 
     std::optional<std::string> Get(std::string_view name) const;
 
