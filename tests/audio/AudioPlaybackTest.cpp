@@ -40,6 +40,22 @@ double FirstPlay(const std::vector<AudioManager::SoundPlay>& played, std::size_t
     return -1.0;
 }
 
+// A run that lasts for days plays without end: the record keeps the newest plays, in order.
+TEST(AudioPlayback, TheRecordOfPlaysKeepsTheLatestOnesOnly) {
+    AudioManager audio;
+    audio.AddGroup("FistHit", {"hit", 0.2f});
+    constexpr std::size_t kMany = 5 * AudioManager::kPlayedKept;
+    for (std::size_t i = 0; i < kMany; ++i) {
+        audio.PlaySound("FistHit", static_cast<double>(i));
+    }
+    const auto& played = audio.Played();
+    ASSERT_GE(played.size(), AudioManager::kPlayedKept);
+    EXPECT_LE(played.size(), 2 * AudioManager::kPlayedKept);
+    for (std::size_t i = 0; i < played.size(); ++i) {
+        EXPECT_EQ(played[i].Time, static_cast<double>(kMany - played.size() + i));
+    }
+}
+
 TEST(AudioPlayback, AHeadlessFightRecordsItsBlowsAndTheVictoryCheers) {
     AudioManager& audio = AudioManager::Current(); // the headless manager, as the app registers it
     Shipped().Register(audio);

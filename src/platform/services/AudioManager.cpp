@@ -8,8 +8,12 @@ AudioManager fallback;
 AudioManager* current = &fallback;
 } // namespace
 
-AudioManager& AudioManager::Current() { return *current; }
-void AudioManager::Install(AudioManager* manager) { current = manager ? manager : &fallback; }
+AudioManager& AudioManager::Current() {
+    return *current;
+}
+void AudioManager::Install(AudioManager* manager) {
+    current = manager ? manager : &fallback;
+}
 
 void AudioManager::AddGroup(std::string name, Clip firstClip) {
     groups_.push_back({std::move(name), std::move(firstClip)});
@@ -35,6 +39,9 @@ AudioManager::Clip AudioManager::FirstClip(std::string_view group) const {
 void AudioManager::PlaySound(std::string_view group, double gameTime) {
     if (!HasGroup(group)) {
         return;
+    }
+    if (played_.size() >= 2 * kPlayedKept) {
+        played_.erase(played_.begin(), played_.begin() + static_cast<std::ptrdiff_t>(kPlayedKept));
     }
     played_.push_back({std::string(group), soundsMaster_, gameTime});
 }

@@ -56,6 +56,9 @@ public:
     virtual void SetPlaylistsMasterVolume(float volume) { playlistsMaster_ = volume; }
 
     PlaylistPlayer& Playlists() { return *player_; }
+    // The plays so far, oldest first: the last kPlayedKept at least (a run that lasts for days drops
+    // the oldest).
+    static constexpr std::size_t kPlayedKept = 2048;
     const std::vector<SoundPlay>& Played() const { return played_; }
 
     // The manager the game plays through; the app installs the backend's. Never null.
@@ -72,7 +75,8 @@ private:
     };
     std::vector<Group> groups_;
     std::vector<std::string> playlists_;
-    // The record of plays grows with the run; room for a few fights from the start.
+    // Room for a few fights from the start; the record is trimmed to the last kPlayedKept once it holds
+    // twice as many.
     static constexpr std::size_t kPlayedRoom = 512;
     std::vector<SoundPlay> played_;
     PlaylistPlayer ownPlayer_;

@@ -21,6 +21,9 @@ void ScriptedRewardedVideos::OnInitialize() {
 }
 
 void ScriptedRewardedVideos::OnShow(const std::string& placementId) {
+    if (shown_.size() >= 2 * kShownKept) {
+        shown_.erase(shown_.begin(), shown_.begin() + static_cast<std::ptrdiff_t>(kShownKept));
+    }
     shown_.push_back(placementId);
     ShowResult result = DefaultOutcome;
     if (!Outcomes.empty()) {

@@ -30,7 +30,9 @@ public:
     // without taking numbers from the game's random source.
     void DrawOutcomes(std::uint64_t seed);
 
-    // Placements of the videos actually shown, in order.
+    // Placements of the videos actually shown, in order: the last kShownKept at least (a run that
+    // lasts for days drops the oldest).
+    static constexpr std::size_t kShownKept = 256;
     const std::vector<std::string>& Shown() const { return shown_; }
 
 protected:
@@ -39,7 +41,7 @@ protected:
 
 private:
     bool ready_;
-    static constexpr std::size_t kShownRoom = 32; // the record grows with the run
+    static constexpr std::size_t kShownRoom = 32; // trimmed to the last kShownKept at twice as many
     std::vector<std::string> shown_;
     std::optional<std::mt19937_64> draw_;
 };
