@@ -44,26 +44,25 @@ bool IsArray(const nlohmann::json& j) {
 bool IsObject(const nlohmann::json& j) {
     return j.is_object();
 }
-bool IsNumbers(const nlohmann::json& j, std::size_t min, std::size_t max) {
+// Why `j` is not a list of `min` to `max` numbers, each from `low` to `high`; empty when it is one.
+// An entry that is wrong is named by its index.
+std::string NumbersProblem(const nlohmann::json& j, std::size_t min, std::size_t max, double low,
+                           double high) {
     if (!j.is_array() || j.size() < min || j.size() > max) {
-        return false;
+        return "found " + JsonReader::Excerpt(j);
     }
-    for (const auto& v : j) {
-        if (!IsNumber(v)) {
-            return false;
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        if (!IsNumber(j[i])) {
+            return fmt::format("entry {} is {}, {}", i, JsonReader::Excerpt(j[i]),
+                               j[i].is_number() ? "outside the range of a float" : "not a number");
+        }
+        if (const double v = j[i].get<double>(); v < low || v > high) {
+            return fmt::format("entry {} is {}, not from {} to {}", i, JsonReader::Excerpt(j[i]), low, high);
         }
     }
-    return true;
+    return {};
 }
-bool IsVec2(const nlohmann::json& j) {
-    return IsNumbers(j, 2, 2);
-}
-bool IsVec3(const nlohmann::json& j) {
-    return IsNumbers(j, 3, 3);
-}
-bool IsColour(const nlohmann::json& j) {
-    return IsNumbers(j, 3, 4);
-}
+constexpr double kAnyFloat = std::numeric_limits<float>::max();
 } // namespace
 
 AssetFile::AssetFile() : root_(std::make_unique<nlohmann::json>()) {}
@@ -201,18 +200,35 @@ std::string AssetFile::Text(std::string_view key) {
     return n ? n->get<std::string>() : std::string();
 }
 
+const nlohmann::json* AssetFile::ExpectNumbers(std::string_view key, std::string_view expected,
+                                               std::size_t min, std::size_t max, double low, double high) {
+    if (!error_.empty()) {
+        return nullptr;
+    }
+    const nlohmann::json* node = Find(key);
+    if (!node) {
+        Fail(key, fmt::format("{} (missing)", expected));
+        return nullptr;
+    }
+    if (const std::string problem = NumbersProblem(*node, min, max, low, high); !problem.empty()) {
+        Fail(key, fmt::format("{}, {}", expected, problem));
+        return nullptr;
+    }
+    return node;
+}
+
 Vector2 AssetFile::Vec2(std::string_view key) {
-    const auto* n = Expect(key, "[x, y]", IsVec2);
+    const auto* n = ExpectNumbers(key, "[x, y]", 2, 2, -kAnyFloat, kAnyFloat);
     return n ? Vector2{(*n)[0].get<float>(), (*n)[1].get<float>()} : Vector2{};
 }
 
 Vector3 AssetFile::Vec3(std::string_view key) {
-    const auto* n = Expect(key, "[x, y, z]", IsVec3);
+    const auto* n = ExpectNumbers(key, "[x, y, z]", 3, 3, -kAnyFloat, kAnyFloat);
     return n ? Vector3{(*n)[0].get<float>(), (*n)[1].get<float>(), (*n)[2].get<float>()} : Vector3{};
 }
 
 Color AssetFile::Colour(std::string_view key) {
-    const auto* n = Expect(key, "[r, g, b] or [r, g, b, a]", IsColour);
+    const auto* n = ExpectNumbers(key, "[r, g, b] or [r, g, b, a] of 0 to 1", 3, 4, 0.0, 1.0);
     if (!n) {
         return {};
     }

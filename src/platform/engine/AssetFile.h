@@ -53,6 +53,9 @@ private:
     const nlohmann::json* Find(std::string_view key) const;
     const nlohmann::json* Expect(std::string_view key, std::string_view expected,
                                  bool (*check)(const nlohmann::json&));
+    // A list of `min` to `max` numbers, each from `low` to `high`; a wrong entry is named by index.
+    const nlohmann::json* ExpectNumbers(std::string_view key, std::string_view expected, std::size_t min,
+                                        std::size_t max, double low, double high);
 
     std::string path_;
     std::string error_;

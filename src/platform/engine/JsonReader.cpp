@@ -3,6 +3,8 @@
 #include <array>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <vector>
 
 namespace ringside {
 namespace {
@@ -63,6 +65,85 @@ std::string Shortened(std::string_view text, std::size_t limit) {
     return out;
 }
 
+// Thrown from the parser's callback at the second occurrence of a key in one object.
+struct DuplicateKey : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Follows the parser through the document: the keys met in each open object, and where it stands
+// (object keys and list indices), to name a key that an object holds twice. The levels and their
+// texts are reused from object to object, so a document costs no allocation per object; objects of
+// data files hold a few dozen keys at most, which a linear search handles.
+class KeyWatch {
+public:
+    bool operator()(int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        using Event = nlohmann::json::parse_event_t;
+        switch (event) {
+        case Event::object_start:
+        case Event::array_start:
+            if (depth_ == open_.size()) {
+                open_.emplace_back();
+            }
+            open_[depth_].List = event == Event::array_start;
+            open_[depth_].Index = 0;
+            open_[depth_].KeyCount = 0;
+            ++depth_;
+            break;
+        case Event::key: {
+            Level& level = open_[depth_ - 1];
+            const std::string& key = parsed.get_ref<const std::string&>();
+            for (std::size_t i = 0; i < level.KeyCount; ++i) {
+                if (level.Keys[i] == key) {
+                    level.Index = i;
+                    throw DuplicateKey(fmt::format("the key {} appears twice in one object", Where()));
+                }
+            }
+            if (level.KeyCount == level.Keys.size()) {
+                level.Keys.emplace_back();
+            }
+            level.Keys[level.KeyCount] = key;
+            level.Index = level.KeyCount++;
+            break;
+        }
+        case Event::object_end:
+        case Event::array_end:
+            --depth_;
+            Counted();
+            break;
+        case Event::value:
+            Counted();
+            break;
+        }
+        return true;
+    }
+
+private:
+    struct Level {
+        bool List = false;
+        std::size_t Index = 0; // the entry being read (a list), or the key's place in Keys (an object)
+        std::size_t KeyCount = 0;
+        std::vector<std::string> Keys; // the first KeyCount are this object's
+    };
+
+    void Counted() {
+        if (depth_ > 0 && open_[depth_ - 1].List) {
+            ++open_[depth_ - 1].Index;
+        }
+    }
+    std::string Where() const {
+        std::string path;
+        for (std::size_t d = 0; d < depth_; ++d) {
+            const Level& level = open_[d];
+            path += (path.empty() ? "" : ".") +
+                    (level.List ? std::to_string(level.Index) : level.Keys[level.Index]);
+        }
+        return JsonReader::QuoteText(path);
+    }
+
+    std::vector<Level> open_;
+    std::size_t depth_ = 0;
+};
+
 } // namespace
 
 std::string JsonReader::Parse(std::string_view text, nlohmann::json& out) {
@@ -70,11 +151,16 @@ std::string JsonReader::Parse(std::string_view text, nlohmann::json& out) {
         return fmt::format("nested deeper than {} levels at line {}", MaxDepth, line);
     }
     try {
-        out = nlohmann::json::parse(text);
+        // The library keeps the last of a key given twice; a file that says two things is refused.
+        out = nlohmann::json::parse(text, KeyWatch());
+    } catch (const DuplicateKey& e) {
+        out = nlohmann::json();
+        return e.what();
     } catch (const std::exception& e) {
         // A parse error, a number out of range (out_of_range.406), or no memory left.
         std::string_view what = e.what();
-        if (const auto end = what.find("] "); what.starts_with("[json.exception.") && end != std::string_view::npos) {
+        if (const auto end = what.find("] ");
+            what.starts_with("[json.exception.") && end != std::string_view::npos) {
             what.remove_prefix(end + 2);
         }
         // The reader quotes the token it stopped in, which can be a whole line of text.

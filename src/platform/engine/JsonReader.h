@@ -19,7 +19,8 @@ public:
 
     // Parses `text` into `out`. Returns an empty text, or why it is not acceptable: a syntax error
     // with its line and column, a number out of range ("number overflow parsing '1e400'"), nesting
-    // deeper than MaxDepth. The reason is short and has no library prefix.
+    // deeper than MaxDepth, a key that one object holds twice (naming where). The reason is short and
+    // has no library prefix.
     static std::string Parse(std::string_view text, nlohmann::json& out);
 
     // A short, non-recursive description of a value for an error message: scalars as written (texts
