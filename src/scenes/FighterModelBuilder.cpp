@@ -50,6 +50,12 @@ FighterModelParts BuildFighterModel(World& world, SceneObject& model, const Mode
         rigid->Mass = body.Mass;
         rigid->IsKinematic = true;
         rigid->CollisionGroup = 1;
+        rigid->LinearDamping = asset.Ragdoll.LinearDamping;
+        rigid->AngularDamping = asset.Ragdoll.AngularDamping;
+        rigid->RollingFriction = asset.Ragdoll.RollingFriction;
+        rigid->SleepSpeed = asset.Ragdoll.SleepSpeed;
+        rigid->SleepSpin = asset.Ragdoll.SleepSpin;
+        rigid->SleepDelay = asset.Ragdoll.SleepDelay;
         auto* collider = o->AddComponent<Collider>();
         collider->Shape = body.Shape;
         collider->Size = body.Size;

@@ -41,6 +41,11 @@ TEST(ModelAsset, BrokenModelsNameTheFileAndTheKey) {
         {"{" + materials + "," + bones +
              R"(, "parts": {"gloves": [{"name": "G", "bone": "Arm", "mesh": "sphere", "materials": ["Skin"]}]}})",
          "parts.gloves.0.mesh"},
+        {"{" + materials + "," + bones + R"(, "ragdoll": {"angularDamping": 1.5}})",
+         "ragdoll.angularDamping"},
+        {"{" + materials + "," + bones + R"(, "ragdoll": {"sleepDelay": 0}})", "ragdoll.sleepDelay"},
+        {"{" + materials + "," + bones + R"(, "ragdoll": {"rollingFriction": -0.1}})",
+         "ragdoll.rollingFriction"},
     };
     // One folder per process: ctest runs the tests of this program side by side.
     const auto dir =

@@ -2,6 +2,7 @@
 #include "fighters/FighterAnimEventsCatcher.h"
 #include "fighters/FighterController.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/PhysicsWorld.h"
 #include "platform/engine/RigidBody.h"
 #include "scenes/ArenaTuning.h"
 #include "support/FightWorld.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace ringside::testing {
 namespace {
@@ -27,6 +29,10 @@ struct Fall {
     // frame of the blow; -1 while no blow was seen.
     int OutOfFrameAtBlow = -1;
     std::string FirstOutOfFrame;
+    // Game seconds from the first frame on which the hips lie within 0.3 m of the canvas until no
+    // dynamic body is awake any more (-1: never), and how far any body part moved after that.
+    double SleptAfterLanding = -1.0;
+    float MovedAsleep = 0.0f;
 };
 
 Vector3 Where(const RigidBody* body) {
@@ -41,6 +47,14 @@ Fall Watch(std::uint64_t seed) {
     const FighterAnimEventsCatcher& enemy = *gc.EnemyFighter->CurrentAnimCatcher;
     const FighterAnimEventsCatcher& player = *gc.PlayerFighter->CurrentAnimCatcher;
     Fall fall;
+    double landedAt = -1.0;
+    std::vector<Vector3> asleepAt;
+    const RigidBody* hips = nullptr;
+    for (const RigidBody* body : enemy.AllRigidbodies) {
+        if (body->Object().Name() == "Hips") {
+            hips = body;
+        }
+    }
     auto watch = [&] {
         if (fall.Blow.empty()) {
             for (const FightWorld::Line& line : fight.Lines()) {
@@ -52,9 +66,10 @@ Fall Watch(std::uint64_t seed) {
                     for (const FighterAnimEventsCatcher* fighter : {&player, &enemy}) {
                         for (const RigidBody* body : fighter->AllRigidbodies) {
                             Vector2 at;
-                            const bool seen = camera && camera->WorldToScreenPoint(Where(body), at) &&
-                                              at.x >= 0.0f && at.x <= static_cast<float>(world.ScreenWidth()) &&
-                                              at.y >= 0.0f && at.y <= static_cast<float>(world.ScreenHeight());
+                            const bool seen =
+                                camera && camera->WorldToScreenPoint(Where(body), at) && at.x >= 0.0f &&
+                                at.x <= static_cast<float>(world.ScreenWidth()) && at.y >= 0.0f &&
+                                at.y <= static_cast<float>(world.ScreenHeight());
                             if (!seen && fall.OutOfFrameAtBlow++ == 0) {
                                 fall.FirstOutOfFrame = body->Object().Name();
                             }
@@ -67,6 +82,19 @@ Fall Watch(std::uint64_t seed) {
         for (const RigidBody* body : enemy.AllRigidbodies) {
             const Vector3 p = Where(body);
             fall.Farthest = std::max({fall.Farthest, std::abs(p.x), std::abs(p.z)});
+        }
+        if (landedAt < 0.0 && hips && Where(hips).y < 0.3f) {
+            landedAt = world.Time();
+        }
+        if (landedAt >= 0.0 && fall.SleptAfterLanding < 0.0 && fight.Physics().AwakeBodies() == 0) {
+            fall.SleptAfterLanding = world.Time() - landedAt;
+            for (const RigidBody* body : enemy.AllRigidbodies) {
+                asleepAt.push_back(Where(body));
+            }
+        }
+        for (std::size_t i = 0; i < asleepAt.size(); ++i) {
+            fall.MovedAsleep =
+                std::max(fall.MovedAsleep, (Where(enemy.AllRigidbodies[i]) - asleepAt[i]).Length());
         }
     };
     while (world.Time() < 60.0 && gc.CurrentGameState != GameState::Victory) {
@@ -84,12 +112,18 @@ Fall Watch(std::uint64_t seed) {
         fall.HighestAtRest = std::max(fall.HighestAtRest, Where(body).y);
         fall.LowestAtRest = std::min(fall.LowestAtRest, Where(body).y);
     }
+    // The body is watched until 3 s after it landed, so a late settling shows as late, not as never.
+    while (landedAt >= 0.0 && world.Time() < landedAt + 3.0) {
+        fight.Step();
+        watch();
+    }
     return fall;
 }
 
 // The finishing blow is watched whole: every body part of both fighters lies inside the portrait screen
 // through the finishing camera. The finishing push knocks the body back off its feet, and it lands on the
-// canvas inside the ropes, where the cameras of the victory show it; one case per kind of finishing blow.
+// canvas inside the ropes, where the cameras of the victory show it, comes to rest and lies still (its
+// bodies asleep) within 2 s of landing; one case per kind of finishing blow.
 TEST(KnockOutFall, TheFinishingBlowIsSeenWholeAndThrowsTheBodyBackOntoTheCanvasInsideTheRopes) {
     ArenaTuning arena;
     ASSERT_EQ(ArenaTuning::Load("scenes/arena.json", arena), "");
@@ -106,6 +140,9 @@ TEST(KnockOutFall, TheFinishingBlowIsSeenWholeAndThrowsTheBodyBackOntoTheCanvasI
         EXPECT_GT(fall.HeadAtRest.x - fall.HeadAtBlow.x, 0.4f) << c.Blow << ": not knocked back";
         EXPECT_LT(fall.HighestAtRest, 0.6f) << c.Blow << ": still on its feet";
         EXPECT_GT(fall.LowestAtRest, -0.05f) << c.Blow << ": sank into the canvas";
+        EXPECT_GE(fall.SleptAfterLanding, 0.0) << c.Blow << ": still awake 3 s after landing";
+        EXPECT_LE(fall.SleptAfterLanding, 2.0) << c.Blow << ": asleep only this long after landing";
+        EXPECT_EQ(fall.MovedAsleep, 0.0f) << c.Blow << ": moved while asleep";
     }
 }
 

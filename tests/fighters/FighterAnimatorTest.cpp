@@ -128,7 +128,8 @@ TEST(FighterModel, PartsAreGroupedWithColouredMaterialSlots) {
     }
 }
 
-TEST(FighterModel, HeadBodyIsTheLastBodyNamedHeadAndEveryMainBoneHasOne) {
+// Wrists, ankles and the neck keep the pose the animation left them in, on their parents' bodies.
+TEST(FighterModel, HeadBodyIsTheLastBodyNamedHeadAndTheTrunkHeadAndLimbsHaveBodies) {
     Fighter f;
     const std::vector<RigidBody*> bodies = f.model->GetComponentsInChildren<RigidBody>();
     RigidBody* head = nullptr;
@@ -139,9 +140,8 @@ TEST(FighterModel, HeadBodyIsTheLastBodyNamedHeadAndEveryMainBoneHasOne) {
     }
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(head->Object().Name(), "Head");
-    for (const char* bone : {"Hips", "Spine", "Chest", "Neck", "Head", "UpperArm_L", "LowerArm_L", "Hand_L",
-                             "UpperArm_R", "LowerArm_R", "Hand_R", "UpperLeg_L", "LowerLeg_L", "Foot_L",
-                             "UpperLeg_R", "LowerLeg_R", "Foot_R"}) {
+    for (const char* bone : {"Hips", "Spine", "Chest", "Head", "UpperArm_L", "LowerArm_L", "UpperArm_R",
+                             "LowerArm_R", "UpperLeg_L", "LowerLeg_L", "UpperLeg_R", "LowerLeg_R"}) {
         EXPECT_NE(f.parts.Bone(bone)->Owner().GetComponent<RigidBody>(), nullptr) << bone;
     }
 }

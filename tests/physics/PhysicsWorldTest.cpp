@@ -166,6 +166,26 @@ TEST_F(PhysicsTest, DynamicBodyRestsOnAStaticCollider) {
     EXPECT_NEAR(ball->Velocity().y, 0.0f, 0.05f);
 }
 
+// A body at rest sleeps after its own delay (Bullet's process-wide one is 2 s), holds still, and a
+// push wakes it; a delay it has not yet spent at rest keeps it awake.
+TEST_F(PhysicsTest, ABodyAtRestSleepsAfterItsDelayAndAPushWakesIt) {
+    AddFloor();
+    RigidBody* ball = AddBody("Ball", {0.0f, 0.1f, 0.0f}, false);
+    ball->SleepDelay = 0.5f;
+    RigidBody* slow = AddBody("Slow", {2.0f, 0.1f, 0.0f}, false);
+    slow->SleepDelay = 5.0f;
+    Frames(48); // 0.8 s
+    EXPECT_EQ(physics->AwakeBodies(), 1u);
+    const Vector3 asleep = Position(ball);
+    Frames(30);
+    EXPECT_EQ(Position(ball).x, asleep.x);
+    EXPECT_EQ(Position(ball).y, asleep.y);
+    ball->AddForce({200.0f, 0.0f, 0.0f});
+    Frames(6);
+    EXPECT_EQ(physics->AwakeBodies(), 2u);
+    EXPECT_GT(Position(ball).x, asleep.x + 0.01f);
+}
+
 TEST_F(PhysicsTest, SwitchingKinematicAndDynamicAtRunTime) {
     world->SetPhysicsStep(kFrame);
     RigidBody* body = AddBody("Hand", {0.0f, 5.0f, 0.0f}, true);

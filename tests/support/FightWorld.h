@@ -36,6 +36,7 @@ public:
     const std::string& DataFolder() const { return settings_.DataFolder(); }
     TamperStore& Store() { return store_; }
     SocialNetwork& Social() { return social_; }
+    PhysicsWorld& Physics() { return physics_; }
     GameController& Controller() { return *GameController::Instance; }
     // What the scenes were built from.
     const FightSceneTuning& Tuning() const { return tuning_; }

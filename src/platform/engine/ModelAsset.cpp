@@ -143,6 +143,22 @@ std::string ModelAsset::Load(const std::string& path, ModelAsset& out) {
         out.Bodies.push_back(body);
     }
 
+    const auto optional = [&file](const char* key, float& value, float (AssetFile::*read)(std::string_view)) {
+        const std::string at = std::string("ragdoll.") + key;
+        if (file.Ok() && file.Has(at)) {
+            value = (file.*read)(at);
+        }
+    };
+    optional("linearDamping", out.Ragdoll.LinearDamping, &AssetFile::Alpha);
+    optional("angularDamping", out.Ragdoll.AngularDamping, &AssetFile::Alpha);
+    optional("rollingFriction", out.Ragdoll.RollingFriction, &AssetFile::Number);
+    optional("sleepSpeed", out.Ragdoll.SleepSpeed, &AssetFile::PositiveNumber);
+    optional("sleepSpin", out.Ragdoll.SleepSpin, &AssetFile::PositiveNumber);
+    optional("sleepDelay", out.Ragdoll.SleepDelay, &AssetFile::PositiveNumber);
+    if (file.Ok() && out.Ragdoll.RollingFriction < 0.0f) {
+        file.Fail("ragdoll.rollingFriction", "a friction of 0 or more metres");
+    }
+
     for (const std::string& group : file.Keys("parts")) {
         const std::string groupKey = "parts." + group;
         const std::size_t count = file.Count(groupKey);

@@ -36,6 +36,17 @@ struct ModelBody {
     float Lower = -90.0f, Upper = 90.0f;                 // hinge, degrees
 };
 
+// How every body of the ragdoll moves once the animation lets go of it (see RigidBody); an absent
+// key keeps RigidBody's default.
+struct ModelRagdoll {
+    float LinearDamping = 0.0f;
+    float AngularDamping = 0.05f;
+    float RollingFriction = 0.0f;
+    float SleepSpeed = 0.8f;
+    float SleepSpin = 1.0f;
+    float SleepDelay = 2.0f;
+};
+
 struct ModelPart {
     std::string Name;  // object name
     std::string Group; // helmets, bodies, feet, pants, gloves, belt
@@ -57,6 +68,7 @@ public:
     std::string Path;
     std::vector<ModelBone> Bones; // parents before children, siblings in file order
     std::vector<ModelBody> Bodies;
+    ModelRagdoll Ragdoll;
     std::vector<ModelPart> Parts;
     std::vector<ModelMaterial> Materials;
 

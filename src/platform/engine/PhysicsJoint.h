@@ -9,7 +9,7 @@ class RigidBody;
 
 enum class JointType {
     Ball,      // the anchor points stay together; any rotation
-    ConeTwist, // ball with the swing of Axis kept inside a cone and the twist about Axis limited
+    ConeTwist, // ball with the swing of Axis and the twist about Axis limited
     Hinge,     // rotation about Axis only, optionally between two angles
 };
 
@@ -23,7 +23,7 @@ public:
     RigidBody* ConnectedBody = nullptr;
     Vector3 Anchor;                 // in this object's local axes, metres (scaled by the object's scale)
     Vector3 Axis{1.0f, 0.0f, 0.0f}; // hinge axis or twist axis, this object's local axes
-    // ConeTwist, degrees: half-angles of the swing cone about the two axes across Axis, and the
+    // ConeTwist, degrees: the swing either way about each of the two axes across Axis, and the
     // twist either way about Axis.
     float SwingLimit1 = 45.0f;
     float SwingLimit2 = 45.0f;

@@ -5,6 +5,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -222,10 +223,33 @@ protected:
             btDiscreteDynamicsWorld::integrateTransforms(step);
         }
     }
-    // Kinematic bodies never deactivate, which leaves nothing for an idle step to do here.
+    // Bullet's own pass with each body's sleep delay (its user pointer, a float of seconds) in place
+    // of Bullet's one process-wide delay. Kinematic bodies never deactivate, which leaves nothing for
+    // an idle step to do here.
     void updateActivationState(btScalar step) override {
-        if (!Idle) {
-            btDiscreteDynamicsWorld::updateActivationState(step);
+        if (Idle) {
+            return;
+        }
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            body->updateDeactivation(step);
+            const int state = body->getActivationState();
+            const auto* delay = static_cast<const float*>(body->getUserPointer());
+            const bool wantsSleep = state != DISABLE_DEACTIVATION &&
+                                    (state == ISLAND_SLEEPING || state == WANTS_DEACTIVATION ||
+                                     body->getDeactivationTime() > (delay ? *delay : gDeactivationTime));
+            if (!wantsSleep) {
+                if (state != DISABLE_DEACTIVATION) {
+                    body->setActivationState(ACTIVE_TAG);
+                }
+            } else if (body->isStaticOrKinematicObject()) {
+                body->setActivationState(ISLAND_SLEEPING);
+            } else if (state == ACTIVE_TAG) {
+                body->setActivationState(WANTS_DEACTIVATION);
+            } else if (state == ISLAND_SLEEPING) {
+                body->setAngularVelocity(btVector3(0, 0, 0));
+                body->setLinearVelocity(btVector3(0, 0, 0));
+            }
         }
     }
 
@@ -260,20 +284,25 @@ Quaternion ArcFromX(Vector3 axis) {
 struct PhysicsWorld::Impl final : ComponentObserver {
     struct Body {
         RigidBody* Component = nullptr;
-        Collider* Shaped = nullptr; // the object's first collider, if any
+        Collider* Shaped = nullptr;  // the object's first collider, if any
         std::uint64_t ShapedFor = 0; // the collider count it was looked up at
         int Depth = 0;
         std::uint64_t DepthFor = 0; // the hierarchy version it was counted at
         ShapeKey Key;
-        Vector3 Offset;   // ScaledCenter(Key), kept with it: read every step
+        Vector3 Offset;       // ScaledCenter(Key), kept with it: read every step
         bool Unequal = false; // Key holds a NaN, so it never equals itself and rebuilds every step
-        ShapeMarks Marks; // what Key was found from
+        ShapeMarks Marks;     // what Key was found from
         std::unique_ptr<btCollisionShape> Shape;
         std::unique_ptr<btRigidBody> Rigid;
-        // The damping last handed to Bullet, which keeps it until told otherwise.
-        bool DampingSet = false;
+        // The damping, friction and sleep settings last handed to Bullet, which keeps them until told
+        // otherwise. SleepDelay is read by the simulation through the body's user pointer.
+        bool TuningSet = false;
         float LinearDamping = 0.0f;
         float AngularDamping = 0.0f;
+        float RollingFriction = 0.0f;
+        float SleepSpeed = 0.0f;
+        float SleepSpin = 0.0f;
+        float SleepDelay = 0.0f;
         BodyMode Mode = BodyMode::Kinematic;
         float Mass = 0.0f;
         int Group = 0;
@@ -332,8 +361,8 @@ struct PhysicsWorld::Impl final : ComponentObserver {
     struct Joint {
         PhysicsJoint* Component = nullptr;
         bool Dead = false;
-        RigidBody* Own = nullptr;  // the object's first rigid body
-        std::uint64_t OwnFor = 0;  // the body count it was looked up at
+        RigidBody* Own = nullptr; // the object's first rigid body
+        std::uint64_t OwnFor = 0; // the body count it was looked up at
         JointKey Key;
         Body* A = nullptr;
         Body* B = nullptr; // null: held to the world
@@ -341,8 +370,8 @@ struct PhysicsWorld::Impl final : ComponentObserver {
         std::uint64_t RevisionB = 0;
         std::unique_ptr<btTypedConstraint> Constraint;
         bool KeySet = false;
-        bool InWorld = false;    // in the simulation's constraints (Bullet's, or Parked while parked)
-        bool NoCollide = false;  // how it was added: the joined bodies do not collide
+        bool InWorld = false;   // in the simulation's constraints (Bullet's, or Parked while parked)
+        bool NoCollide = false; // how it was added: the joined bodies do not collide
         // The bodies last found for Own and the connected body, while the body table stays as it was.
         std::uint64_t FoundFor = 0;
         const RigidBody* FoundOwn = nullptr;
@@ -410,7 +439,8 @@ struct PhysicsWorld::Impl final : ComponentObserver {
                 if ((other->Kinds() & KindBit(ComponentKind::Collider)) == 0) {
                     continue;
                 }
-                if (auto it = ObstacleOf.find(static_cast<const Collider*>(other.get())); it != ObstacleOf.end()) {
+                if (auto it = ObstacleOf.find(static_cast<const Collider*>(other.get()));
+                    it != ObstacleOf.end()) {
                     it->second->Dead = true;
                     AnyDead = true;
                 }
@@ -598,6 +628,8 @@ void PhysicsWorld::Impl::Discover() {
         obstacle->Object = std::make_unique<btCollisionObject>();
         obstacle->Object->setCollisionShape(obstacle->Shape.get());
         obstacle->Object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        // As Bullet files a fixed body: never awake itself, so a body asleep on it costs no contacts.
+        obstacle->Object->setActivationState(ISLAND_SLEEPING);
         obstacle->Object->setWorldTransform(BodyTransform(component->Object(), obstacle->Key));
         obstacle->Position = component->Object().GetTransform().WorldPosition();
         obstacle->Rotation = component->Object().GetTransform().WorldRotation();
@@ -718,13 +750,25 @@ void PhysicsWorld::Impl::UpdateBody(Body& body) {
             rigid.setInterpolationWorldTransform(placed);
         }
     }
-    if (!body.DampingSet || component.LinearDamping != body.LinearDamping ||
-        component.AngularDamping != body.AngularDamping) {
+    if (!body.TuningSet || component.LinearDamping != body.LinearDamping ||
+        component.AngularDamping != body.AngularDamping ||
+        component.RollingFriction != body.RollingFriction || component.SleepSpeed != body.SleepSpeed ||
+        component.SleepSpin != body.SleepSpin || component.SleepDelay != body.SleepDelay) {
         rigid.setDamping(std::clamp(component.LinearDamping, 0.0f, 1.0f),
                          std::clamp(component.AngularDamping, 0.0f, 1.0f));
-        body.DampingSet = true;
+        const float rolling = std::max(component.RollingFriction, 0.0f);
+        rigid.setRollingFriction(rolling);
+        rigid.setSpinningFriction(rolling);
+        rigid.setSleepingThresholds(std::max(component.SleepSpeed, 0.0f),
+                                    std::max(component.SleepSpin, 0.0f));
+        body.TuningSet = true;
         body.LinearDamping = component.LinearDamping;
         body.AngularDamping = component.AngularDamping;
+        body.RollingFriction = component.RollingFriction;
+        body.SleepSpeed = component.SleepSpeed;
+        body.SleepSpin = component.SleepSpin;
+        body.SleepDelay = component.SleepDelay;
+        rigid.setUserPointer(&body.SleepDelay);
     }
     SetInWorld(body, active);
 
@@ -956,11 +1000,18 @@ void PhysicsWorld::Impl::BuildConstraint(Joint& joint) {
             std::make_unique<btPoint2PointConstraint>(ra, rb, frameA.getOrigin(), frameB.getOrigin());
         break;
     case JointType::ConeTwist: {
-        auto cone = std::make_unique<btConeTwistConstraint>(ra, rb, frameA, frameB);
-        cone->setLimit(Radians(std::max(component.SwingLimit1, 0.0f)),
-                       Radians(std::max(component.SwingLimit2, 0.0f)),
-                       Radians(std::max(component.TwistLimit, 0.0f)));
-        joint.Constraint = std::move(cone);
+        // Bullet's cone-twist joint lets a limb that lies at the rim of a wide cone spin about its
+        // twist axis, and fights the floor's contacts every step, so a fallen body never settled. The
+        // six-axis joint holds the same angles (twist about x, the swings about y and z) steadily.
+        auto limited = std::make_unique<btGeneric6DofSpring2Constraint>(ra, rb, frameA, frameB, RO_XYZ);
+        limited->setLinearLowerLimit(btVector3(0, 0, 0));
+        limited->setLinearUpperLimit(btVector3(0, 0, 0));
+        const btVector3 limits(Radians(std::max(component.TwistLimit, 0.0f)),
+                               Radians(std::max(component.SwingLimit1, 0.0f)),
+                               Radians(std::max(component.SwingLimit2, 0.0f)));
+        limited->setAngularLowerLimit(-limits);
+        limited->setAngularUpperLimit(limits);
+        joint.Constraint = std::move(limited);
         break;
     }
     case JointType::Hinge: {
@@ -1063,6 +1114,16 @@ std::optional<Vector3> PhysicsWorld::SimulatedOrigin(const RigidBody& body) cons
     const Impl::Body& b = *it->second;
     const btTransform& placed = b.Rigid->getWorldTransform();
     return FromBt(placed.getOrigin()) - FromBt(placed.getRotation()).Rotate(b.Offset);
+}
+
+std::size_t PhysicsWorld::AwakeBodies() const {
+    std::size_t awake = 0;
+    for (const auto& body : impl_->Bodies) {
+        if (body->InWorld && body->Mode == BodyMode::Dynamic && body->Rigid->isActive()) {
+            ++awake;
+        }
+    }
+    return awake;
 }
 
 std::uint64_t PhysicsWorld::StepCount() const {

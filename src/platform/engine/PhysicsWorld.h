@@ -39,6 +39,9 @@ public:
     std::size_t BodyCount() const;
     std::size_t JointCount() const;
     std::uint64_t StepCount() const;
+    // Dynamic bodies in the simulation that are awake: a body at rest long enough sleeps until
+    // something moves it (a force, a velocity, a move of its object, a waking neighbour).
+    std::size_t AwakeBodies() const;
     // Collision shapes made so far: one per body or obstacle taken in, and one each time a step
     // finds that a collider's shape, size or centre, or its object's world scale, has changed.
     std::uint64_t ShapesBuilt() const;

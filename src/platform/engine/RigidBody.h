@@ -18,6 +18,15 @@ public:
     int CollisionGroup = 0;
     float LinearDamping = 0.0f;   // fraction of linear speed lost per second, [0, 1]
     float AngularDamping = 0.05f; // fraction of spin lost per second, [0, 1]; calms ragdoll limbs
+    // Metres: resists rolling and spinning on a surface, so a round part (a head) does not turn on the
+    // floor for ever; 0 for none.
+    float RollingFriction = 0.0f;
+    // A dynamic body that stays under both speeds for SleepDelay seconds, together with every body
+    // it is joined to or lies on, sleeps (is left out of the simulation and does not move) until a
+    // force, a velocity, a move of its object or a waking neighbour wakes it.
+    float SleepSpeed = 0.8f; // metres per second
+    float SleepSpin = 1.0f;  // radians per second
+    float SleepDelay = 2.0f; // seconds of simulated time
 
     // Metres per second, world axes: the simulated velocity as of the last physics step.
     Vector3 Velocity() const { return velocity_; }
