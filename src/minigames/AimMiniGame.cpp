@@ -103,7 +103,7 @@ Sequence AimMiniGame::AimingCatcherCoro() {
 }
 
 void AimMiniGame::PulseUpdate(float v) {
-    const Color color = ThresholdColor(v, PerfectBot, GoodBot, NormalColor, GoodColor, PerfectColor);
+    const Color color = Color::Lerp(NormalColor, PerfectColor, v);
     AimText->TextColor = color;
     Aim_Image->Tint = color;
     Aim_Parent->SetUniformScale(1.0f + v);

@@ -25,9 +25,8 @@ public:
     float PerfectBot = 0.8f;
     float GoodBot = 0.4f;
     Transform* AnimTransform = nullptr; // target of the feedback pulse
-    // The aim and its label wear the colour of the grade a tap would earn at the pulse value shown.
     Color NormalColor;
-    Color GoodColor;
+    Color GoodColor; // kept for the scene; the pulse blends normal to perfect only
     Color PerfectColor;
     float CurrentAimValue = 0.0f;              // pulse value shown now, 0..1
     std::vector<TweenHandle> AdditionalTweens; // the value cycle's tweens; only Close kills them

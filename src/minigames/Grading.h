@@ -27,20 +27,6 @@ inline std::string_view ThresholdLabel(float v, float perfectBot, float goodBot)
     }
 }
 
-// The colour of a threshold grade: the aim shows the grade a tap would earn now in that grade's own
-// colour, so Good and Perfect never blend into each other.
-inline Color ThresholdColor(float v, float perfectBot, float goodBot, Color normal, Color good,
-                            Color perfect) {
-    switch (GradeByThreshold(v, perfectBot, goodBot)) {
-    case MiniGameResults::Perfect:
-        return perfect;
-    case MiniGameResults::Good:
-        return good;
-    default:
-        return normal;
-    }
-}
-
 // Zone grading of a position in [0, 1]: inside the perfect interval (ends included) is Perfect,
 // else inside the good interval is Good. The perfect test comes first.
 inline MiniGameResults GradeByZone(float p, Vector2 perfect, Vector2 good) {

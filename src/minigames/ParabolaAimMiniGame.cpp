@@ -82,7 +82,7 @@ void ParabolaAimMiniGame::SetAimColor(Color color) {
 }
 
 void ParabolaAimMiniGame::PulseUpdate(float v) {
-    const Color color = ThresholdColor(v, PerfectBot, GoodBot, NormalColor, GoodColor, PerfectColor);
+    const Color color = Color::Lerp(NormalColor, PerfectColor, v);
     AimText->TextColor = color;
     SetAimColor(color);
     Aim_Parent->SetUniformScale(1.0f + v);

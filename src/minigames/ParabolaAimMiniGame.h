@@ -43,7 +43,7 @@ public:
     TextLabel* AimText = nullptr;
     float CurrentAimValue = 0.0f; // pulse value shown now, 0..1
     Color NormalColor;
-    Color GoodColor; // the aim wears the colour of the grade a release would earn now
+    Color GoodColor; // kept for the scene; the pulse blends normal to perfect only
     Color PerfectColor;
     SequenceHandle CurrentAimMovingCoro;
     Color TmpUnderClr{0.0f, 0.0f, 0.0f, 0.0f};

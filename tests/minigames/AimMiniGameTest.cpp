@@ -74,13 +74,10 @@ TEST(AimMiniGame, OnePulseLastsMaxStepLengthWithItsPeakBetweenThirtyAndEightyPer
     for (int i = 1; i <= 8 * 180 + 2; ++i) {
         fight.Step();
         const float v = aim.CurrentAimValue;
-        // The aim shows the pulse value: size 1..2, in the colour of the grade its label names.
+        // The aim shows the pulse value: size 1..2, colour blended from normal to perfect.
         ASSERT_FLOAT_EQ(aim.Aim_Parent->LocalScale->x, 1.0f + v);
-        const Color shown = aim.AimText->Text == "PERFECT" ? aim.PerfectColor
-                            : aim.AimText->Text == "GOOD"  ? aim.GoodColor
-                                                           : aim.NormalColor;
-        ASSERT_EQ(aim.Aim_Image->Tint, shown) << aim.AimText->Text << " at " << v;
-        ASSERT_EQ(aim.AimText->TextColor, shown) << aim.AimText->Text << " at " << v;
+        ASSERT_EQ(aim.Aim_Image->Tint, Color::Lerp(aim.NormalColor, aim.PerfectColor, v)) << " at " << v;
+        ASSERT_EQ(aim.AimText->TextColor, aim.Aim_Image->Tint);
         // It wanders inside the rectangle and never jumps: each move starts where the last ended.
         const Vector3 p = aim.Aim_Parent->LocalPosition;
         ASSERT_LE(std::abs(p.x), 240.0f + 1e-3f);
@@ -101,13 +98,6 @@ TEST(AimMiniGame, OnePulseLastsMaxStepLengthWithItsPeakBetweenThirtyAndEightyPer
         }
     }
     ASSERT_GE(pulses, 7);
-    // The shipped grade colours (warm white, amber, bright green) are far apart from each other.
-    auto apart = [](Color a, Color b) {
-        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
-    };
-    EXPECT_GT(apart(aim.GoodColor, aim.PerfectColor), 0.6f);
-    EXPECT_GT(apart(aim.NormalColor, aim.GoodColor), 0.6f);
-    EXPECT_GT(apart(aim.NormalColor, aim.PerfectColor), 0.6f);
     for (float rise : rises) {
         EXPECT_GE(rise, 0.9f - kFrame);
         EXPECT_LE(rise, 2.4f + kFrame);

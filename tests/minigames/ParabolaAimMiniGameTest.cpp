@@ -116,6 +116,23 @@ TEST(ParabolaAimMiniGame, CatchRadiusGrowsWithThePulseFromOnceToTwiceTheRadius) 
     }
 }
 
+TEST(ParabolaAimMiniGame, AimColourBlendsFromNormalToPerfectWithThePulseAndTheUnderImageFollows) {
+    SlingshotAlone alone;
+    ParabolaAimMiniGame& s = alone.Slingshot;
+    s.StartAction();
+    bool sawBetween = false;
+    for (int i = 0; i < 240; ++i) {
+        alone.Fight.Step();
+        const float v = s.CurrentAimValue;
+        const Color blend = Color::Lerp(s.NormalColor, s.PerfectColor, v);
+        ASSERT_EQ(s.Aim_Image->Tint, blend) << "at " << v;
+        ASSERT_EQ(s.AimText->TextColor, blend);
+        ASSERT_EQ(s.Aim_Image_under->Tint, (Color{blend.r, blend.g, blend.b, 0.3f}));
+        sawBetween = sawBetween || (v > 0.45f && v < 0.75f);
+    }
+    EXPECT_TRUE(sawBetween); // a Good stretch of the pulse was shown as a blend, not a step
+}
+
 TEST(ParabolaAimMiniGame, ReleaseGradesThePulseOnlyWithTheFirstDotInsideTheAim) {
     struct Case {
         float Pulse;
