@@ -77,6 +77,7 @@ void GameController::CreateCharacters() {
     PlayerFighter->SetIdleAnim();
     EnemyFighter->SetIdleAnim();
     SetState(GameState::Calm);
+    ClearGloves(); // the waiting screen shows none of the last fight's hits
     AimUIGroup->SetAlpha(0.0f);
     RoundCanvasGoup->SetAlpha(0.0f);
     FightUICanvasGroup->SetAlpha(1.0f);
@@ -134,10 +135,9 @@ void GameController::NewRound() {
     CurrentStartingGameCoro = SequenceHandle();
     AimedHits.clear();
     KillRoundTweens();
-    for (Animator* glove : GlovesAnimator) {
-        glove->ChangeState(0);
-    }
-    RefreshGloves();
+    ClearGloves();
+    // The last blow's DODGE! does not carry over into the next round's announcement.
+    HidePhrase(DodgePhraseAnimator);
     AimUIGroup->SetAlpha(0.0f);
     if (RoundNumber != kExtraPunchRound) {
         RoundNumber += 1;
@@ -254,6 +254,15 @@ MiniGameResults GameController::GradeOfHit(float entry) const {
         return MiniGameResults::Good;
     }
     return MiniGameResults::Normal;
+}
+
+void GameController::ClearGloves() {
+    for (Animator* glove : GlovesAnimator) {
+        glove->ChangeState(0);
+    }
+    for (Image* glove : GlovesImages) {
+        glove->Tint = GloveEmptyColor;
+    }
 }
 
 void GameController::RefreshGloves() {
@@ -660,6 +669,8 @@ void GameController::FightersSlowMo() {
     if (SwipeMiniGame::Instance) {
         SwipeMiniGame::Instance->LastHit = EnemyAttacksAfterAiming == 1;
     }
+    // The word of the blow before stays no longer: the prompt of this one comes up now.
+    HidePhrase(DodgePhraseAnimator);
     ListenToDodgeStage(true);
     StartCurrentDodgeMiniGame();
     if (!AnySelectedDodgeGame()) {

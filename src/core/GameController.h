@@ -151,6 +151,8 @@ private:
     void CheckAttackCount();
     MiniGameResults GradeOfHit(float entry) const;
     void RefreshGloves();
+    // Every glove back to its empty look: the hits it showed belong to a round that is over.
+    void ClearGloves();
 
     void StartPlayerAttack();
     void PlayerPerformedHIT(int _DamageDirection);
@@ -159,6 +161,7 @@ private:
     void OneDead();
     void SetToVictory();
     void PlayPhrase(Animator* phrase) { phrase->ChangeState(1); }
+    void HidePhrase(Animator* phrase) { phrase->ChangeState(0); }
     void StartNextEnemyBlow();
 
     void RefreshDifficultiesSelection();

@@ -1,7 +1,6 @@
 #include "fighters/FighterController.h"
 
 #include "core/GameController.h"
-#include "progression/AutomatScript.h"
 #include "fighters/FighterAnimEventsCatcher.h"
 #include "fighters/FighterCustomizer.h"
 #include "platform/engine/Log.h"
@@ -11,6 +10,7 @@
 #include "platform/services/Device.h"
 #include "presentation/SoundController.h"
 #include "presentation/WorldCameraAnimController.h"
+#include "progression/AutomatScript.h"
 #include "progression/ProgressionBridge.h"
 #include "saves/PlayerSaves.h"
 
@@ -254,7 +254,12 @@ void FighterController::Create() {
     if (IsPlayer) {
         SetToIdleInstant();
     } else if (CurCustomizer) {
+        // A state asked for while the model was hidden (the machine's hits on a bonus level) would
+        // be taken at the body shape's reference-pose advance and spoil it: it is dropped.
+        FighterAnimator->ResetTrigger("ChangeState");
         CurCustomizer->RandomizeAll();
+        // Out of the reference pose before the first frame is drawn, as the player is.
+        SetToIdleInstant();
     }
 }
 

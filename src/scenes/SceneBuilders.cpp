@@ -262,6 +262,7 @@ void BuildFightScene(World& world, const FightSceneTuning& t) {
 
     SceneObject* timer = Box(world, "AimingTimer", fightCanvas, t.Timer);
     gc->TimerCanvasGroup = timer->AddComponent<CanvasGroup>();
+    gc->TimerCanvasGroup->SetAlpha(0.0f); // aiming has no time limit: the timer is never shown
     gc->AimingTimerFilling = Fill(Full(world, "AimingTimerFill", timer), t.FightLook.TimerFillColor,
                                   FillMethod::Horizontal, FillOrigin::Left);
     gc->AimingTimerText = Text(Full(world, "AimingTimerText", timer), "", t.Timer.FontSize);
@@ -269,8 +270,8 @@ void BuildFightScene(World& world, const FightSceneTuning& t) {
     SceneObject* aimUi = Full(world, "AimUI", fightCanvas);
     gc->AimUIGroup = aimUi->AddComponent<CanvasGroup>();
     KnockOutMeter(world, aimUi, gc, t);
-    gc->PerfectPharaseAnimator =
-        Phrase(world, "PerfectPhrase", aimUi, t.GradePhrase, LocalizationKeys::Perfect_phrase, t.PerfectColor);
+    gc->PerfectPharaseAnimator = Phrase(world, "PerfectPhrase", aimUi, t.GradePhrase,
+                                        LocalizationKeys::Perfect_phrase, t.PerfectColor);
     gc->GoodPharaseAnimator =
         Phrase(world, "GoodPhrase", aimUi, t.GradePhrase, LocalizationKeys::Good_phrase, t.GoodColor);
     gc->NotBadPhraseAnimator =

@@ -324,6 +324,8 @@ TEST(FighterLook, AuthoringSwitchesAreServedOnceAtTheNextFrame) {
     FightWorld fight;
     FighterCustomizer& c = *fight.Controller().EnemyFighter->CurCustomizer;
     FighterConstitutionConfig& conf = *c.CurrConf;
+    // The body holds still between a save and the checks of it: its guard would turn the chest.
+    fight.Controller().EnemyFighter->FighterAnimator->Speed = 0.0f;
     const ConstitutionPreset fatBefore = conf.FatPreset;
     c.ChestScale->LocalScale = {2.0f, 3.0f, 4.0f};
     c.ChestScale->SetLocalEulerAngles({10.0f, 20.0f, 30.0f});
