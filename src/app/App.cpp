@@ -416,7 +416,7 @@ int RunApp(int argc, char** argv, [[maybe_unused]] const RunWatcher* watcher) {
         return Fail(error);
     }
     if (std::string error = store.Open(settings); !error.empty()) {
-        return Fail(error);
+        return Fail(session ? session->StoreError(error) : error);
     }
     if (std::string error = RewardedVideos::CheckConfiguredGameId(settings); !error.empty()) {
         return Fail(error);

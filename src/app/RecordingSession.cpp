@@ -13,6 +13,7 @@
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+#include <sodium.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -53,6 +54,7 @@ std::unique_ptr<RecordingSession> RecordingSession::ToReplay(const std::string& 
 }
 
 RecordingSession::~RecordingSession() {
+    sodium_memzero(key_.data(), key_.size());
     if (device_) {
         Device::Install(nullptr);
     }
@@ -78,32 +80,53 @@ std::string RecordingSession::PrepareReplayFolder(const std::optional<std::strin
     if (!recording_.Preferences.empty()) {
         write(PlainPreferences::FileName, recording_.Preferences, 0644);
     }
-    if (recording_.ProgressStore.empty()) {
-        write(Settings::FileName, nlohmann::json{{"social_network", recording_.SocialNetwork}}.dump(), 0600);
+    write(Settings::FileName, nlohmann::json{{"social_network", recording_.SocialNetwork}}.dump(), 0600);
+    if (recording_.ProgressStore.empty() || !error.empty()) {
         return error;
     }
-    // The progress is encrypted under the recording player's store key: take the key from the
-    // player's settings (file or environment), never from the recording.
+    // The progress is encrypted under the recording player's store key: the key comes from the
+    // player's settings (file or environment) or key file, never from the recording, and stays in
+    // memory: a replay that is killed leaves no copy of it in its folder.
     Settings source;
     if (error = source.Load(keySource); !error.empty()) {
         return error;
     }
-    for (const char* name : {Settings::FileName, TamperStore::KeyFileName}) {
-        std::string bytes;
-        if (error = ReadIfPresent((fs::path(source.DataFolder()) / name).string(), bytes); !error.empty()) {
-            return error;
-        }
-        if (!bytes.empty()) {
-            write(name, bytes, 0600);
-        }
+    const std::string keyFile = (fs::path(source.DataFolder()) / TamperStore::KeyFileName).string();
+    if (const auto key = source.Get(TamperStore::KeySetting)) {
+        key_ = *key;
+        keyFrom_ = source.SourceOf(TamperStore::KeySetting);
+    } else if (error = ReadIfPresent(keyFile, key_); !error.empty()) {
+        return error;
+    } else {
+        keyFrom_ = keyFile;
+    }
+    if (key_.empty()) {
+        return fmt::format(
+            "{}: it starts from stored progress, which opens only with the store key of the player who "
+            "recorded it, and {} has none: replay it with that player's --data-dir or "
+            "RINGSIDE_STORE_KEY",
+            path_, source.DataFolder());
     }
     write(TamperStore::FileName, recording_.ProgressStore, 0600);
     return error;
 }
 
-void RecordingSession::OnSettingsLoaded(const Settings& settings) {
+void RecordingSession::OnSettingsLoaded(Settings& settings) {
     std::error_code ec;
     progressExisted_ = fs::exists(fs::path(settings.DataFolder()) / TamperStore::FileName, ec);
+    if (!key_.empty()) {
+        settings.Override(TamperStore::KeySetting, key_);
+    }
+}
+
+std::string RecordingSession::StoreError(const std::string& error) const {
+    return IsReplay() && !key_.empty() && error.find("store key") != std::string::npos ? KeyAdvice() : error;
+}
+
+std::string RecordingSession::KeyAdvice() const {
+    return fmt::format("{}: its starting progress does not open with the store key of {}: replay it with the "
+                       "--data-dir or RINGSIDE_STORE_KEY of the player who recorded it",
+                       path_, keyFrom_);
 }
 
 std::string RecordingSession::OnStoresOpen(const Settings& settings, const TamperStore& store,
@@ -127,9 +150,7 @@ std::string RecordingSession::OnStoresOpen(const Settings& settings, const Tampe
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(settings.DataFolder(), ec)) {
         if (entry.path().filename().string().rfind(std::string(TamperStore::FileName) + ".corrupt", 0) == 0) {
-            return path_ + ": the recorded starting progress does not open with this store key (" +
-                   settings.SourceOf(TamperStore::KeySetting) +
-                   "); replay it where it was recorded, or with that player's RINGSIDE_STORE_KEY";
+            return KeyAdvice();
         }
     }
     return {};

@@ -35,8 +35,11 @@ public:
     // player's own. A recording that carries progress needs the store key of `keySource` (the player's data
     // folder settings or RINGSIDE_STORE_KEY). Empty text or why not.
     std::string PrepareReplayFolder(const std::optional<std::string>& keySource, std::string& folder);
-    // Once the settings are loaded, before the stores open.
-    void OnSettingsLoaded(const Settings& settings);
+    // Once the settings are loaded, before the stores open; a replay hands them the player's key.
+    void OnSettingsLoaded(Settings& settings);
+    // What to say when the progress store does not open: in a replay that needs the player's key,
+    // which key was tried and how to pass the right one, instead of the private folder's paths.
+    std::string StoreError(const std::string& error) const;
     // Once the stores are open: recording captures the start; a replay checks that it opened it.
     std::string OnStoresOpen(const Settings& settings, const TamperStore& store,
                              const PlainPreferences& preferences);
@@ -54,6 +57,7 @@ public:
 
 private:
     RecordingSession() = default;
+    std::string KeyAdvice() const;
 
     Recording recording_;
     std::string path_;
@@ -61,6 +65,8 @@ private:
     std::unique_ptr<Replayer> replayer_;
     std::unique_ptr<RecordedDevice> device_;
     std::string tempFolder_;
+    std::string key_;     // replay: the player's store key, in memory only
+    std::string keyFrom_; // where it came from, for messages
     bool progressExisted_ = false;
     World* world_ = nullptr;
 };

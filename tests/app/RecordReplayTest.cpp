@@ -78,11 +78,55 @@ TEST(RecordReplay, RunFromStoredProgressCarriesItEncryptedAndReplaysWithThePlaye
         << "the replay wrote the player's store";
     EXPECT_NE(storeBefore, storeAfter);
 
-    // Without the player's store key the progress cannot be opened, and the replay says so.
-    const GameRun stranger =
-        RunGame("--headless --replay " + file + " --data-dir " + (folder / "other").string());
-    EXPECT_EQ(stranger.Status, 2) << stranger.Output;
-    EXPECT_NE(stranger.Output.find("store key"), std::string::npos) << stranger.Output;
+    // Without the player's store key, or with another, the progress cannot be opened: the replay says
+    // how to pass the right key, and names no private folder of its own.
+    const struct {
+        const char* name;
+        std::string before, folder, says;
+    } strangers[] = {
+        {"a folder without a key", "", (folder / "other").string(),
+         (folder / "other").string() + " has none"},
+        {"another key in the environment", "RINGSIDE_STORE_KEY=" + std::string(64, 'a') + " ",
+         (folder / "other").string(), "the store key of environment variable RINGSIDE_STORE_KEY"},
+    };
+    for (const auto& c : strangers) {
+        SCOPED_TRACE(c.name);
+        const GameRun stranger = RunGame("--headless --replay " + file + " --data-dir " + c.folder, c.before);
+        EXPECT_EQ(stranger.Status, 2) << stranger.Output;
+        EXPECT_NE(stranger.Output.find(c.says), std::string::npos) << stranger.Output;
+        EXPECT_NE(stranger.Output.find("--data-dir or RINGSIDE_STORE_KEY"), std::string::npos)
+            << stranger.Output;
+        EXPECT_EQ(stranger.Output.find("ringside-replay-"), std::string::npos) << stranger.Output;
+    }
+}
+
+// A replay killed half-way leaves its private folder behind; the player's store key is not in it.
+TEST(RecordReplay, AKilledReplayLeavesNoCopyOfThePlayersKey) {
+    const fs::path folder = TempFolder("replay-killed");
+    const std::string data = (folder / "data").string();
+    ASSERT_EQ(RunGame("--headless --fights 1 --autoplay perfect --data-dir " + data).Status, 0);
+    const std::string file = (folder / "run.json").string();
+    ASSERT_EQ(
+        RunGame("--headless --fights 20 --autoplay perfect --data-dir " + data + " --record " + file).Status,
+        0);
+    const fs::path temp = folder / "tmp";
+    fs::create_directories(temp);
+    const GameRun killed = RunGame("--headless --replay " + file + " --data-dir " + data,
+                                   "TMPDIR=" + temp.string() + " timeout -s KILL 1 ");
+    ASSERT_EQ(killed.Status, 128 + 9) << "the replay must still run when it is killed: " << killed.Output;
+    std::string key = ReadText(fs::path(data) / "store.key");
+    key = key.substr(0, key.find('\n'));
+    int folders = 0;
+    for (const auto& left : fs::directory_iterator(temp)) {
+        ++folders;
+        EXPECT_EQ(left.path().filename().string().rfind("ringside-replay-", 0), 0u) << left.path();
+        for (const auto& entry : fs::recursive_directory_iterator(left.path())) {
+            EXPECT_NE(entry.path().filename(), "store.key") << entry.path();
+            EXPECT_EQ(ReadText(entry.path()).find(key), std::string::npos)
+                << entry.path() << " holds the key";
+        }
+    }
+    EXPECT_EQ(folders, 1);
 }
 
 TEST(RecordReplay, RecordingThatCannotBeReplayedGivesOneLineAndStatusTwo) {
