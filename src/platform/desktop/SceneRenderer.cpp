@@ -65,29 +65,36 @@ void main() {
 
 // Soft stylised shading: wrapped key light, sky/ground ambient, a gentle rim, and a pool of light on
 // the ring that leaves the crowd in darker tones.
-const char* kFragmentBody = R"(
-in vec3 vNormal;
-in vec3 vWorld;
-in vec4 vColor;
+const char* kShading = R"(
 uniform vec3 uEye;
 uniform vec3 uLight;
-out vec4 fragColor;
-void main() {
-    vec3 n = normalize(vNormal);
-    vec3 v = normalize(uEye - vWorld);
+vec3 shade(vec3 normal, vec3 world, vec3 color) {
+    vec3 n = normalize(normal);
+    vec3 v = normalize(uEye - world);
     float key = clamp((dot(n, uLight) + 0.35) / 1.35, 0.0, 1.0);
     vec3 ambient = mix(vec3(0.22, 0.2, 0.24), vec3(0.55, 0.58, 0.7), n.y * 0.5 + 0.5);
     float rim0 = 1.0 - clamp(dot(n, v), 0.0, 1.0);
     float rim = rim0 * rim0 * rim0;
-    float pool = 1.0 - 0.55 * smoothstep(3.5, 9.0, length(vWorld.xz));
-    vec3 c = vColor.rgb * (ambient * 0.5 + key * vec3(1.0, 0.97, 0.92) * 0.62) * pool;
-    c += rim * 0.22 * vec3(0.75, 0.82, 1.0) * pool;
-    fragColor = vec4(c, vColor.a);
+    float pool = 1.0 - 0.55 * smoothstep(3.5, 9.0, length(world.xz));
+    vec3 c = color * (ambient * 0.5 + key * vec3(1.0, 0.97, 0.92) * 0.62) * pool;
+    return c + rim * 0.22 * vec3(0.75, 0.82, 1.0) * pool;
+}
+)";
+
+const char* kFragmentBody = R"(
+in vec3 vNormal;
+in vec3 vWorld;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(shade(vNormal, vWorld, vColor.rgb), vColor.a);
 }
 )";
 
 // Crowd figures, instanced: the figure's parts in its own space, each arm turned about its
-// shoulder by the figure's arm bones, then placed by the figure's model matrix.
+// shoulder by the figure's arm bones, then placed by the figure's model matrix. Shaded per vertex:
+// a figure is a few pixels across and its triangles a pixel or two, where the same light per pixel
+// looks the same and costs a software rasteriser twice the set-up of every triangle.
 const char* kVertexCrowd = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -104,8 +111,6 @@ layout(location = 11) in vec4 iArm0Pos;
 layout(location = 12) in vec4 iArm1Rot;
 layout(location = 13) in vec4 iArm1Pos;
 uniform mat4 uViewProj;
-out vec3 vNormal;
-out vec3 vWorld;
 out vec4 vColor;
 vec3 turn(vec4 q, vec3 v) {
     return v + 2.0 * cross(q.xyz, cross(q.xyz, v) + q.w * v);
@@ -124,9 +129,8 @@ void main() {
         n = turn(iArm1Rot, n);
     }
     vec4 world = model * vec4(p, 1.0);
-    vWorld = world.xyz;
-    vNormal = mat3(model) * n;
-    vColor = slot == 0 ? iSkin : (slot == 1 ? iShirt : iPants);
+    vec4 color = slot == 0 ? iSkin : (slot == 1 ? iShirt : iPants);
+    vColor = vec4(shade(mat3(model) * n, world.xyz, color.rgb), color.a);
     gl_Position = uViewProj * world;
 }
 )";
@@ -149,21 +153,30 @@ void AddFigurePart(MeshBuilder& m, std::uint8_t slot, std::uint8_t arm, auto add
 
 // A seated spectator facing +z, 1.12 m tall: trousers, torso and head in its own space, then
 // each arm (a sleeve and a hand) hanging from its shoulder along -y. A few pixels wide at the
-// stands' distance, so coarse round parts and box arms.
-MeshBuilder FigureMesh() {
+// stands' distance, so coarse round parts and box arms. The far one (coarse) has fewer sides to
+// its round parts, and none of the faces a figure turned to the ring never shows: the trousers'
+// seat and back, the sleeves' shoulder ends.
+MeshBuilder FigureMesh(bool coarse) {
     constexpr std::uint8_t kSkin = 0, kShirt = 1, kPants = 2;
     const glm::vec4 white(1.0f);
+    const int slices = coarse ? 6 : 8;
     MeshBuilder m;
-    AddFigurePart(m, kPants, 0, [&] { m.AddBox(Place({0, 0.15f, 0.06f}, {0.4f, 0.3f, 0.38f}), white); });
-    AddFigurePart(m, kShirt, 0, [&] { m.AddCylinder(Place({0, 0.55f, 0}, {0.42f, 0.5f, 0.28f}), white, 8); });
+    AddFigurePart(m, kPants, 0, [&] {
+        m.AddBox(Place({0, 0.15f, 0.06f}, {0.4f, 0.3f, 0.38f}), white,
+                 coarse ? MeshBuilder::kAllFaces & ~(MeshBuilder::kBottom | MeshBuilder::kBack)
+                        : MeshBuilder::kAllFaces);
+    });
+    AddFigurePart(m, kShirt, 0, [&] {
+        m.AddCylinder(Place({0, 0.55f, 0}, {0.42f, 0.5f, 0.28f}), white, slices);
+    });
     AddFigurePart(m, kSkin, 0, [&] {
-        m.AddSphere(Place({0, 0.97f, 0.01f}, {0.26f, 0.3f, 0.26f}), white, 8, 5);
+        m.AddSphere(Place({0, 0.97f, 0.01f}, {0.26f, 0.3f, 0.26f}), white, slices, coarse ? 4 : 5);
     });
     for (std::uint8_t arm : {1, 2}) {
         // The sleeve's end lies inside the hand and the hand's top inside the sleeve.
         AddFigurePart(m, kShirt, arm, [&] {
             m.AddBox(Place({0, -0.2f, 0}, {0.1f, 0.4f, 0.1f}), white,
-                     MeshBuilder::kAllFaces & ~MeshBuilder::kBottom);
+                     MeshBuilder::kAllFaces & ~MeshBuilder::kBottom & ~(coarse ? MeshBuilder::kTop : 0u));
         });
         AddFigurePart(m, kSkin, arm, [&] {
             m.AddBox(Place({0, -0.43f, 0}, glm::vec3(0.1f)), white,
@@ -251,10 +264,11 @@ SceneRenderer::~SceneRenderer() {
     if (!ready_) {
         return;
     }
-    for (GpuMesh* mesh : {&static_, &rays_, &models_, &figure_}) {
+    for (GpuMesh* mesh : {&static_, &rays_, &models_, &figure_[0], &figure_[1]}) {
         Release(*mesh);
     }
-    for (FigureBatch* batch : {&staticFigures_, &movingFigures_}) {
+    for (FigureBatch* batch :
+         {&staticFigures_[0], &staticFigures_[1], &movingFigures_[0], &movingFigures_[1]}) {
         glDeleteBuffers(1, &batch->Instances);
         glDeleteVertexArrays(1, &batch->Vao);
     }
@@ -408,8 +422,9 @@ void SceneRenderer::Use(const Program& program, const glm::mat4& viewProj, glm::
 
 std::string SceneRenderer::Init(bool gles) {
     const std::string header = ShaderHeader(gles);
-    auto link = [&](Program& program, const char* vertex, const char* fragment) -> std::string {
-        std::string error = BuildShaderProgram(header, vertex, fragment, "shader", program.Id);
+    auto link = [&](Program& program, const std::string& vertex, const std::string& fragment) -> std::string {
+        std::string error =
+            BuildShaderProgram(header, vertex.c_str(), fragment.c_str(), "shader", program.Id);
         if (!error.empty()) {
             return error;
         }
@@ -418,13 +433,14 @@ std::string SceneRenderer::Init(bool gles) {
         program.Light = glGetUniformLocation(program.Id, "uLight");
         return {};
     };
-    if (std::string error = link(lit_, kVertexBody, kFragmentBody); !error.empty()) {
+    if (std::string error = link(lit_, kVertexBody, std::string(kShading) + kFragmentBody); !error.empty()) {
         return error;
     }
     if (std::string error = link(flat_, kVertexFlat, kFragmentFlat); !error.empty()) {
         return error;
     }
-    if (std::string error = link(crowd_, kVertexCrowd, kFragmentBody); !error.empty()) {
+    if (std::string error = link(crowd_, std::string(kShading) + kVertexCrowd, kFragmentFlat);
+        !error.empty()) {
         return error;
     }
     if (std::string error = labels_.Init(header); !error.empty()) {
@@ -437,9 +453,11 @@ std::string SceneRenderer::Init(bool gles) {
     static_ = Upload(MeshBuilder{}, true); // placed at the first frame, from the scene's static renderers
     rays_ = Upload(MeshBuilder{}, true);
     models_ = Upload(MeshBuilder{}, false);
-    figure_ = Upload(FigureMesh(), false);
-    staticFigures_ = MakeFigureBatch();
-    movingFigures_ = MakeFigureBatch();
+    for (int level = 0; level < 2; ++level) {
+        figure_[level] = Upload(FigureMesh(level == 1), false);
+        staticFigures_[level] = MakeFigureBatch(figure_[level]);
+        movingFigures_[level] = MakeFigureBatch(figure_[level]);
+    }
 
     const glm::mat4 unit(1.0f);
     const glm::vec4 white(1.0f);
@@ -463,12 +481,13 @@ std::string SceneRenderer::Init(bool gles) {
     return {};
 }
 
-SceneRenderer::FigureBatch SceneRenderer::MakeFigureBatch() {
+SceneRenderer::FigureBatch SceneRenderer::MakeFigureBatch(const GpuMesh& mesh) {
     FigureBatch batch;
+    batch.Indices = mesh.Count;
     glGenVertexArrays(1, &batch.Vao);
     glBindVertexArray(batch.Vao);
-    glBindBuffer(GL_ARRAY_BUFFER, figure_.Vbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, figure_.Ibo);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.Vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.Ibo);
     BindMeshVertexLayout();
 
     glGenBuffers(1, &batch.Instances);
@@ -503,9 +522,9 @@ void SceneRenderer::DrawFigures(const FigureBatch& batch) {
     if (batch.Count == 0) {
         return;
     }
-    counter_.AddDraw(static_cast<std::size_t>(figure_.Count), static_cast<std::size_t>(batch.Count));
+    counter_.AddDraw(static_cast<std::size_t>(batch.Indices), static_cast<std::size_t>(batch.Count));
     glBindVertexArray(batch.Vao);
-    glDrawElementsInstanced(GL_TRIANGLES, figure_.Count, GL_UNSIGNED_INT, nullptr, batch.Count);
+    glDrawElementsInstanced(GL_TRIANGLES, batch.Indices, GL_UNSIGNED_INT, nullptr, batch.Count);
 }
 
 SceneRenderer::Figure SceneRenderer::FigureOf(const Renderer& renderer, const glm::mat4& model) {
@@ -537,6 +556,17 @@ SceneRenderer::Figure SceneRenderer::FigureOf(const Renderer& renderer, const gl
         }
     }
     return f;
+}
+
+int SceneRenderer::FigureLevel(const glm::mat4& model) const {
+    // The head's radius on screen: up to 12 pixels the coarse head's outline strays from a circle by
+    // under 1.6 pixels (the fine one's by 0.9), which does not show in a crowd.
+    constexpr float kCoarseHeadPixels = 12.0f;
+    const glm::vec3 head(model * glm::vec4(0.0f, 0.97f, 0.01f, 1.0f));
+    const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                  glm::length(glm::vec3(model[2]))});
+    const float distance = std::max(glm::length(head - detailEye_), 1e-3f);
+    return 0.15f * scale * detailFocalPixels_ / distance <= kCoarseHeadPixels ? 1 : 0;
 }
 
 bool SceneRenderer::StaticUnchanged() const {
@@ -627,11 +657,13 @@ void SceneRenderer::PlaceStatic() {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.Vertices.size() * sizeof(MeshVertex)),
                  all.Vertices.data(), GL_STATIC_DRAW);
     chunkShown_.assign(chunks_.size(), false);
-    figureShown_.assign(staticFigureList_.size(), false);
+    figureShown_.assign(staticFigureList_.size(), kFigureHidden);
     visibleIndices_.clear();
-    visibleFigures_.clear();
     static_.Count = 0;
-    staticFigures_.Count = 0;
+    for (int level = 0; level < 2; ++level) {
+        visibleFigures_[level].clear();
+        staticFigures_[level].Count = 0;
+    }
 
     placed_ = staticNow_;
     placedTokens_.clear();
@@ -640,7 +672,7 @@ void SceneRenderer::PlaceStatic() {
     }
 }
 
-void SceneRenderer::DrawVisibleStatic(const glm::mat4& viewProj) {
+void SceneRenderer::ShowVisibleStatic(const glm::mat4& viewProj) {
     bool changed = false;
     for (std::size_t i = 0; i < chunks_.size(); ++i) {
         const bool shown = BoxMayShow(viewProj, chunks_[i].Min, chunks_[i].Max);
@@ -664,23 +696,28 @@ void SceneRenderer::DrawVisibleStatic(const glm::mat4& viewProj) {
     }
     bool figuresChanged = false;
     for (std::size_t i = 0; i < staticFigureList_.size(); ++i) {
-        const bool shown = BoxMayShow(viewProj, staticFigureMin_[i], staticFigureMax_[i]);
+        const std::uint8_t shown =
+            BoxMayShow(viewProj, staticFigureMin_[i], staticFigureMax_[i])
+                ? static_cast<std::uint8_t>(FigureLevel(glm::make_mat4(staticFigureList_[i].Model)))
+                : kFigureHidden;
         figuresChanged = figuresChanged || shown != figureShown_[i];
         figureShown_[i] = shown;
     }
     if (figuresChanged) {
-        visibleFigures_.clear();
-        for (std::size_t i = 0; i < staticFigureList_.size(); ++i) {
-            if (figureShown_[i]) {
-                visibleFigures_.push_back(staticFigureList_[i]);
+        for (int level = 0; level < 2; ++level) {
+            visibleFigures_[level].clear();
+            for (std::size_t i = 0; i < staticFigureList_.size(); ++i) {
+                if (figureShown_[i] == level) {
+                    visibleFigures_[level].push_back(staticFigureList_[i]);
+                }
             }
+            glBindBuffer(GL_ARRAY_BUFFER, staticFigures_[level].Instances);
+            glBufferData(GL_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(visibleFigures_[level].size() * sizeof(Figure)),
+                         visibleFigures_[level].data(), GL_DYNAMIC_DRAW);
+            staticFigures_[level].Count = static_cast<int>(visibleFigures_[level].size());
         }
-        glBindBuffer(GL_ARRAY_BUFFER, staticFigures_.Instances);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(visibleFigures_.size() * sizeof(Figure)),
-                     visibleFigures_.data(), GL_DYNAMIC_DRAW);
-        staticFigures_.Count = static_cast<int>(visibleFigures_.size());
     }
-    DrawRange(static_, 0, static_cast<std::uint32_t>(static_.Count));
 }
 
 void SceneRenderer::PlaceShape(MeshBuilder& out, PrimitiveShape shape, const glm::mat4& parent,
@@ -793,7 +830,8 @@ void SceneRenderer::Draw(World& world, int pixelWidth, int pixelHeight) {
     };
     std::vector<Shadow> shadows;
     staticNow_.clear();
-    frameFigures_.clear();
+    frameFigures_[0].clear();
+    frameFigures_[1].clear();
     frameBeams_.clear();
     for (Renderer* r : world.FindComponents<Renderer>()) {
         const SceneObject& object = r->Object();
@@ -809,7 +847,7 @@ void SceneRenderer::Draw(World& world, int pixelWidth, int pixelHeight) {
             glm::vec3 lo, hi;
             Bounds(model, true, lo, hi);
             if (BoxMayShow(viewProj, lo, hi)) {
-                frameFigures_.push_back(FigureOf(*r, model));
+                frameFigures_[FigureLevel(model)].push_back(FigureOf(*r, model));
             }
             continue;
         }
@@ -866,8 +904,7 @@ void SceneRenderer::Draw(World& world, int pixelWidth, int pixelHeight) {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 
-    counter_.BeginPass(DrawCounter::Pass::Scene);
-    DrawVisibleStatic(viewProj);
+    ShowVisibleStatic(viewProj);
 
     // This frame's models and shadows, placed into one stream: opaque models, then the shadows, then
     // the translucent models farthest first (one draw keeps the order of its triangles).
@@ -901,15 +938,23 @@ void SceneRenderer::Draw(World& world, int pixelWidth, int pixelHeight) {
     const auto glowEnd = static_cast<std::uint32_t>(frame_.Indices.size());
     Stream(models_, frame_);
 
+    // Opaque surfaces nearest first, so the depth test spares the shading of what they hide: the
+    // models (in front of the ring and the crowd), the crowd (over the stands' steps), the static scene.
     counter_.BeginPass(DrawCounter::Pass::Models);
     DrawRange(models_, 0, opaqueEnd);
 
-    // The crowd: the static figures in view, then the moving ones, each in one instanced draw.
+    // The crowd: the static figures in view, then the moving ones, each in one instanced draw a level.
     Use(crowd_, viewProj, eye, light);
     counter_.BeginPass(DrawCounter::Pass::Crowd);
-    DrawFigures(staticFigures_);
-    StreamFigures(movingFigures_, frameFigures_);
-    DrawFigures(movingFigures_);
+    for (int level = 0; level < 2; ++level) {
+        DrawFigures(staticFigures_[level]);
+        StreamFigures(movingFigures_[level], frameFigures_[level]);
+        DrawFigures(movingFigures_[level]);
+    }
+
+    Use(lit_, viewProj, eye, light);
+    counter_.BeginPass(DrawCounter::Pass::Scene);
+    DrawRange(static_, 0, static_cast<std::uint32_t>(static_.Count));
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -65,6 +65,7 @@ private:
     };
     struct FigureBatch {
         std::uint32_t Vao = 0, Instances = 0;
+        int Indices = 0; // of its figure mesh
         int Count = 0;
     };
     // A part of the static scene: its index range in the static mesh, its bounds.
@@ -85,18 +86,21 @@ private:
     void Release(GpuMesh& mesh);
     void Stream(GpuMesh& mesh, const MeshBuilder& data);
     void DrawRange(const GpuMesh& mesh, std::uint32_t first, std::uint32_t count);
-    FigureBatch MakeFigureBatch();
+    FigureBatch MakeFigureBatch(const GpuMesh& mesh);
     void StreamFigures(FigureBatch& batch, const std::vector<Figure>& figures);
     void DrawFigures(const FigureBatch& batch);
     // True when the static renderers of this frame are the ones placed last time.
     bool StaticUnchanged() const;
     void PlaceStatic();
-    void DrawVisibleStatic(const glm::mat4& viewProj);
+    // Brings the static parts and figures in view (their index and instance lists) up to date.
+    void ShowVisibleStatic(const glm::mat4& viewProj);
     // boxFaces: the faces a box keeps (MeshBuilder's face bits).
     void PlaceShape(MeshBuilder& out, PrimitiveShape shape, const glm::mat4& parent,
                     const SceneObject& object, glm::vec4 color, bool finest,
                     unsigned boxFaces = MeshBuilder::kAllFaces);
     static Figure FigureOf(const Renderer& renderer, const glm::mat4& model);
+    // The crowd figure's level of detail from this frame's eye: 0 the fine figure, 1 the coarse one.
+    int FigureLevel(const glm::mat4& model) const;
     // The radius of a round shape's curve and how far from the eye it comes: a sphere's (alongY false)
     // or a cylinder's along its y axis.
     struct Round {
@@ -110,14 +114,17 @@ private:
     void Use(const Program& program, const glm::mat4& viewProj, glm::vec3 eye, glm::vec3 light);
 
     Program lit_, flat_, crowd_;
-    GpuMesh static_, rays_, models_, figure_;
-    FigureBatch staticFigures_, movingFigures_;
+    // Crowd figures by level of detail (FigureLevel), static and moving.
+    GpuMesh static_, rays_, models_, figure_[2];
+    FigureBatch staticFigures_[2], movingFigures_[2];
     std::vector<Chunk> chunks_;
     std::vector<std::uint32_t> staticIndices_; // all chunks, in drawing order (creation order)
     std::vector<std::uint32_t> visibleIndices_;
-    std::vector<Figure> staticFigureList_, visibleFigures_, frameFigures_;
+    std::vector<Figure> staticFigureList_, visibleFigures_[2], frameFigures_[2];
     std::vector<glm::vec3> staticFigureMin_, staticFigureMax_; // each static figure's world box
-    std::vector<bool> chunkShown_, figureShown_;
+    std::vector<bool> chunkShown_;
+    static constexpr std::uint8_t kFigureHidden = 255;
+    std::vector<std::uint8_t> figureShown_; // each static figure's level in view, or kFigureHidden
     // The static renderers placed last, with their lifetime tokens (an address reused by a new
     // renderer is not taken for the old one), and this frame's.
     std::vector<const Renderer*> placed_, staticNow_;
