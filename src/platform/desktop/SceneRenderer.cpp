@@ -833,11 +833,9 @@ void SceneRenderer::Draw(World& world, int pixelWidth, int pixelHeight) {
     frameFigures_[0].clear();
     frameFigures_[1].clear();
     frameBeams_.clear();
-    for (Renderer* r : world.FindComponents<Renderer>()) {
+    // The world's list of active renderers (enabled, on visible objects), in creation order.
+    for (Renderer* r : world.ActiveComponents<Renderer>()) {
         const SceneObject& object = r->Object();
-        if (!r->IsEnabled() || !object.IsVisibleInScene()) {
-            continue;
-        }
         if (r->Static) {
             staticNow_.push_back(r);
             continue;
