@@ -147,6 +147,7 @@ void FighterController::GetDamage(int _DamageDirection) {
 
 void FighterController::Death(int _DamageDirection) {
     DamageEffect(_DamageDirection);
+    Play(KnockOutParticles);
     ChangeState(FighterAnimStates::Death);
     Sound(SoundNames::FistHit);
     Sound(SoundNames::MaleDeath);

@@ -34,6 +34,7 @@ public:
     ParticleSystem* HitParticles_Perfect = nullptr;
     ParticleSystem* HitParticles_Good_BOT = nullptr;
     ParticleSystem* HitParticles_Perfect_BOT = nullptr;
+    ParticleSystem* KnockOutParticles = nullptr; // a knock-out blow's burst, besides the hit's own
     bool DodgeNextAttack = false;
     AutomatScript* CurrentAutomat = nullptr;
     FighterCustomizer* CurCustomizer = nullptr;

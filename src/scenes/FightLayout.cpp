@@ -36,6 +36,7 @@ std::string FightLayout::Load(const std::string& path, FightLayout& out) {
     t.LowerSpark = f.Vec3("sparks.lower");
     t.SparkColor = f.Colour("sparks.color");
     t.KnockOutColor = f.Colour("sparks.knockOutColor");
+    t.DodgeColor = f.Colour("sparks.dodgeColor");
     if (!f.Ok()) {
         return f.Error();
     }

@@ -33,6 +33,7 @@ struct FightLayout {
     Vector3 LowerSpark;
     Color SparkColor;
     Color KnockOutColor;
+    Color DodgeColor; // the burst beside a slipped blow
 
     // Reads the file; returns the first problem as one line naming the file, the key and what was
     // expected, or an empty text.

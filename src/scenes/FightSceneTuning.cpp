@@ -3,6 +3,7 @@
 #include "fighters/FighterClipCheck.h"
 #include "platform/engine/AnimatorController.h"
 #include "platform/engine/AssetFile.h"
+#include "platform/engine/TextFormat.h"
 
 #include <algorithm>
 
@@ -48,6 +49,60 @@ std::vector<bool> Flags(AssetFile& f, const std::string& key) {
         flags.push_back(f.Flag(key + "." + std::to_string(i)));
     }
     return flags;
+}
+
+std::string LoadContact(const std::string& path, FighterContactTuning& out) {
+    AssetFile f = AssetFile::Load(path);
+    if (!f.Ok()) {
+        return f.Error();
+    }
+    FighterContactTuning t;
+    t.Gap = f.Number("gap");
+    t.Lead = f.Number("lead");
+    t.Release = f.Number("release");
+    t.ArmShare = f.Number("armShare");
+    t.MaxStep = f.Number("maxStep");
+    t.MaxLift = f.Number("maxLift");
+    t.SlipClearance = f.Number("slipClearance");
+    if (f.Ok() && !(t.ArmShare > 0.5f && t.ArmShare <= 1.0f && t.MaxStep >= 0.0f && t.MaxLift >= 0.0f &&
+                    t.SlipClearance >= 0.0f)) {
+        f.Fail("armShare",
+               "armShare above 0.5 and at most 1, maxStep, maxLift and slipClearance 0 m or more");
+    }
+    if (f.Ok() && !(t.Gap >= 0.0f && t.Gap <= 0.03f && t.Lead >= 0.0f && t.Release > 0.0f)) {
+        f.Fail("gap", "gap 0 to 0.03 m, lead 0 s or more, release above 0 s");
+    }
+    for (const std::string& state : f.Keys("blows")) {
+        const std::string key = "blows." + state;
+        BlowReach blow;
+        blow.State = state;
+        const std::string hand = f.Text(key + ".hand");
+        if (f.Ok() && hand != "L" && hand != "R") {
+            f.Fail(key + ".hand", "\"L\" or \"R\"");
+        }
+        blow.LeftHand = hand == "L";
+        blow.From = f.Number(key + ".from");
+        blow.Until = f.Number(key + ".until");
+        if (f.Ok() && !(blow.From >= 0.0f && blow.From < blow.Until)) {
+            f.Fail(key, "clip seconds with 0 <= from < until");
+        }
+        if (!f.Ok()) {
+            break;
+        }
+        t.Blows.push_back(blow);
+    }
+    t.SnapTime = f.Number("reaction.snapTime");
+    t.SettleTime = f.Number("reaction.settleTime");
+    if (f.Ok() && !(t.SnapTime > 0.0f && t.SettleTime > 0.0f)) {
+        f.Fail("reaction", "snapTime and settleTime above 0 s");
+    }
+    t.HeadSnap = f.Vec3("reaction.headSnap");
+    t.BodyRecoil = f.Vec3("reaction.bodyRecoil");
+    if (!f.Ok()) {
+        return f.Error();
+    }
+    out = std::move(t);
+    return {};
 }
 
 } // namespace
@@ -224,7 +279,8 @@ std::string FightSceneTuning::Load(const std::string& path, FightSceneTuning& ou
     if (std::string error = FeedbackTuning::Load("scenes/feedback.json", t.Feedback); !error.empty()) {
         return error;
     }
-    if (std::string error = ProgressionLayout::Load("scenes/progression.json", t.Progression); !error.empty()) {
+    if (std::string error = ProgressionLayout::Load("scenes/progression.json", t.Progression);
+        !error.empty()) {
         return error;
     }
     if (std::string error = SettingsLayout::Load("scenes/settings.json", t.Settings); !error.empty()) {
@@ -238,10 +294,14 @@ std::string FightSceneTuning::Load(const std::string& path, FightSceneTuning& ou
         !error.empty()) {
         return error;
     }
+    t.Contact = std::make_shared<FighterContactTuning>();
+    if (std::string error = LoadContact("fighters/contact.json", *t.Contact); !error.empty()) {
+        return error;
+    }
     // Animator controllers are loaded once here (and cached), so a broken one stops start-up.
-    for (const char* controller : {kFighterController, kPhraseController, kGloveController,
-                                   kCameraShakeController, kCrowdController, kFloatingNumberController,
-                                   kAdNotReadyController, kUpgradeIconController}) {
+    for (const char* controller :
+         {kFighterController, kPhraseController, kGloveController, kCameraShakeController, kCrowdController,
+          kFloatingNumberController, kAdNotReadyController, kUpgradeIconController}) {
         std::shared_ptr<const AnimatorController> loaded;
         if (std::string error = AnimatorController::Load(controller, loaded); !error.empty()) {
             return error;
@@ -249,6 +309,15 @@ std::string FightSceneTuning::Load(const std::string& path, FightSceneTuning& ou
         if (controller == kFighterController) {
             if (std::string error = CheckFighterClips(*loaded); !error.empty()) {
                 return error;
+            }
+            for (const BlowReach& blow : t.Contact->Blows) {
+                const auto state =
+                    std::find_if(loaded->States.begin(), loaded->States.end(),
+                                 [&](const AnimatorStateDef& s) { return s.Name == blow.State; });
+                if (state == loaded->States.end()) {
+                    return FormatText("fighters/contact.json: blows.{}: expected the name of a state of {}",
+                                      blow.State, controller);
+                }
             }
         }
     }

@@ -2,6 +2,7 @@
 
 #include "core/GameEnums.h"
 #include "fighters/FighterConstitutionConfig.h"
+#include "fighters/FighterContact.h"
 #include "minigames/AimMiniGame_difficulty.h"
 #include "minigames/AimPundulumMiniGame_difficulty.h"
 #include "minigames/CircleMiniGame_difficulty.h"
@@ -141,6 +142,7 @@ struct FightSceneTuning {
     // The enemies' body shapes and materials, from assets/fighters/constitution.json; shared, since
     // the customizer's authoring switches change it in memory.
     std::shared_ptr<FighterConstitutionConfig> Constitution;
+    std::shared_ptr<FighterContactTuning> Contact; // assets/fighters/contact.json
 
     // Reads the file; returns the first problem as one line naming the file, the key and what was
     // expected, or an empty text.

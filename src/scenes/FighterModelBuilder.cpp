@@ -1,5 +1,7 @@
 #include "scenes/FighterModelBuilder.h"
 
+#include "fighters/FighterContact.h"
+#include "fighters/FighterCustomizer.h"
 #include "platform/engine/PhysicsJoint.h"
 #include "platform/engine/Renderer.h"
 #include "platform/engine/RigidBody.h"
@@ -104,6 +106,53 @@ FighterModelParts BuildFighterModel(World& world, SceneObject& model, const Mode
         }
     }
     return parts;
+}
+
+FighterContact* AddFighterContact(SceneObject& model, const FighterModelParts& parts, Animator* animator,
+                                  std::shared_ptr<const FighterContactTuning> tuning) {
+    auto* contact = model.AddComponent<FighterContact>();
+    contact->CurAnimator = animator;
+    contact->Tuning = std::move(tuning);
+    const auto glove = [&](std::size_t i) { return &parts.Gloves.at(i)->Object().GetTransform(); };
+    contact->LeftArm = {parts.Bone("UpperArm_L"), parts.Bone("LowerArm_L"), glove(0)};
+    contact->RightArm = {parts.Bone("UpperArm_R"), parts.Bone("LowerArm_R"), glove(1)};
+    contact->Hips = parts.Bone("Hips");
+    contact->Neck = parts.Bone("Neck");
+    contact->Head = parts.Bone("Head");
+    contact->Spine = parts.Bone("Spine");
+    contact->Chest = parts.Bone("Chest");
+    contact->HeadCollider = contact->Head->Owner().GetComponent<Collider>();
+    for (Transform* body : {contact->Spine, contact->Chest}) {
+        contact->BodyColliders.push_back(body->Owner().GetComponent<Collider>());
+    }
+    return contact;
+}
+
+void WireShapingBones(FighterCustomizer& customizer, const FighterModelParts& parts) {
+    customizer.ParentScale = parts.Bone("ParentScale");
+    customizer.MainScale = parts.Bone("MainScale");
+    for (auto [member, bone] :
+         std::initializer_list<std::pair<Transform * FighterCustomizer::*, const char*>>{
+             {&FighterCustomizer::HeadScale, "HeadScale"},
+             {&FighterCustomizer::NeckScale, "NeckScale"},
+             {&FighterCustomizer::ArmScale1_L, "ArmScale1_L"},
+             {&FighterCustomizer::ArmScale1_R, "ArmScale1_R"},
+             {&FighterCustomizer::ArmScale2_L, "ArmScale2_L"},
+             {&FighterCustomizer::ArmScale2_R, "ArmScale2_R"},
+             {&FighterCustomizer::HandScale_L, "HandScale_L"},
+             {&FighterCustomizer::HandScale_R, "HandScale_R"},
+             {&FighterCustomizer::ChestScale, "ChestScale"},
+             {&FighterCustomizer::StomachScale, "StomachScale"},
+             {&FighterCustomizer::StomachScale_L, "StomachScale_L"},
+             {&FighterCustomizer::StomachScale_R, "StomachScale_R"},
+             {&FighterCustomizer::Leg1Scale_L, "Leg1Scale_L"},
+             {&FighterCustomizer::Leg1Scale_R, "Leg1Scale_R"},
+             {&FighterCustomizer::Leg2Scale_L, "Leg2Scale_L"},
+             {&FighterCustomizer::Leg2Scale_R, "Leg2Scale_R"},
+             {&FighterCustomizer::FootScale_L, "FootScale_L"},
+             {&FighterCustomizer::FootScale_R, "FootScale_R"}}) {
+        customizer.*member = parts.Bone(bone);
+    }
 }
 
 } // namespace ringside

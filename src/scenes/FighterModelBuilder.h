@@ -4,6 +4,7 @@
 #include "platform/engine/ModelAsset.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,10 @@ class SceneObject;
 class Transform;
 class Renderer;
 class RigidBody;
+class Animator;
+class FighterContact;
+class FighterCustomizer;
+struct FighterContactTuning;
 
 // What BuildFighterModel made, for wiring the fighter's components.
 struct FighterModelParts {
@@ -32,5 +37,13 @@ struct FighterModelParts {
 // material gets the asset's colour as "_Color", or the colour of `colours` under its name.
 FighterModelParts BuildFighterModel(World& world, SceneObject& model, const ModelAsset& asset,
                                     const std::map<std::string, Color, std::less<>>& colours = {});
+
+// Adds the blows' contact to a fighter model built by BuildFighterModel: its arms, head, body and
+// their colliders; the opponent, the fighter and the particles are the caller's to set.
+FighterContact* AddFighterContact(SceneObject& model, const FighterModelParts& parts, Animator* animator,
+                                  std::shared_ptr<const FighterContactTuning> tuning);
+
+// Points the appearance component at the model's root scales and shaping bones.
+void WireShapingBones(FighterCustomizer& customizer, const FighterModelParts& parts);
 
 } // namespace ringside

@@ -2,6 +2,7 @@
 
 #include "core/GameController.h"
 #include "fighters/FighterAnimEventsCatcher.h"
+#include "fighters/FighterContact.h"
 #include "fighters/FighterController.h"
 #include "fighters/FighterCustomizer.h"
 #include "platform/engine/Camera.h"
@@ -72,7 +73,8 @@ ParticleSystem* Particles(World& world, SceneObject* parent, const std::string& 
 FighterController* Fighter(World& world, const std::string& name, const FighterTuning& tuning,
                            const ModelAsset& modelAsset, bool isPlayer,
                            const std::shared_ptr<FighterConstitutionConfig>& constitution,
-                           const FightLayout& l, Color good, Color perfect) {
+                           const FightLayout& l, Color good, Color perfect,
+                           const std::shared_ptr<const FighterContactTuning>& contactTuning) {
     SceneObject* root = world.CreateObject(name);
     root->GetTransform().LocalPosition = tuning.Position;
     root->GetTransform().SetLocalEulerAngles(tuning.Angles);
@@ -89,6 +91,9 @@ FighterController* Fighter(World& world, const std::string& name, const FighterT
     const FighterModelParts parts =
         BuildFighterModel(world, *model, modelAsset, {{"Outfit", tuning.BodyColor}});
     fighter->AllSkinnedMeshes = parts.All;
+    // Before the event bridge: at a blow mark the contact places the bursts the bridge then plays.
+    FighterContact* contact = AddFighterContact(*model, parts, fighter->FighterAnimator, contactTuning);
+    contact->Fighter = fighter;
     auto* catcher = model->AddComponent<FighterAnimEventsCatcher>();
     catcher->thisFController = fighter;
     catcher->HeadHitForce = tuning.HeadHitForce;
@@ -105,34 +110,17 @@ FighterController* Fighter(World& world, const std::string& name, const FighterT
     fighter->HitParticles_Perfect = Particles(world, root, "HitParticles_Perfect", perfect, upper);
     fighter->HitParticles_Perfect_BOT = Particles(world, root, "HitParticles_Perfect_BOT", perfect, lower);
     fighter->DeathParticles = Particles(world, root, "DeathParticles", l.KnockOutColor, {});
+    fighter->KnockOutParticles = Particles(world, root, "KnockOutParticles", perfect, upper);
+    contact->HitParticles = {fighter->HitParticles,         fighter->HitParticlesBOT,
+                             fighter->HitParticles_Good,    fighter->HitParticles_Good_BOT,
+                             fighter->HitParticles_Perfect, fighter->HitParticles_Perfect_BOT,
+                             fighter->KnockOutParticles};
+    contact->DodgeParticles = Particles(world, root, "DodgeParticles", l.DodgeColor, upper);
 
     if (!isPlayer) {
         // Enemy appearance: the customizer shapes and dresses the model's own parts.
         auto* customizer = model->AddComponent<FighterCustomizer>();
-        customizer->ParentScale = parts.Bone("ParentScale");
-        customizer->MainScale = parts.Bone("MainScale");
-        for (auto [member, bone] :
-             std::initializer_list<std::pair<Transform * FighterCustomizer::*, const char*>>{
-                 {&FighterCustomizer::HeadScale, "HeadScale"},
-                 {&FighterCustomizer::NeckScale, "NeckScale"},
-                 {&FighterCustomizer::ArmScale1_L, "ArmScale1_L"},
-                 {&FighterCustomizer::ArmScale1_R, "ArmScale1_R"},
-                 {&FighterCustomizer::ArmScale2_L, "ArmScale2_L"},
-                 {&FighterCustomizer::ArmScale2_R, "ArmScale2_R"},
-                 {&FighterCustomizer::HandScale_L, "HandScale_L"},
-                 {&FighterCustomizer::HandScale_R, "HandScale_R"},
-                 {&FighterCustomizer::ChestScale, "ChestScale"},
-                 {&FighterCustomizer::StomachScale, "StomachScale"},
-                 {&FighterCustomizer::StomachScale_L, "StomachScale_L"},
-                 {&FighterCustomizer::StomachScale_R, "StomachScale_R"},
-                 {&FighterCustomizer::Leg1Scale_L, "Leg1Scale_L"},
-                 {&FighterCustomizer::Leg1Scale_R, "Leg1Scale_R"},
-                 {&FighterCustomizer::Leg2Scale_L, "Leg2Scale_L"},
-                 {&FighterCustomizer::Leg2Scale_R, "Leg2Scale_R"},
-                 {&FighterCustomizer::FootScale_L, "FootScale_L"},
-                 {&FighterCustomizer::FootScale_R, "FootScale_R"}}) {
-            customizer->*member = parts.Bone(bone);
-        }
+        WireShapingBones(*customizer, parts);
         customizer->HelmetsSkinnedMeshes = parts.Helmets;
         customizer->BodiesSkinnedMeshes = parts.Bodies;
         customizer->FeetSkinnedMeshes = parts.Feet;
@@ -217,9 +205,13 @@ void BuildFightScene(World& world, const FightSceneTuning& t) {
     shake->AddComponent<WorldCameraAnimController>()->CameraAnim = cameraAnimator;
 
     FighterController* player = Fighter(world, "PlayerFighter", t.Player, t.FighterModel, true,
-                                        t.Constitution, t.FightLook, t.GoodColor, t.PerfectColor);
+                                        t.Constitution, t.FightLook, t.GoodColor, t.PerfectColor, t.Contact);
     FighterController* enemy = Fighter(world, "EnemyFighter", t.Enemy, t.FighterModel, false, t.Constitution,
-                                       t.FightLook, t.GoodColor, t.PerfectColor);
+                                       t.FightLook, t.GoodColor, t.PerfectColor, t.Contact);
+    auto* playerContact = player->CurrentAnimCatcher->Object().GetComponent<FighterContact>();
+    auto* enemyContact = enemy->CurrentAnimCatcher->Object().GetComponent<FighterContact>();
+    playerContact->Opponent = enemyContact;
+    enemyContact->Opponent = playerContact;
     enemy->CurrentAutomat = BuildAutomat(world, &enemy->Object(), t.Machine);
     BuildArena(world, t.Arena); // before the fight controller: its colourizer must hear the first Calm
 

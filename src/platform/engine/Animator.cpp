@@ -483,6 +483,7 @@ void Animator::Advance(double seconds) {
     }
     Apply();
     advancing_ = false;
+    Posed.Raise();
 }
 
 void Animator::Apply() {

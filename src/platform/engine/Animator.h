@@ -2,6 +2,7 @@
 
 #include "platform/engine/AnimatorController.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 
 #include <array>
 #include <cstdint>
@@ -27,6 +28,9 @@ namespace ringside {
 class Animator : public CopyableComponent<Animator> {
 public:
     float Speed = 1.0f;
+    // Raised at the end of every advance, once the pose is written: a listener may adjust the pose
+    // (a reach correction, a hit reaction) and the next advance writes the clip's own values again.
+    Event<> Posed;
 
     void SetInteger(std::string_view name, int value) {
         Parameter& p = Slot(name, ParameterKind::Integer);
@@ -144,8 +148,8 @@ private:
     std::vector<Parameter> parameters_;
 
     std::shared_ptr<const AnimatorController> controller_;
-    std::vector<std::size_t> slotOf_; // controller parameter index -> parameters_ index
-    std::vector<Binding> bindings_;   // one per curve of the controller's clips
+    std::vector<std::size_t> slotOf_;     // controller parameter index -> parameters_ index
+    std::vector<Binding> bindings_;       // one per curve of the controller's clips
     std::vector<std::uint32_t> segments_; // per curve too: where it was sampled last (see SampleAll)
     const SceneObject* boundTo_ = nullptr;
     // The clip and clip time whose values the bindings hold in Last: applying the same again (a
