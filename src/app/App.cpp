@@ -5,6 +5,7 @@
 #include "app/FlagValues.h"
 #include "app/GridChoice.h"
 #include "app/RecordingSession.h"
+#include "app/StallWatch.h"
 #include "app/WindowBot.h"
 #include "core/GameController.h"
 #include "diagnostics/DeveloperMode.h"
@@ -510,6 +511,10 @@ int RunApp(int argc, char** argv, [[maybe_unused]] const RunWatcher* watcher) {
     const std::string secondsCap = options.Seconds > 0.0
                                        ? fmt::format("--seconds {}", options.Seconds)
                                        : fmt::format("the default cap of {} game seconds", limit);
+    // Runs nobody watches stop when a fight stands still, rather than run for ever.
+    const bool unwatched = (!windowed && bot.has_value()) || (session && session->IsReplay());
+    StallWatch stallWatch;
+    std::string stalled;
     GridChoice gridChoice(options.Attack, options.Dodge);
     PendulumLevelWatch pendulumLevel;
     // Before each frame: the run's limits, the grid choice, then the bot. False ends the run.
@@ -525,6 +530,12 @@ int RunApp(int argc, char** argv, [[maybe_unused]] const RunWatcher* watcher) {
         if (limit > 0.0 && w.Time() >= limit - kTimeEpsilon) {
             noteCap(secondsCap);
             return false;
+        }
+        if (unwatched && GameController::Instance) {
+            stallWatch.Observe(GameController::Instance->CurrentGameState, w.Time());
+            if (stalled = stallWatch.Stalled(w.Time()); !stalled.empty()) {
+                return false;
+            }
         }
         // With a bot the run also takes the last window's choice; without one nobody would.
         if (options.Fights > 0 && (bot ? tracker.Settled : tracker.Fights) >= options.Fights) {
@@ -667,6 +678,10 @@ int RunApp(int argc, char** argv, [[maybe_unused]] const RunWatcher* watcher) {
             status = 1;
         }
         SaveAlerts::SetListener(nullptr);
+        if (!stalled.empty()) {
+            std::fprintf(stderr, "ringside: %s\n", stalled.c_str());
+            status = 1;
+        }
         return status;
     };
 #if defined(__EMSCRIPTEN__)

@@ -9,10 +9,8 @@ namespace {
 void ReadAimFields(AssetFile& f, const std::string& key, AimMiniGame_difficulty& record) {
     record.LeftTopMax = f.Vec2(key + ".leftTopMax");
     record.RightBotMax = f.Vec2(key + ".rightBotMax");
-    record.MaxStepLength = f.Number(key + ".maxStepLength");
-    if (f.Ok() && !(record.MaxStepLength > 0.0f)) {
-        f.Fail(key + ".maxStepLength", "a pulse length above 0 seconds");
-    }
+    record.MaxStepLength =
+        f.NumberIn(key + ".maxStepLength", 0.05f, 60.0f, "a pulse length from 0.05 to 60 seconds");
     record.PerfectBot = f.Number(key + ".perfectBot");
     record.GoodBot = f.Number(key + ".goodBot");
     if (f.Ok() &&

@@ -7,10 +7,8 @@ namespace ringside {
 namespace {
 
 void ReadSwipeFields(AssetFile& f, const std::string& key, SwipeMiniGame_difficulty& record) {
-    record.MaxTimeOverride = f.Number(key + ".maxTimeOverride");
-    if (f.Ok() && !(record.MaxTimeOverride > 0.0f)) {
-        f.Fail(key + ".maxTimeOverride", "a dodge window above 0 seconds");
-    }
+    record.MaxTimeOverride =
+        f.NumberIn(key + ".maxTimeOverride", 0.05f, 60.0f, "a dodge window from 0.05 to 60 seconds");
     record.ShowArrow = f.Flag(key + ".showArrow");
     record.ShowDirection = f.Flag(key + ".showDirection");
 }

@@ -113,10 +113,8 @@ std::string FightSceneTuning::Load(const std::string& path, FightSceneTuning& ou
         return f.Error();
     }
     FightSceneTuning t;
-    t.HitsCount = f.Integer("controller.hitsCount");
-    if (f.Ok() && t.HitsCount < 1) {
-        f.Fail("controller.hitsCount", "a count of at least 1");
-    }
+    // Each hit is one graded attempt of a mini-game: a round of thousands would never end.
+    t.HitsCount = f.IntegerIn("controller.hitsCount", 1, 10, "a count of hits per round from 1 to 10");
     t.PerfectBot = f.Number("controller.perfectBot");
     t.GoodBot = f.Number("controller.goodBot");
     t.StickRange = f.Vec2("controller.stickRange");

@@ -42,7 +42,7 @@ std::string ParabolaAimTuning::Load(const std::string& path, ParabolaAimTuning& 
     t.CameraHalfHeight = f.PositiveNumber("cameraHalfHeight");
     t.LeftTopMax = f.Vec2("leftTopMax");
     t.RightBotMax = f.Vec2("rightBotMax");
-    t.MaxStepLength = f.PositiveNumber("maxStepLength");
+    t.MaxStepLength = f.NumberIn("maxStepLength", 0.05f, 60.0f, "a pulse length from 0.05 to 60 seconds");
     t.PerfectBot = f.Number("perfectBot");
     t.GoodBot = f.Number("goodBot");
     if (f.Ok() && !(t.GoodBot >= 0.0f && t.GoodBot <= t.PerfectBot && t.PerfectBot <= 1.0f)) {

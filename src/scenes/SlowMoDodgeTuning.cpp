@@ -34,7 +34,7 @@ std::string SlowMoDodgeTuning::Load(const std::string& path, SlowMoDodgeTuning& 
     if (f.Ok() && t.StickSpeedRange.x <= 0.0f) {
         f.Fail("stickSpeedRange", "sweep durations above 0 seconds");
     }
-    t.TimeBarSeconds = f.PositiveNumber("timeBarSeconds");
+    t.TimeBarSeconds = f.NumberIn("timeBarSeconds", 0.05f, 60.0f, "a dodge time from 0.05 to 60 seconds");
     t.CatcherTopInset = f.Number("layout.catcherTopInset");
     t.BarCenter = f.Vec2("layout.bar.center");
     t.BarSize = f.Vec2("layout.bar.size");

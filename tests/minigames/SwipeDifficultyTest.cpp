@@ -50,7 +50,11 @@ TEST(SwipeDifficultyFile, BadFileIsReportedWithFileKeyAndExpectation) {
         {"{ \"records\": [" + withField("\"Normal\"", "\"Medium\"") + "] }", "records.0.difficulty",
          "a difficulty level"},
         {"{ \"records\": [" + good + ", " + good + "] }", "records.1.difficulty", "each level at most once"},
-        {"{ \"records\": [" + withField("4,", "0,") + "] }", "records.0.maxTimeOverride", "above 0"},
+        {"{ \"records\": [" + withField("4,", "0,") + "] }", "records.0.maxTimeOverride",
+         "from 0.05 to 60 seconds"},
+        // A window that never closes never decides the dodge.
+        {"{ \"records\": [" + withField("4,", "1e9,") + "] }", "records.0.maxTimeOverride",
+         "a dodge window from 0.05 to 60 seconds, found 1000000000"},
         {"{ \"records\": [" + withField("4,", "\"4\",") + "] }", "records.0.maxTimeOverride", "a number"},
         {"{ \"records\": [" + withField("true", "1") + "] }", "records.0.showArrow", ""},
         {"{ \"records\": [" + withField(", \"showDirection\": false", "") + "] }", "records.0.showDirection",

@@ -127,7 +127,8 @@ struct EaseMemo {
 
 // The curve's value at `time`; `segment` is where the last time fell on it (see SampleAll). Inlined
 // into SampleAll's loop, where most of a frame's animation time goes.
-[[gnu::always_inline]] inline std::array<float, 4> SampleCurve(const ClipCurve& curve, double time, std::uint32_t& segment, EaseMemo& memo) {
+[[gnu::always_inline]] inline std::array<float, 4> SampleCurve(const ClipCurve& curve, double time,
+                                                               std::uint32_t& segment, EaseMemo& memo) {
     const auto& keys = curve.Keys;
     // The first key later than `time`: where it was last time, or the one after, or searched for.
     std::size_t next = segment;
@@ -190,10 +191,8 @@ void AnimationClip::SampleAll(double time, std::uint32_t* segments, std::array<f
 
 std::string AnimationClip::Read(AssetFile& file, const std::string& key, AnimationClip& out) {
     out = AnimationClip{};
-    out.Length = file.Number(Join(key, "length"));
-    if (file.Ok() && !(out.Length >= 0.0)) {
-        file.Fail(Join(key, "length"), "a length of 0 seconds or more");
-    }
+    // A clip longer than a minute would hold a fighter in one move long past any fight's pace.
+    out.Length = file.NumberIn(Join(key, "length"), 0.0f, 60.0f, "a length from 0 to 60 seconds");
     out.Loop = file.Has(Join(key, "loop")) ? file.Flag(Join(key, "loop")) : false;
 
     const std::string eventsKey = Join(key, "events");

@@ -235,7 +235,7 @@ std::string AnimatorController::Read(AssetFile& file, AnimatorController& c) {
         }
         state.Clip = static_cast<int>(found - c.ClipNames.begin());
         if (file.Has(at + ".speed")) {
-            state.Speed = file.Number(at + ".speed");
+            state.Speed = file.NumberIn(at + ".speed", -100.0f, 100.0f, "a playing speed from -100 to 100");
         }
         if (!file.Ok()) {
             return file.Error();
@@ -275,9 +275,12 @@ std::string AnimatorController::Read(AssetFile& file, AnimatorController& c) {
         ParseTarget(file, at + ".to", c, t.To);
         if (file.Has(at + ".exitTime")) {
             t.HasExitTime = true;
+            // At 0 the transition fires on entering the state, every frame if it leads back to it (an
+            // attack that starts again for ever); past 100 plays of the clip it waits as long.
             t.ExitTime = file.Number(at + ".exitTime");
-            if (file.Ok() && t.ExitTime < 0.0) {
-                file.Fail(at + ".exitTime", "a normalised time of 0 or more");
+            if (file.Ok() && !(t.ExitTime > 0.0 && t.ExitTime <= 100.0)) {
+                file.Fail(at + ".exitTime",
+                          fmt::format("a normalised time above 0 and at most 100, found {}", t.ExitTime));
             }
         }
         const std::size_t conditions = file.Has(at + ".when") ? file.Count(at + ".when") : 0;

@@ -185,6 +185,22 @@ float AssetFile::Alpha(std::string_view key) {
     return value;
 }
 
+float AssetFile::NumberIn(std::string_view key, float min, float max, std::string_view expected) {
+    const float value = Number(key);
+    if (Ok() && !(value >= min && value <= max)) {
+        Fail(key, fmt::format("{}, found {}", expected, value));
+    }
+    return value;
+}
+
+int AssetFile::IntegerIn(std::string_view key, int min, int max, std::string_view expected) {
+    const int value = Integer(key);
+    if (Ok() && !(value >= min && value <= max)) {
+        Fail(key, fmt::format("{}, found {}", expected, value));
+    }
+    return value;
+}
+
 int AssetFile::Integer(std::string_view key) {
     const auto* n = Expect(key, "an integer", IsInteger);
     return n ? n->get<int>() : 0;

@@ -35,6 +35,11 @@ public:
     float PositiveNumber(std::string_view key);
     // A number from 0 to 1 (an alpha).
     float Alpha(std::string_view key);
+    // A number from `min` to `max`: a time, a speed or a count that outside its range would stall a
+    // fight or blow it up. `expected` says what it is, with the range ("a dodge window from 0.05 to 60
+    // seconds").
+    float NumberIn(std::string_view key, float min, float max, std::string_view expected);
+    int IntegerIn(std::string_view key, int min, int max, std::string_view expected);
     bool Flag(std::string_view key);
     std::string Text(std::string_view key);
     Vector2 Vec2(std::string_view key);
