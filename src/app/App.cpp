@@ -290,6 +290,10 @@ int RunApp(int argc, char** argv, [[maybe_unused]] const RunWatcher* watcher) {
             return Fail(std::string(flag) + ": only the autoplay bot (--autoplay) plays by it");
         }
     }
+    // A player who may watch needs videos to watch: without a window and without --ads, every one finishes.
+    if (!options.Watch.empty() && options.Ads.empty() && !windowed) {
+        options.Ads = "finish";
+    }
     PlayerModel player;
     player.Watch = options.Ads == "finish" ? 1.0 : 0.0;
     if (!options.Watch.empty()) {

@@ -309,11 +309,13 @@ int RunSimulate(int argc, char** argv) {
 
     CLI::App cli{
         "Plays a grid of headless campaigns (bot skills x campaign lengths x attack and dodge games x "
-        "seeds), each from a fresh data folder in a process of its own, and writes fights.csv (one "
-        "row per fight), campaigns.csv, summary.csv and summary.txt (per level and series: win rate "
-        "with a Wilson 95 % interval, median coins, Health and Power levels, fight length), PNG plots "
-        "and a self-contained report.html.\n"
-        "`ringside simulate merge --out DIR PART...` combines the folders of --shard runs.",
+        "player models x seeds), each from a fresh data folder in a process of its own, and writes "
+        "fights.csv (one row per fight), campaigns.csv, manifest.json (the sweep, the build, the balance "
+        "constants, the shard), summary.csv and summary.txt (per series and level: win rate with a Wilson "
+        "95 % interval, fights and minutes until the level is won, hits, dodges, enemy damage, coins), PNG "
+        "plots and a self-contained report.html. A series is one cell of the grid, its campaign length "
+        "included, so each campaign counts once.\n"
+        "`ringside simulate merge --out DIR PART...` combines the folders of --shard runs of one sweep.",
         "ringside simulate"};
     AddList(cli, "--skills", grid.Skills,
             "bot skills (perfect, good, normal, random or a Perfect chance 0..1)",
@@ -351,8 +353,9 @@ int RunSimulate(int argc, char** argv) {
     AddText(cli, "--ads", ads, "a video mode the game's --ads takes",
             "rewarded videos in every campaign, as the game's --ads (default: none ready)", name);
     AddList(cli, "--watch", watch, "chances from 0 to 1",
-            "players' chances to watch each video they are offered, as the game's --watch, each a series "
-            "(default: the game's own player: every window offer with --ads finish, none otherwise)",
+            "players' chances to watch each video they are offered, as the game's --watch, each a series; "
+            "the videos watched finish unless --ads says otherwise (default: the game's own player: every "
+            "window offer with --ads finish, none otherwise)",
             [](const std::string& v) { return PlayerModel::ParseWatch(v).has_value(); });
     AddList(cli, "--upgrades", upgrades, "upgrade plans (alternate, health, power, cheapest, none)",
             "players' upgrade plans, as the game's --upgrades, each a series (default: alternate)",
@@ -435,6 +438,9 @@ int RunSimulate(int argc, char** argv) {
     settings.Binary = SelfBinary();
     if (settings.Binary.empty()) {
         return Fail("cannot find this program's own file to start the campaigns");
+    }
+    if (!watch.empty() && ads.empty()) {
+        ads = "finish"; // the players choose which videos to watch; those they watch finish
     }
     settings.Ads = ads;
     SimulationManifest manifest;

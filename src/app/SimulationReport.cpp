@@ -8,6 +8,7 @@
 #include <fontconfig/fontconfig.h>
 #include <sodium.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -63,7 +64,10 @@ void AddSeries(const SimulationSummary& s, const Plot& plot, LineChart& chart) {
                 series.InLegend = q == 0;
                 chart.Lines.push_back(series);
             }
-            chart.Lines[it->second].Points.push_back(quantity.At(l));
+            const LineChart::Point point = quantity.At(l);
+            if (!std::isnan(point.Y)) { // a median that too few campaigns reached
+                chart.Lines[it->second].Points.push_back(point);
+            }
         }
         if (plot.Quantities.size() > 1) {
             const char* style = quantity.Style == Dash::Solid    ? "solid"
@@ -77,22 +81,22 @@ void AddSeries(const SimulationSummary& s, const Plot& plot, LineChart& chart) {
 std::vector<Plot> Plots() {
     return {
         {"win_rate.png",
-         "Win rate by level (Wilson 95 % interval)",
+         "Win rate by level (Wilson 95 % interval; bonus levels, always won, left out)",
          "win rate %",
          {{"", Dash::Solid,
            [](const Line& l) {
                return LineChart::Point{static_cast<double>(l.Level), 100.0 * l.WinRate, 100.0 * l.Low,
                                        100.0 * l.High};
            }}},
-         false,
+         true,
          true},
         {"fights_to_win.png",
-         "Fights from the start until the level is won",
+         "Fights from the start until the level is won (of all the series' campaigns)",
          "fights",
          {{"median", Dash::Solid, [](const Line& l) { return Value(l, l.FightsToWin); }},
           {"90th percentile", Dash::Dashed, [](const Line& l) { return Value(l, l.FightsToWin90); }}}},
         {"minutes_to_win.png",
-         "Game minutes from the start until the level is won",
+         "Game minutes from the start until the level is won (of all the series' campaigns)",
          "game minutes",
          {{"median", Dash::Solid, [](const Line& l) { return Value(l, l.MinutesToWin); }},
           {"90th percentile", Dash::Dashed, [](const Line& l) { return Value(l, l.MinutesToWin90); }}}},
@@ -137,9 +141,10 @@ std::vector<Plot> Plots() {
          {{"Health", Dash::Solid, [](const Line& l) { return Value(l, l.MedianHealth); }},
           {"Power", Dash::Dashed, [](const Line& l) { return Value(l, l.MedianPower); }}}},
         {"fight_length.png",
-         "Fight length by level (median)",
+         "Fight length by level (median; ordinary levels)",
          "game seconds",
-         {{"", Dash::Solid, [](const Line& l) { return Value(l, l.MedianSeconds); }}}},
+         {{"", Dash::Solid, [](const Line& l) { return Value(l, l.MedianSeconds); }}},
+         true},
     };
 }
 
@@ -211,19 +216,9 @@ std::string SimulationReport::Write(const std::string& folder, const SimulationS
                             "out):<ul>\n",
                             100.0 * summary.BandLow, 100.0 * summary.BandHigh);
         for (const SimulationSummary::BandExit& e : summary.Exits) {
-            if (e.EnteredAt == 0) {
-                html += fmt::format("<li>{}: never inside the band (levels 1–{})</li>\n", Escape(e.Series),
-                                    e.LastLevel);
-            } else if (e.Level == 0) {
-                html += fmt::format("<li>{}: inside from level {} up to level {}</li>\n", Escape(e.Series),
-                                    e.EnteredAt, e.LastLevel);
-            } else {
-                html +=
-                    fmt::format("<li>{}: <b>leaves the band at level {}</b> (inside from level {}): {:.1f} % "
-                                "(95 % interval {:.1f}–{:.1f}), {} it</li>\n",
-                                Escape(e.Series), e.Level, e.EnteredAt, 100.0 * e.WinRate, 100.0 * e.Low,
-                                100.0 * e.High, e.WinRate < summary.BandLow ? "below" : "above");
-            }
+            const std::string finding = Escape(summary.BandFinding(e));
+            html += fmt::format("<li>{}: {}</li>\n", Escape(e.Series),
+                                e.Level > 0 ? "<b>" + finding + "</b>" : finding);
         }
         html += "</ul></div>\n";
     }
@@ -261,18 +256,22 @@ std::string SimulationReport::Write(const std::string& folder, const SimulationS
             "Normal hits %</th><th>player / enemy dodges %</th><th>damage per fight / per blow</th>"
             "<th>coins earned / spent</th><th>median coins</th><th>median Health</th><th>median Power</th>"
             "<th>median seconds</th></tr>\n";
+    // A median that too few of the series' campaigns reached is not shown.
+    auto figure = [](double v, int decimals) {
+        return std::isnan(v) ? std::string("–") : fmt::format("{:.{}f}", v, decimals);
+    };
     for (const Line& l : summary.Lines) {
         html += fmt::format(
             "<tr><td>{}</td><td>{}{}</td><td>{}</td><td>{}</td><td>{}</td><td>{:.1f}</td><td>{:.1f} – "
-            "{:.1f}</td><td>{}</td><td>{} / {}</td><td>{:.1f} / {:.1f}</td><td>{:.0f} / {:.0f} / "
+            "{:.1f}</td><td>{}</td><td>{} / {}</td><td>{} / {}</td><td>{:.0f} / {:.0f} / "
             "{:.0f}</td><td>{:.0f} / {:.0f}</td><td>{} / {:.1f}</td><td>{:.0f} / {:.0f}</td>"
             "<td>{}</td><td>{}</td><td>{}</td><td>{:.1f}</td></tr>\n",
             Escape(l.Series), l.Level, l.Bonus ? " (bonus)" : "", l.Campaigns, l.Fights, l.Wins,
-            100.0 * l.WinRate, 100.0 * l.Low, 100.0 * l.High, l.Saves, l.FightsToWin, l.FightsToWin90,
-            l.MinutesToWin, l.MinutesToWin90, 100.0 * l.HitShares[0], 100.0 * l.HitShares[1],
-            100.0 * l.HitShares[2], 100.0 * l.PlayerDodgeRate, 100.0 * l.EnemyDodgeRate,
-            l.MedianDamagePerFight, l.DamagePerBlow, l.CoinsEarned, l.CoinsSpent, l.MedianCoins,
-            l.MedianHealth, l.MedianPower, l.MedianSeconds);
+            100.0 * l.WinRate, 100.0 * l.Low, 100.0 * l.High, l.Saves, figure(l.FightsToWin, 1),
+            figure(l.FightsToWin90, 0), figure(l.MinutesToWin, 1), figure(l.MinutesToWin90, 1),
+            100.0 * l.HitShares[0], 100.0 * l.HitShares[1], 100.0 * l.HitShares[2], 100.0 * l.PlayerDodgeRate,
+            100.0 * l.EnemyDodgeRate, l.MedianDamagePerFight, l.DamagePerBlow, l.CoinsEarned, l.CoinsSpent,
+            l.MedianCoins, l.MedianHealth, l.MedianPower, l.MedianSeconds);
     }
     html += "</table>\n</body></html>\n";
     return DurableFile::Replace((dir / "report.html").string(), html, 0644);

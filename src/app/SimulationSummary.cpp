@@ -22,14 +22,32 @@ double Median(std::vector<double> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
 }
 
-// The nearest-rank 90th percentile: the smallest value that at least 90 % of the values do not exceed.
-double Percentile90(std::vector<double> values) {
-    if (values.empty()) {
-        return 0.0;
-    }
+// A quantile over `total` campaigns of which only those in `values` got there; the others count as never
+// (above every value). NaN when the quantile falls among them: too few got there to tell.
+double CensoredMedian(std::vector<double> values, int total) {
     std::sort(values.begin(), values.end());
-    const auto rank = static_cast<std::size_t>(std::ceil(0.9 * static_cast<double>(values.size())));
-    return values[std::max<std::size_t>(rank, 1) - 1];
+    const auto at = [&](int i) {
+        return i < static_cast<int>(values.size()) ? values[static_cast<std::size_t>(i)] : std::nan("");
+    };
+    if (total <= 0) {
+        return std::nan("");
+    }
+    return total % 2 ? at(total / 2) : (at(total / 2 - 1) + at(total / 2)) / 2.0;
+}
+
+double CensoredPercentile90(std::vector<double> values, int total) {
+    std::sort(values.begin(), values.end());
+    const int rank = static_cast<int>(std::ceil(0.9 * total));
+    return rank >= 1 && rank <= static_cast<int>(values.size()) ? values[static_cast<std::size_t>(rank - 1)]
+                                                                : std::nan("");
+}
+
+// A figure that may be undefined (NaN): empty in the CSV, "-" on the terminal.
+std::string Figure(double v, const char* empty, int decimals = -1) {
+    if (std::isnan(v)) {
+        return empty;
+    }
+    return decimals < 0 ? fmt::format("{}", v) : fmt::format("{:.{}f}", v, decimals);
 }
 
 double Share(double part, double whole) {
@@ -111,9 +129,38 @@ std::string SimulationSummary::Of(const SimulationTables& tables, SimulationSumm
             return std::string("the fights table lacks the column ") + names[i];
         }
     }
+    SimulationSummary s;
+    // Campaigns per series, for the share of them that won a level.
+    std::map<SeriesKey, int> seriesCampaigns;
+    const auto& camp = tables.Campaigns;
+    int cc[7];
+    const char* campaignColumns[7] = {"skill", "attack", "dodge", "watch", "upgrades", "levels", "finished"};
+    for (int i = 0; i < 7; ++i) {
+        if ((cc[i] = camp.Column(campaignColumns[i])) < 0) {
+            return std::string("the campaigns table lacks the column ") + campaignColumns[i];
+        }
+    }
+    const int error = camp.Column("error");
+    if (error < 0) {
+        return "the campaigns table lacks the column error";
+    }
+    for (std::size_t i = 0; i < camp.Rows.size(); ++i) {
+        const auto& row = camp.Rows[i];
+        try {
+            ++seriesCampaigns[{row[cc[0]], row[cc[1]], row[cc[2]], row[cc[3]], row[cc[4]],
+                               std::stoi(row[cc[5]])}];
+        } catch (const std::exception&) {
+            return fmt::format("campaigns table row {}: the levels cell holds something else", i + 2);
+        }
+        ++s.Campaigns;
+        if (!row[error].empty()) {
+            ++s.Failed;
+        } else if (row[cc[6]] != "1") {
+            ++s.Unfinished;
+        }
+    }
     std::map<SeriesKey, std::map<int, Group>> series;
     std::set<int> lengths;
-    SimulationSummary s;
     long long campaign = -1;
     int campaignFights = 0;
     for (std::size_t i = 0; i < f.Rows.size(); ++i) {
@@ -207,24 +254,12 @@ std::string SimulationSummary::Of(const SimulationTables& tables, SimulationSumm
                 line.CoinsSpent += coins.second / line.Campaigns;
             }
             line.WonBy = static_cast<int>(g.fightsToWin.size());
-            line.FightsToWin = Median(g.fightsToWin);
-            line.FightsToWin90 = Percentile90(g.fightsToWin);
-            line.MinutesToWin = Median(g.minutesToWin);
-            line.MinutesToWin90 = Percentile90(g.minutesToWin);
+            const int total = seriesCampaigns[key];
+            line.FightsToWin = CensoredMedian(g.fightsToWin, total);
+            line.FightsToWin90 = CensoredPercentile90(g.fightsToWin, total);
+            line.MinutesToWin = CensoredMedian(g.minutesToWin, total);
+            line.MinutesToWin90 = CensoredPercentile90(g.minutesToWin, total);
             s.Lines.push_back(line);
-        }
-    }
-    const auto& camp = tables.Campaigns;
-    const int finished = camp.Column("finished"), error = camp.Column("error");
-    if (finished < 0 || error < 0) {
-        return "the campaigns table lacks a column the summary needs";
-    }
-    for (const auto& row : camp.Rows) {
-        ++s.Campaigns;
-        if (!row[error].empty()) {
-            ++s.Failed;
-        } else if (row[finished] != "1") {
-            ++s.Unfinished;
         }
     }
     out = std::move(s);
@@ -242,17 +277,47 @@ void SimulationSummary::SetBand(double low, double high) {
         }
         BandExit& exit = Exits.back();
         exit.LastLevel = std::max(exit.LastLevel, l.Level);
+        if (l.Bonus) {
+            continue;
+        }
         const bool inside = l.WinRate >= low && l.WinRate <= high;
-        if (exit.EnteredAt == 0 && !l.Bonus && inside) {
+        exit.Above += l.WinRate > high ? 1 : 0;
+        exit.Below += l.WinRate < low ? 1 : 0;
+        if (exit.EnteredAt == 0 && inside) {
             exit.EnteredAt = l.Level;
         }
-        if (exit.EnteredAt > 0 && exit.Level == 0 && !l.Bonus && !inside) {
+        if (exit.EnteredAt == 0) {
+            continue;
+        }
+        if (exit.Level == 0 && !inside) {
             exit.Level = l.Level;
             exit.WinRate = l.WinRate;
             exit.Low = l.Low;
             exit.High = l.High;
         }
+        if (exit.ClearLevel == 0 && (l.High < low || l.Low > high)) {
+            exit.ClearLevel = l.Level;
+            exit.ClearBelow = l.High < low;
+        }
     }
+}
+
+std::string SimulationSummary::BandFinding(const BandExit& e) const {
+    if (e.EnteredAt == 0) {
+        return fmt::format("never inside the band (levels 1-{}: {} above it, {} below)", e.LastLevel, e.Above,
+                           e.Below);
+    }
+    if (e.Level == 0) {
+        return fmt::format("inside from level {} up to level {}", e.EnteredAt, e.LastLevel);
+    }
+    std::string text = fmt::format("leaves it at level {} (inside from level {}): {:.1f} % (95 % interval "
+                                   "{:.1f}-{:.1f}), {} the band",
+                                   e.Level, e.EnteredAt, 100.0 * e.WinRate, 100.0 * e.Low, 100.0 * e.High,
+                                   e.WinRate < BandLow ? "below" : "above");
+    text += e.ClearLevel > 0 ? fmt::format("; the whole interval is {} it first at level {}",
+                                           e.ClearBelow ? "below" : "above", e.ClearLevel)
+                             : std::string("; no level's whole interval is outside");
+    return text;
 }
 
 std::string SimulationSummary::BandText() const {
@@ -262,17 +327,7 @@ std::string SimulationSummary::BandText() const {
     std::string out = fmt::format("win rate band {:.0f}-{:.0f} % (bonus levels left out):\n", 100.0 * BandLow,
                                   100.0 * BandHigh);
     for (const BandExit& e : Exits) {
-        if (e.EnteredAt == 0) {
-            out += fmt::format("  {}: never inside the band (levels 1-{})\n", e.Series, e.LastLevel);
-        } else if (e.Level == 0) {
-            out += fmt::format("  {}: inside from level {} up to level {}\n", e.Series, e.EnteredAt,
-                               e.LastLevel);
-        } else {
-            out += fmt::format(
-                "  {}: leaves it at level {} (inside from level {}): {:.1f} % ({:.1f}-{:.1f}), {} the band\n",
-                e.Series, e.Level, e.EnteredAt, 100.0 * e.WinRate, 100.0 * e.Low, 100.0 * e.High,
-                e.WinRate < BandLow ? "below" : "above");
-        }
+        out += "  " + e.Series + ": " + BandFinding(e) + "\n";
     }
     return out;
 }
@@ -292,11 +347,11 @@ std::string SimulationSummary::Csv() const {
                            l.Bonus ? 1 : 0, l.Campaigns, l.Fights, l.Wins, l.WinRate, l.Low, l.High, l.Saves,
                            l.MedianCoins, l.MedianHealth, l.MedianPower, l.MedianSeconds);
         out += fmt::format(
-            "{:.4f},{:.4f},{:.4f},{:.4f},{:.4f},{:.4f},{:.2f},{},{},{:.1f},{:.1f},{},{},{},{:.2f},"
-            "{:.2f}\n",
+            "{:.4f},{:.4f},{:.4f},{:.4f},{:.4f},{:.4f},{:.2f},{},{},{:.1f},{:.1f},{},{},{},{},{}\n",
             l.HitShares[0], l.HitShares[1], l.HitShares[2], l.HitShares[3], l.PlayerDodgeRate,
             l.EnemyDodgeRate, l.DamagePerBlow, l.MedianDamagePerFight, l.MedianMaxHealth, l.CoinsEarned,
-            l.CoinsSpent, l.WonBy, l.FightsToWin, l.FightsToWin90, l.MinutesToWin, l.MinutesToWin90);
+            l.CoinsSpent, l.WonBy, Figure(l.FightsToWin, ""), Figure(l.FightsToWin90, ""),
+            Figure(l.MinutesToWin, "", 2), Figure(l.MinutesToWin90, "", 2));
     }
     return out;
 }
@@ -315,7 +370,7 @@ std::string SimulationSummary::Text() const {
                            "{:>8.1f} {:>6} / {:<4}\n",
                            l.Series, width, l.Level, l.Campaigns, l.Fights, 100.0 * l.WinRate, 100.0 * l.Low,
                            100.0 * l.High, l.Saves, l.MedianCoins, l.MedianHealth, l.MedianPower,
-                           l.MedianSeconds, l.FightsToWin, l.FightsToWin90);
+                           l.MedianSeconds, Figure(l.FightsToWin, "-"), Figure(l.FightsToWin90, "-"));
     }
     out += fmt::format("{} fights in {} campaigns; {} unfinished at the cap", Fights, Campaigns, Unfinished);
     if (Failed > 0) {

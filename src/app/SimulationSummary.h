@@ -41,12 +41,16 @@ struct SimulationSummary {
 
     // Where a series' win rate leaves the band the designer set: the first level outside it after a level
     // inside it (bonus levels, always won, are left out). Levels before the first one inside are the
-    // run-up (a first level easier than the band is no break of the curve).
+    // run-up (a first level easier than the band is no break of the curve). A level's win rate may fall
+    // outside by chance; the first whose whole 95 % interval lies outside is named as well.
     struct BandExit {
         std::string Series;
-        int EnteredAt = 0; // the first level inside the band; 0: none is
-        int Level = 0;     // 0: the win rate stays inside up to LastLevel
+        int EnteredAt = 0;  // the first level inside the band; 0: none is
+        int Level = 0;      // 0: the win rate stays inside up to LastLevel
+        int ClearLevel = 0; // from EnteredAt on, the first level with its interval wholly outside; 0: none
+        bool ClearBelow = false;
         int LastLevel = 0;
+        int Above = 0, Below = 0; // ordinary levels above and below the band
         double WinRate = 0.0, Low = 0.0, High = 0.0;
     };
 
@@ -68,6 +72,7 @@ struct SimulationSummary {
     void SetBand(double low, double high);
     // The band's findings in one line per series; empty without a band.
     std::string BandText() const;
+    std::string BandFinding(const BandExit& exit) const;
 
     std::string Csv() const;
     // A fixed-width table for the terminal.

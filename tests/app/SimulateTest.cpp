@@ -68,6 +68,42 @@ TEST(Simulate, WilsonIntervalMatchesTheScoreFormula) {
     }
 }
 
+// The band names the first ordinary level outside it after one inside it, and the first whose whole
+// interval is outside; an easy first level and the always-won bonus levels are not breaks of the curve.
+TEST(Simulate, WinRateBandNamesTheFirstOrdinaryLevelOutsideItAfterOneInside) {
+    ringside::SimulationSummary s;
+    auto add = [&s](const std::string& series, int level, int wins, int fights, bool bonus = false) {
+        ringside::SimulationSummary::Line l;
+        l.Series = series;
+        l.Level = level;
+        l.Bonus = bonus;
+        l.Wins = wins;
+        l.Fights = fights;
+        l.WinRate = static_cast<double>(wins) / fights;
+        ringside::SimulationSummary::Wilson(wins, fights, l.Low, l.High);
+        s.Lines.push_back(l);
+    };
+    add("a", 1, 10, 10);       // above: the run-up
+    add("a", 2, 7, 10);        // inside
+    add("a", 3, 10, 10, true); // a bonus level
+    add("a", 4, 5, 10);        // below, within chance
+    add("a", 5, 1, 20);        // below beyond chance
+    add("b", 1, 20, 20);
+    add("b", 2, 19, 20);
+    s.SetBand(0.6, 0.9);
+    ASSERT_EQ(s.Exits.size(), 2u);
+    EXPECT_EQ(s.Exits[0].EnteredAt, 2);
+    EXPECT_EQ(s.Exits[0].Level, 4);
+    EXPECT_EQ(s.Exits[0].ClearLevel, 5);
+    EXPECT_TRUE(s.Exits[0].ClearBelow);
+    EXPECT_EQ(s.Exits[1].EnteredAt, 0);
+    EXPECT_EQ(s.Exits[1].Above, 2);
+    const std::string text = s.BandText();
+    EXPECT_NE(text.find("a: leaves it at level 4 (inside from level 2): 50.0 %"), std::string::npos) << text;
+    EXPECT_NE(text.find("b: never inside the band (levels 1-2: 2 above it, 0 below)"), std::string::npos)
+        << text;
+}
+
 // The whole grid, and its two shards merged, give the same tables; the report stands on its own.
 TEST(Simulate, SweepWritesTablesPlotsAndReportAndShardsMergeToTheSameTables) {
     const fs::path folder = TempFolder("simulate");
