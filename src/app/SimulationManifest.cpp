@@ -133,6 +133,9 @@ std::string SimulationManifest::Read(const std::string& folder, SimulationManife
         if (j.at("sweep_digest").get<std::string>() != m.SweepDigest()) {
             return path + ": the sweep's digest does not match its parameters (edited by hand?)";
         }
+        if (m.ConstantsDigest != DigestOf(m.Constants.dump())) {
+            return path + ": the balance constants' digest does not match them (edited by hand?)";
+        }
     } catch (const nlohmann::json::exception& e) {
         return path + ": " + e.what();
     }

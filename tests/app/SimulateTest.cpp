@@ -1,6 +1,8 @@
+#include "app/LineChart.h"
 #include "app/SimulationSummary.h"
 #include "support/GameRun.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -65,6 +67,39 @@ TEST(Simulate, WilsonIntervalMatchesTheScoreFormula) {
         ringside::SimulationSummary::Wilson(c.wins, c.n, low, high);
         EXPECT_NEAR(low, c.low, 1e-4) << c.wins << "/" << c.n;
         EXPECT_NEAR(high, c.high, 1e-4) << c.wins << "/" << c.n;
+    }
+}
+
+// Every legend entry is drawn inside the picture, however many series there are: the rows of legend text
+// beside the plot are counted on the written PNG.
+TEST(Simulate, LegendOfManySeriesFitsThePicture) {
+    const std::string path = (fs::path(TempFolder("chart")) / "many.png").string();
+    for (int count : {3, 28, 40}) {
+        ringside::LineChart chart;
+        chart.Title = "t";
+        for (int i = 0; i < count; ++i) {
+            chart.Lines.push_back({"series " + std::to_string(i), {{1, double(i)}, {2, double(i) + 1}}});
+        }
+        chart.Key.push_back({"dashed: Power", ringside::LineChart::Dash::Dashed});
+        ASSERT_EQ(chart.WritePng(path), "");
+        cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+        ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+        const int width = cairo_image_surface_get_width(png), height = cairo_image_surface_get_height(png);
+        const int stride = cairo_image_surface_get_stride(png);
+        const unsigned char* data = cairo_image_surface_get_data(png);
+        int rows = 0;
+        bool inRow = false;
+        for (int y = 0; y < height; ++y) {
+            bool dark = false;
+            for (int x = 960 - 230 + 46; x < width && !dark; ++x) {
+                const unsigned char* px = data + y * stride + 4 * x; // BGRA or BGRx
+                dark = px[0] < 200 && px[1] < 200 && px[2] < 200; // text, anti-aliased edges too
+            }
+            rows += dark && !inRow ? 1 : 0;
+            inRow = dark;
+        }
+        cairo_surface_destroy(png);
+        EXPECT_EQ(rows, count + 1) << count << " series and a key entry";
     }
 }
 
