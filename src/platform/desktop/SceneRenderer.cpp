@@ -361,16 +361,16 @@ SceneRenderer::Round SceneRenderer::RoundOf(const glm::mat4& model, bool alongY)
 }
 
 int SceneRenderer::DetailFor(const glm::mat4& model, bool alongY) const {
-    // Round shapes get the fewest slices whose silhouette strays from the true curve by no more
-    // than a quarter of a pixel; within that a coarser mesh is not seen, and a small part drawn
-    // with many slices costs a software rasteriser dearly.
+    // Moving round shapes get the fewest slices whose silhouette strays from the true curve by no
+    // more than half a pixel; within that a coarser mesh is not seen (the shading is smooth per
+    // pixel), and a part drawn with many slices costs a software rasteriser dearly.
     const Round round = RoundOf(model, alongY);
     if (round.Distance <= 0.0f) {
         return kDetailLevels - 1;
     }
     const float pixels = round.Radius * detailFocalPixels_ / round.Distance;
     for (int level = 0; level < kDetailLevels - 1; ++level) {
-        if (pixels * detailSag_[level] <= 0.25f) {
+        if (pixels * detailSag_[level] <= 0.5f) {
             return level;
         }
     }
@@ -379,7 +379,7 @@ int SceneRenderer::DetailFor(const glm::mat4& model, bool alongY) const {
 
 const MeshBuilder& SceneRenderer::StaticRound(const MeshBuilder* levels, const MeshBuilder* fine,
                                               const glm::mat4& model, bool alongY) const {
-    // The same quarter-pixel rule as DetailFor, from the camera pose of the frame that places it.
+    // A quarter-pixel rule, from the camera pose of the frame that places it: seen from every pose.
     const Round round = RoundOf(model, alongY);
     const float pixels = round.Radius * detailFocalPixels_ / std::max(round.Distance, 0.5f);
     const auto fits = [&](int slices) {
