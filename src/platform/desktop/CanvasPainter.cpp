@@ -111,14 +111,15 @@ template <std::size_t N> std::string FirstExisting(const char* const (&candidate
 }
 
 // Dark outline and a soft drop shadow, then the glyphs themselves, so text and icons read over the arena.
+// The outline is four copies on the diagonals, reaching as far along the axes as the copies on a
+// circle of eight did: six draws of every glyph instead of ten, the same look at a glance.
 template <typename Draw> void Outlined(float size, float alpha, ImVec2 at, ImU32 color, Draw draw) {
     const float o = std::max(1.0f, size * 0.045f);
     draw(ImVec2(at.x + o * 0.6f, at.y + o * 1.8f),
          ImGui::ColorConvertFloat4ToU32(ImVec4(0.03f, 0.03f, 0.06f, 0.55f * alpha)));
     const ImU32 outline = ImGui::ColorConvertFloat4ToU32(ImVec4(0.03f, 0.03f, 0.06f, 0.9f * alpha));
-    for (int k = 0; k < 8; ++k) {
-        const float a = static_cast<float>(k) * kPi * 0.25f;
-        draw(ImVec2(at.x + std::cos(a) * o, at.y + std::sin(a) * o), outline);
+    for (const ImVec2 d : {ImVec2(o, o), ImVec2(-o, o), ImVec2(-o, -o), ImVec2(o, -o)}) {
+        draw(ImVec2(at.x + d.x, at.y + d.y), outline);
     }
     draw(at, color);
 }
