@@ -583,7 +583,9 @@ bool SceneRenderer::StaticUnchanged() const {
 
 void SceneRenderer::PlaceStatic() {
     // One part per parent object, in the order the parents first appear (the builders' creation
-    // order, nearest parts first so the depth test spares the shading of what they hide).
+    // order, nearest parts first so the depth test spares the shading of what they hide). Within a
+    // part the smaller shapes come first: they mostly lie in front of the larger ones (a decal on
+    // the surface under it, ropes and posts before the floor they stand on).
     struct Part {
         const SceneObject* Parent;
         MeshBuilder Mesh;
@@ -605,6 +607,12 @@ void SceneRenderer::PlaceStatic() {
             solidOwners.push_back(r);
         }
     }
+    struct Placing {
+        const Renderer* Source;
+        std::size_t Part;
+        float Volume;
+    };
+    std::vector<Placing> order;
     for (const Renderer* r : staticNow_) {
         const SceneObject& object = r->Object();
         auto part = std::find_if(parts.begin(), parts.end(),
@@ -613,6 +621,16 @@ void SceneRenderer::PlaceStatic() {
             parts.push_back({object.Parent(), {}});
             part = parts.end() - 1;
         }
+        const float volume = std::abs(glm::determinant(glm::mat3(WorldMatrix(object))));
+        order.push_back({r, static_cast<std::size_t>(part - parts.begin()), volume});
+    }
+    std::stable_sort(order.begin(), order.end(), [](const Placing& a, const Placing& b) {
+        return a.Part != b.Part ? a.Part < b.Part : a.Volume < b.Volume;
+    });
+    for (const Placing& placing : order) {
+        const Renderer* r = placing.Source;
+        const SceneObject& object = r->Object();
+        Part* part = &parts[placing.Part];
         const glm::mat4 parent = object.Parent() ? WorldMatrix(*object.Parent()) : glm::mat4(1.0f);
         const glm::mat4 model = WorldMatrix(object);
         glm::vec3 lo, hi;
