@@ -40,7 +40,8 @@ constexpr double kFixedStep = 1.0 / 60.0;
 // y down; ImGui works in window points.
 class ImGuiImmediate : public ImmediateGui {
 public:
-    explicit ImGuiImmediate(float pointsPerPixel) : k_(pointsPerPixel > 0.0f ? pointsPerPixel : 1.0f) {}
+    ImGuiImmediate(float pointsPerPixel, ImmediateHitArea& area)
+        : k_(pointsPerPixel > 0.0f ? pointsPerPixel : 1.0f), area_(area) {}
 
     float LabelHeight(const std::string& text, float width) override {
         return ImGui::CalcTextSize(text.c_str(), nullptr, false, width * k_).y / k_;
@@ -107,11 +108,14 @@ private:
     static constexpr ImGuiWindowFlags kFixed = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
                                                ImGuiWindowFlags_NoSavedSettings |
                                                ImGuiWindowFlags_NoFocusOnAppearing;
+    // Every window of the pass takes the presses that land on it.
     void Place(const GuiRect& rect) const {
         ImGui::SetNextWindowPos(ImVec2(rect.X * k_, rect.Y * k_));
         ImGui::SetNextWindowSize(ImVec2(rect.Width * k_, rect.Height * k_));
+        area_.Add(rect.X * k_, rect.Y * k_, rect.Width * k_, rect.Height * k_);
     }
     float k_;
+    ImmediateHitArea& area_;
 };
 // --- end of the immediate-mode pass
 
@@ -387,11 +391,17 @@ void DesktopApp::HandleEvents(World& world) {
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEMOTION:
+            // A press on the console is the console's; the game sees no press, so neither the moves
+            // nor the release that follow (the pointer translator follows only presses it saw).
+            if (immediateArea_.Contains(static_cast<float>(event.button.x),
+                                        static_cast<float>(event.button.y))) {
+                continue;
+            }
+            break;
         case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-            if (io.WantCaptureMouse) {
-                continue; // over an immediate-mode window (the console), not the game
+            if (immediateArea_.Contains(event.tfinger.x * static_cast<float>(metrics_.PointsWidth),
+                                        event.tfinger.y * static_cast<float>(metrics_.PointsHeight))) {
+                continue;
             }
             break;
         default:
@@ -439,7 +449,9 @@ void DesktopApp::PresentNow(World& world) {
     if (ImmediatePass) {
         ImmediatePass();
     }
-    ImGuiImmediate immediate(pixelsPerUnit > 0.0f ? 1.0f / pixelsPerUnit : 1.0f); // the log console
+    immediateArea_.Clear();
+    ImGuiImmediate immediate(pixelsPerUnit > 0.0f ? 1.0f / pixelsPerUnit : 1.0f,
+                             immediateArea_); // the log console
     ImmediateLayer::Draw(immediate);
     ImGui::Render();
     glViewport(0, 0, metrics_.PixelsWidth, metrics_.PixelsHeight);

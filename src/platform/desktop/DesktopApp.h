@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/desktop/CanvasPainter.h"
+#include "platform/desktop/ImmediateHitArea.h"
 #include "platform/desktop/PauseTracker.h"
 #include "platform/desktop/PointerTranslator.h"
 #include "platform/desktop/SceneRenderer.h"
@@ -90,6 +91,7 @@ private:
     int status_ = 0;
     WindowMetrics metrics_;
     PointerTranslator pointer_;
+    ImmediateHitArea immediateArea_; // the log console as drawn in the last frame
     PauseTracker pause_;
     std::unique_ptr<SceneRenderer> scene_;
     CanvasPainter canvas_;
