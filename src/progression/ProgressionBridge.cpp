@@ -386,7 +386,7 @@ void ProgressionBridge::UpgradeHealth(bool byCoins) {
     if (byCoins) {
         PayUpgradePrice(Balance().GetUpgradeCost_Health());
     }
-    CreateDynamicNumbers(std::to_string(Balance().GetUpgradeCountHP()), AddParameters_clr, false,
+    CreateDynamicNumbers("+" + std::to_string(Balance().GetUpgradeCountHP()), AddParameters_clr, false,
                          HpPlayerNumbersParent, true);
     PlayerSaves::Instance->ChangeParameter(SaveEnums::HealthLevel, 1);
     PlaySound(SoundNames::Upgrade);
@@ -404,7 +404,7 @@ void ProgressionBridge::UpgradePower(bool byCoins) {
 
 void ProgressionBridge::PayUpgradePrice(std::int32_t price) {
     PlayerSaves::Instance->ChangeParameter(SaveEnums::Coins, -price);
-    CreateDynamicNumbers(std::to_string(price), CoinsWithdraw_clr, true, CoinsNumbersParent, true);
+    CreateDynamicNumbers("-" + std::to_string(price), CoinsWithdraw_clr, true, CoinsNumbersParent, true);
 }
 
 void ProgressionBridge::UpgradeHPByAD() {

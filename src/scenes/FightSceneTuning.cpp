@@ -299,7 +299,7 @@ std::string FightSceneTuning::Load(const std::string& path, FightSceneTuning& ou
     // Animator controllers are loaded once here (and cached), so a broken one stops start-up.
     for (const char* controller :
          {kFighterController, kPhraseController, kGloveController, kCameraShakeController, kCrowdController,
-          kFloatingNumberController, kAdNotReadyController, kUpgradeIconController}) {
+          kFloatingNumberController, kBarNumberController, kAdNotReadyController, kUpgradeIconController}) {
         std::shared_ptr<const AnimatorController> loaded;
         if (std::string error = AnimatorController::Load(controller, loaded); !error.empty()) {
             return error;

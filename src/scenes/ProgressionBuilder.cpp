@@ -55,9 +55,9 @@ void VideoBadge(World& world, SceneObject* button, const ProgressionLayout& l, c
     Icon(Box(world, button->Name() + "VideoBadge", button, l.VideoBadge), icons.VideoBadge, icons.Video);
 }
 
-UpgradeButtons Upgrade(World& world, SceneObject* panel, const ProgressionLayout& l, const InterfaceIcons& icons,
-                       const std::string& name, float x, std::function<void()> onCoins,
-                       std::function<void()> onAd, ProgressionBridge* bridge) {
+UpgradeButtons Upgrade(World& world, SceneObject* panel, const ProgressionLayout& l,
+                       const InterfaceIcons& icons, const std::string& name, float x,
+                       std::function<void()> onCoins, std::function<void()> onAd, ProgressionBridge* bridge) {
     UpgradeButtons out;
     out.Coins = Box(world, name + "Upgrade_coins", panel, {0.5f, 0.0f}, {x, l.UpgradeRowY}, l.UpgradeSize);
     SceneObject* shadow =
@@ -75,8 +75,9 @@ UpgradeButtons Upgrade(World& world, SceneObject* panel, const ProgressionLayout
     SceneObject* arrow = Box(world, name + "ArrowBack", out.Coins, l.UpgradeArrow);
     look->ArrowBack = Paint(arrow, {}, "Circle");
     const float arrowInset = l.UpgradeArrowInset;
-    look->AllWhiteImages.push_back(Icon(Full(world, name + "Arrow", arrow, arrowInset, arrowInset, arrowInset, arrowInset),
-                                        {}, icons.UpgradeArrow));
+    look->AllWhiteImages.push_back(
+        Icon(Full(world, name + "Arrow", arrow, arrowInset, arrowInset, arrowInset, arrowInset), {},
+             icons.UpgradeArrow));
     out.Name =
         Text(Box(world, name + "UpgradeText", out.Coins, l.UpgradeName), "", l.UpgradeName.FontSize, l.Text);
     SceneObject* underCost = Box(world, name + "UnderCost", out.Coins, l.UpgradeUnderCost);
@@ -110,7 +111,8 @@ UpgradeButtons Upgrade(World& world, SceneObject* panel, const ProgressionLayout
          l.UpgradeAdName.FontSize, l.Text);
     Clickable(out.Ad, std::move(onAd), bridge);
     out.Ad->SetShown(false);
-    out.SparkleSpot = Box(world, name + "SparkleSpot", panel, {0.5f, 0.0f}, {x, l.UpgradeRowY}, l.UpgradeSize);
+    out.SparkleSpot =
+        Box(world, name + "SparkleSpot", panel, {0.5f, 0.0f}, {x, l.UpgradeRowY}, l.UpgradeSize);
     return out;
 }
 
@@ -121,7 +123,13 @@ SceneObject* NumberTemplate(World& world, const ProgressionLayout& l) {
     root->AddComponent<CanvasGroup>();
     auto* number = root->AddComponent<NumbersDin>();
     number->CurAnimator = root->AddComponent<Animator>();
-    number->CurAnimator->LoadController(kFloatingNumberController);
+    number->CurAnimator->LoadController(kBarNumberController);
+    // Under the texts, so it is drawn behind them; Init sizes it to the number.
+    SceneObject* plate = Full(world, "Plate", root);
+    Paint(plate, l.NumberPlate, kRoundedRect);
+    number->Plate = plate->GetComponent<RectTransform>();
+    number->PlateCharWidth = l.NumberPlateCharWidth;
+    number->PlatePadding = l.NumberPlatePadding;
     number->Text_ = Text(Full(world, "Text_", root), "", l.NumberFontSize, l.Text, TextAlignment::Left);
     number->TextR = Text(Full(world, "TextR", root), "", l.NumberFontSize, l.Text, TextAlignment::Right);
     return root;

@@ -64,6 +64,9 @@ std::string ProgressionLayout::Load(const std::string& path, ProgressionLayout& 
 
     t.NumberSize = f.Vec2("floatingNumber.size");
     t.NumberFontSize = f.PositiveNumber("floatingNumber.fontSize");
+    t.NumberPlate = f.Colour("floatingNumber.plate.color");
+    t.NumberPlateCharWidth = f.PositiveNumber("floatingNumber.plate.charWidth");
+    t.NumberPlatePadding = f.Vec2("floatingNumber.plate.padding");
 
     t.CardSize = f.Vec2("window.cardSize");
     t.CardShadowOffset = f.Vec2("window.cardShadowOffset");

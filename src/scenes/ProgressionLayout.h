@@ -41,6 +41,11 @@ struct ProgressionLayout {
     // The floating number template.
     Vector2 NumberSize;
     float NumberFontSize = 60.0f;
+    // The dark plate behind a number: its colour, the width it gives each character of the number
+    // and how far it reaches beyond the text on each side and above and below.
+    Color NumberPlate;
+    float NumberPlateCharWidth = 42.0f;
+    Vector2 NumberPlatePadding;
 
     // The win or lose window and the chest window over it.
     Vector2 CardSize;

@@ -113,7 +113,7 @@ TEST_F(WindowShot, FirstFightFrameShowsArenaFightersAndInterface) {
 
     // The player's bar (green, top left) and the tap-to-play prompt: white letters with a dark outline.
     EXPECT_GT(p.Count(0.04f, 0.04f, 0.44f, 0.07f,
-                      [](int r, int g, int b) { return g > 150 && r < 120 && b < 120; }),
+                      [](int r, int g, int b) { return g > 110 && g > 2 * r && g > 2 * b; }),
               1000);
     const auto white = [](int r, int g, int b) { return r > 235 && g > 235 && b > 235; };
     const auto outline = [](int r, int g, int b) { return r < 40 && g < 40 && b < 50; };
@@ -141,7 +141,7 @@ TEST_F(WindowShot, WiderWindowKeepsTheLayoutOnScreen) {
     ASSERT_EQ(p.Width, 800);
     ASSERT_EQ(p.Height, 900);
     // The reference layout is fitted by height: both bars still sit in the top corners.
-    const auto green = [](int r, int g, int b) { return g > 150 && r < 120 && b < 120; };
+    const auto green = [](int r, int g, int b) { return g > 110 && g > 2 * r && g > 2 * b; };
     EXPECT_GT(p.Count(0.0f, 0.0f, 0.35f, 0.1f, green), 500);
     EXPECT_GT(
         p.Count(0.65f, 0.0f, 1.0f, 0.1f, [](int r, int g, int b) { return r > 180 && g < 100 && b < 100; }),
@@ -161,7 +161,7 @@ TEST_F(WindowShot, LandscapeRequestOpensThePortraitWindowOfItsHeight) {
     EXPECT_NE(lastOutput_.find("plays in portrait: the window opens 405 x 720 instead of 1280 x 720"),
               std::string::npos)
         << lastOutput_;
-    const auto green = [](int r, int g, int b) { return g > 150 && r < 120 && b < 120; };
+    const auto green = [](int r, int g, int b) { return g > 110 && g > 2 * r && g > 2 * b; };
     EXPECT_GT(p.Count(0.0f, 0.0f, 0.45f, 0.08f, green), 1000);
     const auto koYellow = [](int r, int g, int b) { return r > 220 && Near(g, 215, 30) && b < 100; };
     EXPECT_GT(p.Count(0.8f, 0.2f, 1.0f, 0.32f, koYellow), 50);

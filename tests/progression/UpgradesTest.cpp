@@ -10,9 +10,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <utility>
-#include <string>
 #include <vector>
 
 namespace ringside::testing {
@@ -72,8 +72,8 @@ TEST(Upgrades, HealthBoughtWithCoinsChargesThePriceAndShowsBothNumbersForOneSeco
     EXPECT_EQ(p.Bridge().HealthUpgradeCoinsText->Text, "100");
     EXPECT_EQ(p.Bridge().TotalCoinsAmount[0]->Text, "10");
     EXPECT_EQ(p.Bridge().UpgradePS_HP->PlayCount(), 1);
-    EXPECT_EQ(p.Numbers(p.Bridge().CoinsNumbersParent), std::vector<std::string>{"50"});
-    EXPECT_EQ(p.Numbers(p.Bridge().HpPlayerNumbersParent), std::vector<std::string>{"25"});
+    EXPECT_EQ(p.Numbers(p.Bridge().CoinsNumbersParent), std::vector<std::string>{"-50"});
+    EXPECT_EQ(p.Numbers(p.Bridge().HpPlayerNumbersParent), std::vector<std::string>{"+25"});
     p.fight->Step(59);
     EXPECT_EQ(p.Numbers(p.Bridge().CoinsNumbersParent).size(), 1u);
     p.fight->Step(1);
@@ -96,7 +96,8 @@ TEST(Upgrades, ABoughtUpgradeSparklesOverItsCardAndThePanelThenNothing) {
     const ParticleSystem& panel = *p.Bridge().UpgradePS;
     ASSERT_EQ(draws.Interface().size(), static_cast<std::size_t>(card.BurstCount + panel.BurstCount) + 2)
         << "both bursts with their flashes";
-    const Vector2 centre = p.Bridge().HealthUpgrade_coins->GetComponent<RectTransform>()->WorldRect().Center();
+    const Vector2 centre =
+        p.Bridge().HealthUpgrade_coins->GetComponent<RectTransform>()->WorldRect().Center();
     int onCard = 0;
     for (const ParticleQuad& q : draws.Interface()) {
         const bool cardColour = q.Tint.g == card.StartColor.g && q.Tint.r == card.StartColor.r;
@@ -144,7 +145,7 @@ TEST(Upgrades, OneUpgradeByVideoPerPauseWithoutPaying) {
     EXPECT_EQ(p.Info().HealthLevel, 2);
     EXPECT_EQ(p.Info().Coins, 40);
     EXPECT_FALSE(p.Bridge().CanUpgradeAD);
-    EXPECT_EQ(p.Numbers(p.Bridge().HpPlayerNumbersParent), std::vector<std::string>{"25"});
+    EXPECT_EQ(p.Numbers(p.Bridge().HpPlayerNumbersParent), std::vector<std::string>{"+25"});
 
     // From the next refresh on neither parameter offers a video, and presses without coins only log.
     p.fight->Step(300);
@@ -209,7 +210,7 @@ TEST(Upgrades, SkippedUpgradeVideoGivesNothingAndAGreyedButtonStillTestsTheCoins
     p.Bridge().ClickedPower(); // bought even if the look still says greyed
     EXPECT_EQ(p.Info().PowerLevel, 2);
     EXPECT_EQ(p.Info().Coins, 0);
-    EXPECT_EQ(p.Numbers(p.Bridge().CoinsNumbersParent), std::vector<std::string>{"50"});
+    EXPECT_EQ(p.Numbers(p.Bridge().CoinsNumbersParent), std::vector<std::string>{"-50"});
     EXPECT_TRUE(p.Numbers(p.Bridge().HpPlayerNumbersParent).empty());
 }
 

@@ -20,7 +20,7 @@ TEST(FightLayout, ABrokenOrMissingValueIsNamedWithItsFileAndKeyAndNothingIsKept)
     } cases[] = {
         {R"("textShare": 0.8)", R"("textShare": 1.5)", "healthBar.textShare"},
         {R"("iconTextShare": 0.6)", R"("iconTextShare": 0)", "koMeter.iconTextShare"},
-        {R"("enemyColor": [0.95, 0.25, 0.2, 1.0],)", "", "healthBar.enemyColor"},
+        {R"("enemyColor": [0.78, 0.14, 0.12, 1.0],)", "", "healthBar.enemyColor"},
         {R"("saveNoticeColor": [1.0, 0.8, 0.3, 1.0])", R"("saveNoticeColor": "gold")", "saveNoticeColor"},
         {R"("lower": [0.0, 1.05, 0.3])", R"("lower": [0.0, 1.05])", "sparks.lower"},
     };
