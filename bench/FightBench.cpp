@@ -1,7 +1,9 @@
 // Whole fights played headless through the real scenes and the autoplay bot, as `ringside --headless
-// --autoplay SKILL` plays them: time per frame (wall and CPU), heap allocations per frame over the
-// whole run and in frames that create nothing (no log line, no new object, component, tween or
-// sequence), whole-scene component scans and name lookups per frame, physics steps per frame, the
+// --autoplay SKILL` plays them, with the data folder on a disk (/var/tmp, or RINGSIDE_BENCH_DATA_DIR;
+// never a memory file system), so the saves' flushes cost what they cost a player: time per frame
+// (wall, which holds the waits for the disk, and CPU), flushes per frame, heap allocations per frame
+// over the whole run and in frames that create nothing (no log line, no new object, component, tween
+// or sequence), whole-scene component scans and name lookups per frame, physics steps per frame, the
 // frames over 200 us per run and the time they hold; and the physics step of two knocked-out fighters
 // on their own, in steps per second.
 #include "app/App.h"
@@ -10,6 +12,7 @@
 #include "platform/engine/PhysicsWorld.h"
 #include "platform/engine/RigidBody.h"
 #include "platform/engine/World.h"
+#include "platform/services/DurableFile.h"
 #include "scenes/FighterModelBuilder.h"
 
 #include "support/AllocationCounter.h"
@@ -17,15 +20,16 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <vector>
-
 
 namespace {
 
@@ -34,6 +38,26 @@ using namespace ringside;
 constexpr int kFights = 2;
 // A frame longer than this counts as slow.
 constexpr double kSlowFrameSeconds = 200e-6;
+
+constexpr long kTmpfsMagic = 0x01021994;
+
+// Where the runs keep their data: a folder on a disk, so the flushes cost what they cost a player.
+// Empty with the reason in `error` when the folder is on a memory file system.
+std::filesystem::path DataRoot(std::string& error) {
+    const char* chosen = std::getenv("RINGSIDE_BENCH_DATA_DIR");
+    const std::filesystem::path root = chosen != nullptr && chosen[0] != '\0' ? chosen : "/var/tmp";
+    struct statfs info {};
+    if (::statfs(root.c_str(), &info) != 0) {
+        error = root.string() + " cannot be examined: " + std::strerror(errno);
+        return {};
+    }
+    if (static_cast<long>(info.f_type) == kTmpfsMagic) {
+        error = root.string() +
+                " is a memory file system (tmpfs); set RINGSIDE_BENCH_DATA_DIR to a folder on a disk";
+        return {};
+    }
+    return root;
+}
 
 double Seconds(clockid_t clock) {
     timespec t{};
@@ -50,6 +74,7 @@ struct Marks {
     std::uint64_t Scans = 0;
     std::uint64_t Lookups = 0;
     std::uint64_t PhysicsSteps = 0;
+    std::uint64_t Flushes = 0;
     std::uint64_t Allocations = 0;
     double Wall = 0.0;
     double Cpu = 0.0;
@@ -63,6 +88,7 @@ struct Totals {
     std::uint64_t Scans = 0;
     std::uint64_t Lookups = 0;
     std::uint64_t PhysicsSteps = 0;
+    std::uint64_t Flushes = 0;
     double Wall = 0.0;
     double Cpu = 0.0;
     std::vector<double> FrameWall;
@@ -85,16 +111,24 @@ void Fights(benchmark::State& state, const char* skill) {
     totals.FrameWall.reserve(1 << 20);
     int status = 0;
     std::uint64_t seed = 1;
+    std::string rootError;
+    const std::filesystem::path root = DataRoot(rootError);
+    if (root.empty()) {
+        Log::RemoveSink(sink);
+        TraceAllocations(false);
+        state.SkipWithError(rootError.c_str());
+        return;
+    }
     for (auto _ : state) {
-        const std::filesystem::path folder =
-            std::filesystem::temp_directory_path() / ("ringside-fightbench-" + std::to_string(::getpid()));
+        const std::filesystem::path folder = root / ("ringside-fightbench-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         const std::string seedText = std::to_string(seed++);
         const std::string fights = std::to_string(kFights);
         const std::string dir = folder.string();
-        std::vector<std::string> args{"ringside", "--headless", "--autoplay", skill, "--ads", "finish",
-                                      "--fights", fights, "--seed", seedText, "--data-dir", dir};
+        std::vector<std::string> args{"ringside", "--headless", "--autoplay", skill,
+                                      "--ads",    "finish",     "--fights",   fights,
+                                      "--seed",   seedText,     "--data-dir", dir};
         std::vector<char*> argv;
         for (std::string& a : args) {
             argv.push_back(a.data());
@@ -109,6 +143,7 @@ void Fights(benchmark::State& state, const char* skill) {
             m.Scans = world.ComponentScans();
             m.Lookups = world.NameLookups();
             m.PhysicsSteps = world.PhysicsSteps();
+            m.Flushes = DurableFile::Flushes();
             m.Allocations = AllocationCount();
             m.Wall = Seconds(CLOCK_MONOTONIC);
             m.Cpu = Seconds(CLOCK_THREAD_CPUTIME_ID);
@@ -140,6 +175,7 @@ void Fights(benchmark::State& state, const char* skill) {
             totals.Scans += now.Scans - last.Scans;
             totals.Lookups += now.Lookups - last.Lookups;
             totals.PhysicsSteps += now.PhysicsSteps - last.PhysicsSteps;
+            totals.Flushes += now.Flushes - last.Flushes;
             totals.Wall += now.Wall - last.Wall;
             totals.Cpu += now.Cpu - last.Cpu;
             if (totals.FrameWall.size() < totals.FrameWall.capacity()) {
@@ -161,13 +197,16 @@ void Fights(benchmark::State& state, const char* skill) {
     const double frames = static_cast<double>(totals.Frames);
     std::sort(totals.FrameWall.begin(), totals.FrameWall.end());
     state.counters["frames"] = frames / static_cast<double>(state.iterations());
-    state.counters["us/frame"] = totals.Wall * 1e6 / frames;
-    state.counters["median_us/frame"] = totals.FrameWall[totals.FrameWall.size() / 2] * 1e6;
+    // Wall time holds the waits for the disk that CPU time leaves out.
+    state.counters["wall_us/frame"] = totals.Wall * 1e6 / frames;
     state.counters["cpu_us/frame"] = totals.Cpu * 1e6 / frames;
+    state.counters["median_us/frame"] = totals.FrameWall[totals.FrameWall.size() / 2] * 1e6;
+    state.counters["flushes/frame"] = static_cast<double>(totals.Flushes) / frames;
     // The long frames (a scene build, a save written to disk): how many per run and the time they hold.
     std::size_t slow = 0;
     double slowSeconds = 0.0;
-    for (auto it = totals.FrameWall.rbegin(); it != totals.FrameWall.rend() && *it > kSlowFrameSeconds; ++it) {
+    for (auto it = totals.FrameWall.rbegin(); it != totals.FrameWall.rend() && *it > kSlowFrameSeconds;
+         ++it) {
         ++slow;
         slowSeconds += *it;
     }
@@ -177,9 +216,9 @@ void Fights(benchmark::State& state, const char* skill) {
     state.counters["slow_share"] = totals.Wall > 0.0 ? slowSeconds / totals.Wall : 0.0;
     state.counters["allocs/frame"] = static_cast<double>(totals.Allocations) / frames;
     state.counters["quiet_frames"] = static_cast<double>(totals.QuietFrames) / frames;
-    state.counters["allocs/quiet_frame"] =
-        totals.QuietFrames ? static_cast<double>(totals.QuietAllocations) / static_cast<double>(totals.QuietFrames)
-                           : 0.0;
+    state.counters["allocs/quiet_frame"] = totals.QuietFrames ? static_cast<double>(totals.QuietAllocations) /
+                                                                    static_cast<double>(totals.QuietFrames)
+                                                              : 0.0;
     state.counters["scans/frame"] = static_cast<double>(totals.Scans) / frames;
     state.counters["lookups/frame"] = static_cast<double>(totals.Lookups) / frames;
     state.counters["physics_steps/frame"] = static_cast<double>(totals.PhysicsSteps) / frames;
@@ -216,11 +255,12 @@ void KnockedOutPhysicsStep(benchmark::State& state) {
     for (auto _ : state) {
         physics.Step(0.02);
     }
-    state.counters["steps/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["allocs/step"] =
-        benchmark::Counter(static_cast<double>(AllocationCount() - before), benchmark::Counter::kAvgIterations);
-    state.counters["scans/step"] =
-        benchmark::Counter(static_cast<double>(world.ComponentScans() - scans), benchmark::Counter::kAvgIterations);
+    state.counters["steps/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["allocs/step"] = benchmark::Counter(static_cast<double>(AllocationCount() - before),
+                                                       benchmark::Counter::kAvgIterations);
+    state.counters["scans/step"] = benchmark::Counter(static_cast<double>(world.ComponentScans() - scans),
+                                                      benchmark::Counter::kAvgIterations);
     state.counters["bodies"] = static_cast<double>(physics.BodyCount());
 }
 // A fixed number of steps: every run times the same 20 s of falling and lying still, so runs compare.

@@ -45,11 +45,13 @@ void StoreSetInt(benchmark::State& state, bool largeStore) {
     if (largeStore) {
         // Slots of more than one sector: still one slot written in place and one flush per save.
         store.SetText("UserName", std::string(600, 'n'));
+        store.Flush();
     }
     std::int32_t value = store.GetInt("Coins");
     const auto started = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        if (!store.SetInt("Coins", ++value)) {
+        // One change and its save, as a frame that changes one value makes it.
+        if (!store.SetInt("Coins", ++value) || !store.Flush()) {
             state.SkipWithError("store write failed");
             return;
         }

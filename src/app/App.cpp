@@ -613,9 +613,17 @@ int RunApp(int argc, char** argv, [[maybe_unused]] const RunWatcher* watcher) {
             return Fail(error);
         }
     }
+    // Whatever a frame changed in the progress and the preferences is saved at its end, each file
+    // with one flush, so a run killed between frames keeps every frame that ended.
+    auto saveStores = [&store, &preferences] {
+        store.Flush();
+        preferences.Flush();
+    };
+    world.FrameEnded.Add(saveStores);
     world.LoadFirstScene(std::string(ToName(SceneNames::FirstScene)));
     // The end of the run, after its last frame.
     auto finish = [&]() {
+        saveStores(); // what the first scene's build changed, when no frame ran
         if (fightLog) {
             fightLog->Finish();
         }
@@ -663,6 +671,7 @@ int RunApp(int argc, char** argv, [[maybe_unused]] const RunWatcher* watcher) {
         }
         GameController::OnGameStateChanged.Remove(stateToken);
         world.Clear();
+        saveStores(); // what the teardown changed
         Log::SetClock(nullptr);
         if (sink) {
             Log::RemoveSink(sink);

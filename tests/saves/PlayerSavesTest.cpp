@@ -1,3 +1,4 @@
+#include "platform/services/DurableFile.h"
 #include "platform/services/Localization.h"
 #include "saves/SavesFixture.h"
 #include "support/FightWorld.h"
@@ -158,6 +159,33 @@ TEST_F(SavesTest, EachSwitchStoresItsFlagAndAnnouncesOnlyItsOwnEvent) {
         EXPECT_EQ(raised, expected);
     }
     EXPECT_EQ(saves.CurrentUserInfo.TimeInGame, 0) << "a switch is no change of progress";
+}
+
+// What one frame changes is written at its end with one flush, every change of it; a frame that
+// changes nothing writes nothing.
+TEST_F(SavesTest, AFrameOfSeveralChangesIsSavedWithOneFlushAndAQuietFrameWritesNothing) {
+    constexpr double kFrame = 1.0 / 60.0;
+    PlayerSaves& saves = Start();
+    GetWorld().Tick(kFrame); // the first-run values
+    std::uint64_t flushes = DurableFile::Flushes();
+    GetWorld().Tick(kFrame);
+    EXPECT_EQ(DurableFile::Flushes(), flushes) << "a quiet frame wrote";
+
+    GetWorld().Post([&saves] {
+        saves.ChangeParameter(SaveEnums::Coins, 50);
+        saves.ChangeParameter(SaveEnums::HealthLevel, 1);
+        saves.SetParameter(SaveEnums::DamageRecord, 9);
+        saves.SwitchMusicOnOff();
+    });
+    GetWorld().Tick(kFrame);
+    EXPECT_EQ(DurableFile::Flushes() - flushes, 1u);
+    TamperStore stored;
+    ASSERT_EQ(stored.Open(settings_), "");
+    EXPECT_EQ(stored.GetInt(Key(SaveEnums::Coins)), 50);
+    EXPECT_EQ(stored.GetInt(Key(SaveEnums::HealthLevel)), 2);
+    EXPECT_EQ(stored.GetInt(Key(SaveEnums::DamageRecord)), 9);
+    EXPECT_EQ(stored.GetInt(Key(SaveEnums::TimeInGame)), 3);
+    EXPECT_FALSE(stored.GetFlag(Key(SaveEnums::MusicOn)));
 }
 
 TEST_F(SavesTest, DoNotGetLocalSavesOnStartReadsAndWritesNothing) {

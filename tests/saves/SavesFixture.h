@@ -40,6 +40,7 @@ protected:
     PlayerSaves& Start(Setup setup = {}) {
         world_.reset();
         world_ = std::make_unique<World>();
+        world_->FrameEnded.Add([this] { store_.Flush(); }); // as the app saves at every frame's end
         world_->RegisterScene("FirstScene", [setup](World& w) {
             auto* saves = w.CreateObject("PlayerSaves")->AddComponent<PlayerSaves>();
             if (setup) {
@@ -52,8 +53,10 @@ protected:
 
     World& GetWorld() { return *world_; }
 
-    // What a fresh start would read from disk.
+    // What a fresh start would read from disk once the current frame has ended (the app saves
+    // every frame's changes at its end).
     std::unique_ptr<TamperStore> Reopened() {
+        store_.Flush();
         auto store = std::make_unique<TamperStore>();
         EXPECT_EQ(store->Open(settings_), "");
         return store;

@@ -1,4 +1,5 @@
 #include "platform/services/PlainPreferences.h"
+#include "platform/services/DurableFile.h"
 #include "services/ServiceTestSupport.h"
 
 #include <cmath>
@@ -50,6 +51,7 @@ TEST(PlainPreferences, ValuesRoundTripInAReadableFileAndAbsentOnesGiveTheDefault
     EXPECT_EQ(file["Volume"].dump(), "0.1");
     EXPECT_EQ(file["Name"], "Zoë \"quoted\"");
     ASSERT_TRUE(prefs.DeleteAll());
+    ASSERT_TRUE(prefs.Flush());
     EXPECT_EQ(ReadBytes(prefs.Path()), "{}\n");
     EXPECT_EQ(log.Errors().size(), 1u); // the refused NaN
 }
@@ -68,7 +70,10 @@ TEST(PlainPreferences, BrokenFileIsMovedAsideAndPreferencesStartEmpty) {
         {"an integer too large", "{\"Level\": 2147483648}", "outside the 32-bit range"},
         {"a float too large", "{\"Volume\": 1e300}", "outside the float range"},
         {"a number beyond any double", "{\"Volume\": 1e400}", "number overflow parsing '1e400'"},
-        {"nested without end", "{\"Volume\": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}",
+        {"nested without end",
+         "{\"Volume\": "
+         "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]"
+         "]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}",
          "nested deeper than"},
     };
     for (const auto& f : files) {
@@ -90,10 +95,43 @@ TEST(PlainPreferences, BrokenFileIsMovedAsideAndPreferencesStartEmpty) {
         EXPECT_THAT(log.Errors()[0], HasSubstr(f.problem));
 
         ASSERT_TRUE(prefs.SetFloat("Volume", 0.25f));
+        ASSERT_TRUE(prefs.Flush());
         PlainPreferences reopened;
         ASSERT_EQ(reopened.Open(folder.Path()), "");
         EXPECT_EQ(reopened.GetFloat("Volume"), 0.25f);
     }
+}
+
+// Changes are read at once and the file is rewritten once for all of them, as once for one; a
+// flush with no change since the last one, or only values already held, writes nothing.
+TEST(PlainPreferences, SeveralChangesAreWrittenInOneRewriteAndNoChangeWritesNothing) {
+    TempFolder folder;
+    PlainPreferences prefs;
+    ASSERT_EQ(prefs.Open(folder.Path()), "");
+    std::uint64_t flushes = DurableFile::Flushes();
+    ASSERT_TRUE(prefs.SetInt("rndHelmet", 1));
+    ASSERT_TRUE(prefs.Flush());
+    const std::uint64_t oneRewrite = DurableFile::Flushes() - flushes;
+    ASSERT_GT(oneRewrite, 0u);
+
+    flushes = DurableFile::Flushes();
+    ASSERT_TRUE(prefs.SetInt("rndHelmet", 2));
+    ASSERT_TRUE(prefs.SetFloat("fatness", 0.5f));
+    ASSERT_TRUE(prefs.SetText("name", "Bo"));
+    ASSERT_TRUE(prefs.DeleteKey("absent"));
+    EXPECT_EQ(prefs.GetInt("rndHelmet"), 2);
+    EXPECT_EQ(DurableFile::Flushes(), flushes) << "written before the flush";
+    ASSERT_TRUE(prefs.Flush());
+    EXPECT_EQ(DurableFile::Flushes() - flushes, oneRewrite);
+    const std::string saved = ReadBytes(prefs.Path());
+    EXPECT_THAT(saved, HasSubstr("\"fatness\": 0.5"));
+
+    flushes = DurableFile::Flushes();
+    ASSERT_TRUE(prefs.SetInt("rndHelmet", 2));
+    ASSERT_TRUE(prefs.Flush());
+    ASSERT_TRUE(prefs.Flush());
+    EXPECT_EQ(DurableFile::Flushes(), flushes) << "a flush without a change wrote";
+    EXPECT_EQ(ReadBytes(prefs.Path()), saved);
 }
 
 } // namespace

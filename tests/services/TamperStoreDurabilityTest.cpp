@@ -25,13 +25,14 @@ using testing::StartStoreChild;
 constexpr int WritesPerRound = 1000;
 constexpr int Rounds = 50;
 
-// A child process writes i to "A" and then to "TimeInGame" (two durable writes) and reports i
-// through the pipe once both returned. It continues from what the store holds.
+// A child process sets "A" and then "TimeInGame" to i, flushes both in one save as the end of a
+// frame does, and reports i through the pipe once the flush returned. It continues from what the
+// store holds.
 pid_t StartWriter(const Settings& settings, int& readEnd) {
     return StartStoreChild(settings, readEnd, [](TamperStore& store, auto report) {
         const std::int32_t start = store.GetInt("A");
         for (std::int32_t i = start + 1; i <= start + WritesPerRound; ++i) {
-            if (!store.SetInt("A", i) || !store.SetInt("TimeInGame", i)) {
+            if (!store.SetInt("A", i) || !store.SetInt("TimeInGame", i) || !store.Flush()) {
                 ::_exit(4);
             }
             report(i);
@@ -49,16 +50,16 @@ std::int32_t ReadReports(int readEnd, int count) {
     return last;
 }
 
-TEST(TamperStoreDurability, KilledWriterLeavesAConsistentStoreWithEveryReturnedWrite) {
+TEST(TamperStoreDurability, KilledWriterLeavesAConsistentStoreWithEveryReturnedFlush) {
     TempFolder folder;
     EnvironmentGuard noKeyOverride("RINGSIDE_STORE_KEY", std::nullopt);
     LogCapture log;
     Settings settings;
     ASSERT_EQ(settings.Load(folder.Path()), "");
 
-    // One uninterrupted round measures the time of one step (two writes). Each kill then falls
-    // after a random number of reported steps plus a random part of a step, so it lands anywhere
-    // in a write, however fast the disk is at the moment.
+    // One uninterrupted round measures the time of one step (two changes and their flush). Each
+    // kill then falls after a random number of reported steps plus a random part of a step, so it
+    // lands anywhere in a write, however fast the disk is at the moment.
     int readEnd = -1;
     pid_t pid = StartWriter(settings, readEnd);
     ASSERT_GT(pid, 0);
@@ -93,8 +94,9 @@ TEST(TamperStoreDurability, KilledWriterLeavesAConsistentStoreWithEveryReturnedW
         ASSERT_EQ(store.Open(settings), "");
         const std::int32_t a = store.GetInt("A");
         const std::int32_t timeInGame = store.GetInt("TimeInGame");
-        EXPECT_TRUE(timeInGame == a || timeInGame == a - 1) << a << " " << timeInGame;
-        EXPECT_LE(reported, timeInGame);
+        EXPECT_EQ(timeInGame, a) << "the changes of one flush were saved apart";
+        EXPECT_LE(reported, a) << "a flush that returned was lost";
+        EXPECT_LE(a, reported + 1);
         EXPECT_GE(a, previous);
         previous = a;
     }

@@ -270,15 +270,18 @@ TEST_F(TamperStoreTest, StoreOfAnotherKeyOrWithoutItsKeyFileStopsStartUpAndIsLef
 class TamperStoreDamageTest : public TamperStoreTest {
 protected:
     // Saves 1 and 2 (the empty map) come with the new file; then Coins (3, slot 1), UserName (4,
-    // slot 0) and MusicOn (5, slot 1). The last save has all three values, the one before no MusicOn.
+    // slot 0) and MusicOn (5, slot 1), one flush each. The last save has all three values, the one
+    // before no MusicOn.
     void SetUp() override {
         TamperStoreTest::SetUp();
         TamperStore store;
         ASSERT_EQ(store.Open(settings), "");
         history.push_back(ReadBytes(StorePath()));
         store.SetInt("Coins", 250);
+        store.Flush();
         history.push_back(ReadBytes(StorePath()));
         store.SetText("UserName", "Player");
+        store.Flush();
         history.push_back(ReadBytes(StorePath()));
         store.SetFlag("MusicOn", true);
         store.Close();

@@ -31,6 +31,7 @@ protected:
     Settings settings;
 };
 
+// The save in flight holds two changes of one frame: the store opens with both or with neither.
 TEST_P(TamperStoreTornWrite, CutAtAnyOffsetOpensWithTheSaveBeforeOrTheOneInFlight) {
     const std::string filler(GetParam(), 'f'); // sets the slot size
     std::string before, after;
@@ -40,8 +41,11 @@ TEST_P(TamperStoreTornWrite, CutAtAnyOffsetOpensWithTheSaveBeforeOrTheOneInFligh
         ASSERT_EQ(store.Open(settings), "");
         ASSERT_TRUE(store.SetText("Filler", filler));
         ASSERT_TRUE(store.SetInt("Coins", 1));
+        ASSERT_TRUE(store.Flush());
         before = ReadBytes(StorePath());
         ASSERT_TRUE(store.SetInt("Coins", 2));
+        ASSERT_TRUE(store.SetInt("CompanyLevel", 5));
+        ASSERT_TRUE(store.Flush());
         after = ReadBytes(StorePath());
     }
     ASSERT_EQ(before.size(), after.size());
@@ -62,9 +66,9 @@ TEST_P(TamperStoreTornWrite, CutAtAnyOffsetOpensWithTheSaveBeforeOrTheOneInFligh
     }
     for (const std::size_t cut : cuts) {
         for (const bool prefixWritten : {true, false}) {
-            SCOPED_TRACE(::testing::Message() << "slot of " << slotSize << " bytes, "
-                                              << (prefixWritten ? "first " : "last ")
-                                              << (prefixWritten ? cut : slotSize - cut) << " bytes written");
+            SCOPED_TRACE(::testing::Message()
+                         << "slot of " << slotSize << " bytes, " << (prefixWritten ? "first " : "last ")
+                         << (prefixWritten ? cut : slotSize - cut) << " bytes written");
             std::string torn = before;
             const std::size_t from = prefixWritten ? 0 : cut;
             const std::size_t to = prefixWritten ? cut : slotSize;
@@ -77,6 +81,7 @@ TEST_P(TamperStoreTornWrite, CutAtAnyOffsetOpensWithTheSaveBeforeOrTheOneInFligh
             const bool whole = torn == after;
             const bool none = torn == before;
             EXPECT_EQ(store.GetInt("Coins"), whole ? 2 : 1);
+            EXPECT_EQ(store.GetInt("CompanyLevel"), whole ? 5 : 0);
             EXPECT_EQ(store.GetText("Filler"), filler);
             EXPECT_TRUE(folder.Named(std::string(TamperStore::FileName) + ".corrupt-").empty());
             if (whole || none) {
@@ -99,7 +104,9 @@ INSTANTIATE_TEST_SUITE_P(SlotSizes, TamperStoreTornWrite, ::testing::Values(0u, 
                          [](const auto& info) { return info.param == 0 ? "OneSector" : "MultiSector"; });
 
 // The point of saving in place: a save costs one flush, whatever the slot size.
-TEST(TamperStoreFlushes, EverySaveFlushesOnce) {
+// Changes are read at once and written together: a save of several changes flushes once, and a
+// flush with no change since the last one (or only values the store already held) writes nothing.
+TEST(TamperStoreFlushes, ASaveOfSeveralChangesFlushesOnceAndNoChangeWritesNothing) {
     TempFolder folder;
     EnvironmentGuard noKeyOverride{"RINGSIDE_STORE_KEY", std::nullopt};
     Settings settings;
@@ -107,11 +114,32 @@ TEST(TamperStoreFlushes, EverySaveFlushesOnce) {
     TamperStore store;
     ASSERT_EQ(store.Open(settings), "");
     ASSERT_TRUE(store.SetText("Filler", std::string(1500, 'f'))); // grows the slots: a whole new file
-    for (int save = 0; save < 5; ++save) {
+    ASSERT_TRUE(store.Flush());
+    for (int save = 0; save < 4; ++save) {
+        SCOPED_TRACE("save " + std::to_string(save));
+        const std::string file = ReadBytes(folder.File(TamperStore::FileName));
         const std::uint64_t flushes = DurableFile::Flushes();
-        ASSERT_TRUE(save % 2 == 0 ? store.SetInt("Coins", save + 1) : store.SetText("Filler", std::string(1400 + save, 'g')));
-        EXPECT_EQ(DurableFile::Flushes() - flushes, 1u) << "save " << save;
+        ASSERT_TRUE(store.SetInt("Coins", save + 1));
+        ASSERT_TRUE(store.SetText("Filler", std::string(1400 + save, 'g')));
+        ASSERT_TRUE(store.SetFlag("MusicOn", save % 2 == 0));
+        EXPECT_EQ(store.GetInt("Coins"), save + 1);
+        EXPECT_EQ(DurableFile::Flushes(), flushes) << "written before the flush";
+        EXPECT_EQ(ReadBytes(folder.File(TamperStore::FileName)), file);
+        ASSERT_TRUE(store.Flush());
+        EXPECT_EQ(DurableFile::Flushes() - flushes, 1u);
+        const std::string saved = ReadBytes(folder.File(TamperStore::FileName));
+        ASSERT_TRUE(store.SetInt("Coins", save + 1)); // what it holds already
+        ASSERT_TRUE(store.Flush());
+        ASSERT_TRUE(store.Flush());
+        EXPECT_EQ(DurableFile::Flushes() - flushes, 1u) << "a flush without a change wrote";
+        EXPECT_EQ(ReadBytes(folder.File(TamperStore::FileName)), saved);
     }
+    TamperStore reopened;
+    store.Close();
+    ASSERT_EQ(reopened.Open(settings), "");
+    EXPECT_EQ(reopened.GetInt("Coins"), 4);
+    EXPECT_EQ(reopened.GetText("Filler"), std::string(1403, 'g'));
+    EXPECT_FALSE(reopened.GetFlag("MusicOn"));
 }
 
 } // namespace

@@ -59,6 +59,11 @@ FightWorld::FightWorld(std::uint64_t seed, std::optional<std::string> dataFolder
     });
     stateToken_ =
         GameController::OnGameStateChanged.Add([this](GameState state) { states_.push_back(state); });
+    // As the app does: each frame's changes are saved at its end.
+    world_.FrameEnded.Add([this] {
+        store_.Flush();
+        preferences_.Flush();
+    });
     RegisterScenes(world_, tuning_);
     world_.LoadFirstScene("FirstScene");
     // Frame 1 runs the first scene and loads the fight; frame 2 starts it.

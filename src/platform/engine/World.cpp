@@ -18,7 +18,8 @@ namespace {
 World* current = nullptr;
 constexpr double kMaxFrameSeconds = 1.0 / 3.0;
 constexpr int kMaxPhysicsStepsPerFrame = 8;
-constexpr ComponentKinds kPhysicsKinds = KindBit(ComponentKind::RigidBody) | KindBit(ComponentKind::Collider) |
+constexpr ComponentKinds kPhysicsKinds = KindBit(ComponentKind::RigidBody) |
+                                         KindBit(ComponentKind::Collider) |
                                          KindBit(ComponentKind::PhysicsJoint);
 
 // Found once per component, when it is added; every component starts out with a frame hook.
@@ -109,6 +110,7 @@ void World::Tick(double realSeconds) {
     } else {
         ImmediateLayer::DrawHeadless(); // no window: queues are still drained
     }
+    FrameEnded.Raise(); // 10
 }
 
 SceneObject* World::NewObject(std::string name, SceneObject* parent, bool isTemplate) {
@@ -470,7 +472,8 @@ SceneObject* World::Instantiate(const SceneObject& original, SceneObject* parent
     if (!wasBuilding) {
         std::vector<Component*> fresh;
         fresh.swap(freshScratch_);
-        fresh.assign(pendingCreation_.begin() + static_cast<std::ptrdiff_t>(pendingBefore), pendingCreation_.end());
+        fresh.assign(pendingCreation_.begin() + static_cast<std::ptrdiff_t>(pendingBefore),
+                     pendingCreation_.end());
         pendingCreation_.resize(pendingBefore);
         for (Component* c : fresh) {
             RunCreation(c);

@@ -85,8 +85,11 @@ public:
     // One frame:
     // 1 frame time; 2 start hooks; 3 input events, then queued service callbacks; 4 frame hooks;
     // 5 tweens; 6 timed sequences; 7 animators; 8 fixed physics steps; 9 destruction, scene change,
-    // presentation.
+    // presentation; 10 FrameEnded.
     void Tick(double realSeconds);
+    // Raised as the last step of every frame: the app saves the frame's changes to the stores here,
+    // so they are durable together before the next frame starts.
+    Event<> FrameEnded;
 
     const FrameClock& Clock() const { return clock_; }
     double Time() const { return clock_.Time; }
@@ -124,7 +127,8 @@ public:
         ++componentScans_;
         std::vector<T*> out;
         for (Component* c : components_) {
-            if (c->destroyed_ || !ClassIs(*c, typeid(T), [](Component* x) { return dynamic_cast<T*>(x) != nullptr; })) {
+            if (c->destroyed_ ||
+                !ClassIs(*c, typeid(T), [](Component* x) { return dynamic_cast<T*>(x) != nullptr; })) {
                 continue;
             }
             if constexpr (std::is_base_of_v<Component, T>) {
@@ -142,7 +146,9 @@ public:
     template <typename T> ComponentRange<T> ActiveComponents() const {
         return ComponentRange<T>(lists_[static_cast<std::size_t>(ListedKind<T>::Kind)]);
     }
-    const ComponentList& ActiveList(ComponentKind kind) const { return lists_[static_cast<std::size_t>(kind)]; }
+    const ComponentList& ActiveList(ComponentKind kind) const {
+        return lists_[static_cast<std::size_t>(kind)];
+    }
     // Bumps when an object moves to another parent: orders derived from the hierarchy are stale.
     std::uint64_t HierarchyVersion() const { return hierarchyVersion_; }
 
@@ -236,7 +242,7 @@ private:
     bool sceneRequested_ = false;
     bool building_ = false;
     std::vector<Component*> pendingCreation_;
-    ReferenceMap referenceScratch_;      // reused by Instantiate
+    ReferenceMap referenceScratch_; // reused by Instantiate
     std::vector<Component*> freshScratch_;
 
     TweenSystem tweens_{clock_};

@@ -16,9 +16,13 @@
 namespace ringside {
 
 std::string PlainPreferences::Open(const std::string& dataFolder) {
+    Flush();
     open_ = false;
+    pending_ = false;
+    dirty_ = false;
     values_.clear();
-    std::string error = DurableFile::ResolveWriteTarget((std::filesystem::path(dataFolder) / FileName).string(), path_);
+    std::string error =
+        DurableFile::ResolveWriteTarget((std::filesystem::path(dataFolder) / FileName).string(), path_);
     if (!error.empty()) {
         return fmt::format("preferences file: {}", error);
     }
@@ -81,7 +85,8 @@ std::string PlainPreferences::Parse(const std::string& text) {
         } else if (value.is_string()) {
             values_.emplace(key, value.get<std::string>());
         } else {
-            return fmt::format("{} must be a number or a text, found {}", JsonReader::QuoteText(key), value.type_name());
+            return fmt::format("{} must be a number or a text, found {}", JsonReader::QuoteText(key),
+                               value.type_name());
         }
     }
     return {};
@@ -107,12 +112,43 @@ bool PlainPreferences::Save() {
     const std::string error = DurableFile::Replace(path_, text, 0644);
     if (!error.empty()) {
         const int failedErrno = errno;
-        SaveAlerts::Raise({SaveAlertKind::SaveFailed, path_, {}, failedErrno,
-                           fmt::format("preferences: write failed, the change is kept in memory only: {}", error),
-                           SaveAlertSource::Preferences});
+        SaveAlerts::Raise(
+            {SaveAlertKind::SaveFailed,
+             path_,
+             {},
+             failedErrno,
+             fmt::format("preferences: write failed, the change is kept in memory only: {}", error),
+             SaveAlertSource::Preferences});
+        dirty_ = true;
         return false;
     }
+    dirty_ = false;
     SaveAlerts::SaveSucceeded(path_);
+    return true;
+}
+
+bool PlainPreferences::Flush() {
+    if (pending_ && open_) {
+        pending_ = false;
+        Save();
+    }
+    return !HasUnsavedChanges();
+}
+
+bool PlainPreferences::Change(std::string_view key, Value value) {
+    if (!open_) {
+        Log::Error(fmt::format("preferences: write of \"{}\" before the preferences were opened", key));
+        return false;
+    }
+    const auto it = values_.find(key);
+    if (it == values_.end()) {
+        values_.emplace(std::string(key), std::move(value));
+    } else if (dirty_ || !(it->second == value)) {
+        it->second = std::move(value);
+    } else {
+        return true; // no change
+    }
+    pending_ = true;
     return true;
 }
 
@@ -143,8 +179,7 @@ std::string PlainPreferences::GetText(std::string_view key, std::string_view def
 }
 
 bool PlainPreferences::SetInt(std::string_view key, std::int32_t value) {
-    values_.insert_or_assign(std::string(key), value);
-    return Save();
+    return Change(key, value);
 }
 
 bool PlainPreferences::SetFloat(std::string_view key, float value) {
@@ -152,13 +187,11 @@ bool PlainPreferences::SetFloat(std::string_view key, float value) {
         Log::Error(fmt::format("preferences: \"{}\" cannot hold a number that is not finite", key));
         return false;
     }
-    values_.insert_or_assign(std::string(key), value);
-    return Save();
+    return Change(key, value);
 }
 
 bool PlainPreferences::SetText(std::string_view key, std::string_view value) {
-    values_.insert_or_assign(std::string(key), std::string(value));
-    return Save();
+    return Change(key, std::string(value));
 }
 
 bool PlainPreferences::DeleteKey(std::string_view key) {
@@ -167,12 +200,14 @@ bool PlainPreferences::DeleteKey(std::string_view key) {
         return true;
     }
     values_.erase(it);
-    return Save();
+    pending_ = true;
+    return true;
 }
 
 bool PlainPreferences::DeleteAll() {
     values_.clear();
-    return Save();
+    pending_ = true;
+    return true;
 }
 
 } // namespace ringside

@@ -189,6 +189,9 @@ TamperStore::~TamperStore() {
 }
 
 void TamperStore::Close() {
+    if (pending_) {
+        Flush();
+    }
     if (fd_ >= 0) {
         ::close(fd_);
     }
@@ -197,6 +200,7 @@ void TamperStore::Close() {
     number_ = 0;
     slotSize_ = 0;
     dirty_ = false;
+    pending_ = false;
     sodium_memzero(key_.data(), key_.size());
 }
 
@@ -708,7 +712,7 @@ template <class T> bool TamperStore::Set(std::string_view key, T value) {
     if (it == values_.end()) {
         it = values_.emplace(std::string(key), Value()).first;
     } else if (!dirty_ && Holds(it->second, value)) {
-        return true; // already on disk
+        return true; // no change
     }
     if constexpr (std::is_same_v<T, std::string_view>) {
         if (auto* text = std::get_if<std::string>(&it->second)) {
@@ -719,7 +723,8 @@ template <class T> bool TamperStore::Set(std::string_view key, T value) {
     } else {
         it->second = value;
     }
-    return Persist();
+    pending_ = true;
+    return true;
 }
 
 bool TamperStore::SetInt(std::string_view key, std::int32_t value) {
@@ -738,7 +743,16 @@ bool TamperStore::DeleteAll() {
         return false;
     }
     values_.clear();
-    return Persist();
+    pending_ = true;
+    return true;
+}
+
+bool TamperStore::Flush() {
+    if (pending_ && IsOpen()) {
+        pending_ = false;
+        Persist();
+    }
+    return !HasUnsavedChanges();
 }
 
 std::int32_t TamperStore::GetInt(std::string_view key) const {

@@ -22,8 +22,10 @@ class Settings;
 // written with another key is told apart from a damaged one and is never replaced.
 //
 // The file holds two slots of equal size (whole 512-byte sectors), each a complete copy of the map
-// with a write number; the higher number is current. A save encrypts the map into the older slot
-// in place and flushes the file's data once (fdatasync): one flush per save, no rename. A crash
+// with a write number; the higher number is current. Changes are made in memory and saved together
+// by Flush, which the game calls at the end of every frame that changed something: a save encrypts
+// the map into the older slot in place and flushes the file's data once (fdatasync): one flush per
+// save, no rename. A crash
 // during a save can tear only that slot, and the other still holds the previous save. The
 // trade-off: a torn slot and a slot edited by hand look alike, so when a slot fails its check the
 // store uses the newest valid one, reports the event (log, stderr, the notice in the game) and the
@@ -59,16 +61,22 @@ public:
     std::string GetText(std::string_view key) const;
     bool GetFlag(std::string_view key) const;
 
-    // Each write is durable when it returns true. On false (the store is closed, the key is
-    // longer than 255 bytes or the text longer than 65535, the disk failed) an error is logged
-    // and the store keeps the value in memory, so the next successful write persists it.
+    // A change is made in memory at once (reads see it) and reaches the disk with the next Flush.
+    // False when it is refused, with an error logged: the store is closed, the key is longer than
+    // 255 bytes or the text longer than 65535.
     bool SetInt(std::string_view key, std::int32_t value);
     bool SetText(std::string_view key, std::string_view value);
     bool SetFlag(std::string_view key, bool value);
     bool DeleteAll();
 
-    // Memory holds changes that the last save could not store.
-    bool HasUnsavedChanges() const { return dirty_; }
+    // Saves every change made since the last flush at once, durable when it returns (one flush of
+    // the file); nothing is written when nothing changed. A save that fails raises its alert
+    // (SaveAlerts) and keeps the changes in memory; the next flush after another change writes
+    // them all. False while memory holds changes the disk does not. Close and the destructor flush.
+    bool Flush();
+
+    // Memory holds changes the disk does not: not flushed yet, or kept by a failed save.
+    bool HasUnsavedChanges() const { return pending_ || dirty_; }
 
     static constexpr const char* FileName = "progress.store";
     static constexpr const char* KeyFileName = "store.key";
@@ -107,6 +115,7 @@ private:
     std::uint64_t number_ = 0; // write number of the current slot
     std::size_t slotSize_ = 0; // bytes per slot of the file on disk; 0: the next save rewrites it whole
     bool dirty_ = false;       // memory holds changes a failed write did not store
+    bool pending_ = false;     // changes made since the last flush
     std::vector<unsigned char> plain_;
     std::vector<unsigned char> slot_;
 };
