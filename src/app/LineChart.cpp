@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 #include <fmt/format.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -278,6 +279,11 @@ std::string LineChart::WritePng(const std::string& path, int width, int height) 
         return "cannot write the plot " + path + ": " + cairo_status_to_string(status);
     }
     return {};
+}
+
+void LineChart::ReleaseFontCaches() {
+    cairo_debug_reset_static_data();
+    FcFini();
 }
 
 } // namespace ringside

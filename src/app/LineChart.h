@@ -41,6 +41,8 @@ public:
 
     // Empty text or the error naming the file.
     std::string WritePng(const std::string& path, int width = 960, int height = 600) const;
+    // Hands back the font caches cairo and fontconfig keep for good, once the last chart is drawn.
+    static void ReleaseFontCaches();
 };
 
 } // namespace ringside

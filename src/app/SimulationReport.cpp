@@ -3,9 +3,7 @@
 #include "app/LineChart.h"
 #include "platform/services/DurableFile.h"
 
-#include <cairo.h>
 #include <fmt/format.h>
-#include <fontconfig/fontconfig.h>
 #include <sodium.h>
 
 #include <cmath>
@@ -198,9 +196,7 @@ std::string SimulationReport::Write(const std::string& folder, const SimulationS
             return error;
         }
     }
-    // The plots are drawn once per run: hand back the font caches cairo and fontconfig keep for good.
-    cairo_debug_reset_static_data();
-    FcFini();
+    LineChart::ReleaseFontCaches(); // the plots are drawn once per run
 
     std::string html =
         "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Ringside balance "

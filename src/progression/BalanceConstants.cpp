@@ -12,45 +12,42 @@
 namespace ringside {
 namespace {
 
+// Bounds that keep every formula inside 32-bit integers up to level 4000 (Health and Power levels too):
+// at most 10000 per level, and factors, shares and the chest's video multiplier at most 10.
+constexpr double kMaxInteger = 10000.0;
+constexpr double kMaxFloat = 10.0;
 constexpr BalanceConstants::Name kNames[] = {
-    {"player_damage", "per_power_level", true},
-    {"player_damage", "base", true},
-    {"player_damage", "normal_share", false},
-    {"player_damage", "good_share", false},
-    {"player_damage", "perfect_share", false},
-    {"player_health", "per_health_level", true},
-    {"player_health", "base", true},
-    {"enemy_health", "per_level", true},
-    {"enemy_health", "base", true},
-    {"enemy_damage", "per_level", true},
-    {"enemy_damage", "base", true},
-    {"enemy_damage", "random_low", false},
-    {"enemy_damage", "random_high", false},
-    {"rewards", "win_per_level", true},
-    {"rewards", "win_video_per_level", true},
-    {"rewards", "loss_per_level", true},
-    {"rewards", "loss_video_per_level", true},
-    {"rewards", "chest_per_level", true},
-    {"rewards", "chest_factor", false},
-    {"rewards", "chest_video_multiplier", true},
-    {"upgrade_cost", "health_per_level", true},
-    {"upgrade_cost", "power_per_level", true},
-    {"levels", "bonus_every", true},
-    {"levels", "difficulty_reset_every", true},
-    {"levels", "hard_after", true},
+    {"player_damage", "per_power_level", true, 0, kMaxInteger},
+    {"player_damage", "base", true, 0, kMaxInteger},
+    {"player_damage", "normal_share", false, 0, kMaxFloat},
+    {"player_damage", "good_share", false, 0, kMaxFloat},
+    {"player_damage", "perfect_share", false, 0, kMaxFloat},
+    {"player_health", "per_health_level", true, 0, kMaxInteger},
+    {"player_health", "base", true, 0, kMaxInteger},
+    {"enemy_health", "per_level", true, 0, kMaxInteger},
+    {"enemy_health", "base", true, 0, kMaxInteger},
+    {"enemy_damage", "per_level", true, 0, kMaxInteger},
+    {"enemy_damage", "base", true, 0, kMaxInteger},
+    {"enemy_damage", "random_low", false, 0, kMaxFloat},
+    {"enemy_damage", "random_high", false, 0, kMaxFloat},
+    {"rewards", "win_per_level", true, 0, kMaxInteger},
+    {"rewards", "win_video_per_level", true, 0, kMaxInteger},
+    {"rewards", "loss_per_level", true, 0, kMaxInteger},
+    {"rewards", "loss_video_per_level", true, 0, kMaxInteger},
+    {"rewards", "chest_per_level", true, 0, kMaxInteger},
+    {"rewards", "chest_factor", false, 0, kMaxFloat},
+    {"rewards", "chest_video_multiplier", true, 0, 10},
+    {"upgrade_cost", "health_per_level", true, 0, kMaxInteger},
+    {"upgrade_cost", "power_per_level", true, 0, kMaxInteger},
+    {"levels", "bonus_every", true, 1, 1000},
+    {"levels", "difficulty_reset_every", true, 1, 1000},
+    {"levels", "hard_after", true, 0, kMaxInteger},
 };
 static_assert(std::size(kNames) == static_cast<std::size_t>(BalanceConstants::Key::Count));
 
-// Bounds that keep every formula inside 32-bit integers for campaigns of a few hundred levels.
-constexpr double kMaxInteger = 100000.0;
-constexpr double kMaxFloat = 100.0;
 constexpr std::size_t kMaxFileBytes = 1 << 16;
 
 const BalanceConstants* gInstalled = nullptr;
-
-bool IsPeriod(BalanceConstants::Key key) {
-    return key == BalanceConstants::Key::BonusEvery || key == BalanceConstants::Key::DifficultyResetEvery;
-}
 
 } // namespace
 
@@ -122,8 +119,7 @@ std::string BalanceConstants::Load(const std::string& path, BalanceConstants& ou
                             "a balance constant of assets/balance/defaults.json; there is none of this name");
             }
             const Name name = NameOf(*found);
-            const double low = IsPeriod(*found) ? 1.0 : 0.0;
-            const double high = name.Integer ? kMaxInteger : kMaxFloat;
+            const double low = name.Min, high = name.Max;
             const bool kind = name.Integer ? value.is_number_integer() : value.is_number();
             const std::string expected =
                 fmt::format("{} from {} to {}", name.Integer ? "an integer" : "a number", low, high);

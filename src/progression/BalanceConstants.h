@@ -47,6 +47,7 @@ public:
     struct Name {
         std::string_view Group, Field;
         bool Integer;
+        double Min, Max; // what the file may give
     };
     static Name NameOf(Key key);
 

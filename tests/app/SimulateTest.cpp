@@ -93,7 +93,7 @@ TEST(Simulate, LegendOfManySeriesFitsThePicture) {
             bool dark = false;
             for (int x = 960 - 230 + 46; x < width && !dark; ++x) {
                 const unsigned char* px = data + y * stride + 4 * x; // BGRA or BGRx
-                dark = px[0] < 200 && px[1] < 200 && px[2] < 200; // text, anti-aliased edges too
+                dark = px[0] < 200 && px[1] < 200 && px[2] < 200;    // text, anti-aliased edges too
             }
             rows += dark && !inRow ? 1 : 0;
             inRow = dark;
@@ -101,6 +101,7 @@ TEST(Simulate, LegendOfManySeriesFitsThePicture) {
         cairo_surface_destroy(png);
         EXPECT_EQ(rows, count + 1) << count << " series and a key entry";
     }
+    ringside::LineChart::ReleaseFontCaches();
 }
 
 // The band names the first ordinary level outside it after one inside it, and the first whose whole
