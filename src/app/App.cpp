@@ -182,7 +182,7 @@ int RunApp(int argc, char** argv, [[maybe_unused]] const RunWatcher* watcher) {
                      "stop after this many decided fights");
     AddPositiveCount(cli, "--until-level", options.UntilLevel, "levels", kMaxLevels,
                      "stop once the fights of the campaign's first LEVELS levels are won (without a window, "
-                     "and unless --seconds says otherwise, within 600 game seconds per level)");
+                     "and unless --seconds or --fights say otherwise, within 600 game seconds per level)");
     AddText(cli, "--fight-csv", options.FightCsv, "a file name",
             "write one CSV row per decided fight (level, result, rounds, hits, dodges, coins, upgrades, "
             "videos, game seconds) to FILE");
