@@ -111,8 +111,17 @@ TEST(RecordReplay, AKilledReplayLeavesNoCopyOfThePlayersKey) {
         0);
     const fs::path temp = folder / "tmp";
     fs::create_directories(temp);
-    const GameRun killed = RunGame("--headless --replay " + file + " --data-dir " + data,
-                                   "TMPDIR=" + temp.string() + " timeout -s KILL 1 ");
+    // Killed once its private folder exists, however slow the machine (a sanitizer build under load
+    // took more than a second to get there).
+    const std::string killAfterFolderAppears =
+        "TMPDIR=" + temp.string() +
+        " sh -c '\"$0\" \"$@\" & p=$!; n=0; "
+        "while kill -0 $p 2>/dev/null && ! ls " +
+        temp.string() +
+        "/ringside-replay-* >/dev/null 2>&1 && "
+        "[ $n -lt 1200 ]; do sleep 0.05; n=$((n+1)); done; sleep 0.2; kill -KILL $p; wait $p' ";
+    const GameRun killed =
+        RunGame("--headless --replay " + file + " --data-dir " + data, killAfterFolderAppears);
     ASSERT_EQ(killed.Status, 128 + 9) << "the replay must still run when it is killed: " << killed.Output;
     std::string key = ReadText(fs::path(data) / "store.key");
     key = key.substr(0, key.find('\n'));
