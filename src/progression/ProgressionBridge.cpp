@@ -321,6 +321,9 @@ void ProgressionBridge::ShowChest() {
     ChestWindow->SetShown(true);
     ChestCanvasGroup->SetAlpha(0.0f);
     PlaySound(SoundNames::OpenChest);
+    if (ChestAnimator) {
+        ChestAnimator->SetTrigger("Open"); // lid, light and coins within the card's own time line
+    }
     StartDelay(0.2f, [this] { PlaySound(SoundNames::DropChest); });
     StartDelay(0.5f, [this] { PlaySound(SoundNames::Fanfar); });
     ChestCardGroup->SetAlpha(0.0f);

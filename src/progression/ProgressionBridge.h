@@ -89,6 +89,7 @@ public:
     // card to the chest's card, and on closing the card to the interface before the next fight.
     CanvasGroup* WinCardGroup = nullptr;   // the window's card and its shadow, under WinWindowGroup
     CanvasGroup* ChestCardGroup = nullptr; // the chest's card, under ChestCanvasGroup
+    Animator* ChestAnimator = nullptr;     // opens the chest (trigger "Open") as its window comes in
     CanvasGroup* NextFightGroup = nullptr; // the whole interface before the next fight
 
     // The last window request, kept for diagnostics and tests of the fight.

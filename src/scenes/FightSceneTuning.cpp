@@ -299,7 +299,8 @@ std::string FightSceneTuning::Load(const std::string& path, FightSceneTuning& ou
     // Animator controllers are loaded once here (and cached), so a broken one stops start-up.
     for (const char* controller :
          {kFighterController, kPhraseController, kGloveController, kCameraShakeController, kCrowdController,
-          kFloatingNumberController, kBarNumberController, kAdNotReadyController, kUpgradeIconController}) {
+          kFloatingNumberController, kBarNumberController, kChestController, kAdNotReadyController,
+          kUpgradeIconController}) {
         std::shared_ptr<const AnimatorController> loaded;
         if (std::string error = AnimatorController::Load(controller, loaded); !error.empty()) {
             return error;

@@ -58,6 +58,7 @@ inline constexpr const char* kCrowdController = "animators/crowd.json";
 inline constexpr const char* kFloatingNumberController = "animators/floating_number.json";
 // The numbers of the health bars and the coin label: a health gain rises only as far as stays on screen.
 inline constexpr const char* kBarNumberController = "animators/bar_number.json";
+inline constexpr const char* kChestController = "animators/chest.json";
 inline constexpr const char* kAdNotReadyController = "animators/ad_not_ready.json";
 inline constexpr const char* kUpgradeIconController = "animators/upgrade_icon.json";
 

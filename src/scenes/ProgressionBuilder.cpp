@@ -135,6 +135,28 @@ SceneObject* NumberTemplate(World& world, const ProgressionLayout& l) {
     return root;
 }
 
+// The chest: a glow behind it, its wooden body with a gold band and lock, the lid on its hinge and
+// the coins inside; its animator opens it (lid, light, coins) when the chest window shows it.
+Animator* Chest(World& world, SceneObject* card, const ProgressionLayout& l, const InterfaceIcons& icons) {
+    SceneObject* chest = Box(world, "ChestImage", card, l.ChestImage);
+    Paint(Box(world, "ChestGlow", chest, l.ChestGlow), WithAlpha(l.Gold, 0.0f), kCircle);
+    SceneObject* coins = Full(world, "ChestCoins", chest);
+    for (int i = 1; i <= l.ChestCoinCount; ++i) {
+        Icon(Box(world, "Coin" + std::to_string(i), coins, l.ChestCoins), WithAlpha(l.Gold, 0.0f),
+             icons.Coin);
+    }
+    Paint(Box(world, "ChestBody", chest, l.ChestBody), l.ChestWood, kRoundedRect);
+    Paint(Box(world, "ChestBand", chest, l.ChestBand), l.ChestTrim);
+    Paint(Box(world, "ChestLock", chest, l.ChestLock), l.ChestTrim, kRoundedRect);
+    // A pivot of no size: the lid turns about it.
+    SceneObject* hinge = Box(world, "ChestLidHinge", chest, {0.5f, 0.5f}, l.ChestHinge, {0.0f, 0.0f});
+    Paint(Box(world, "ChestLid", hinge, l.ChestLid), l.ChestLidWood, kRoundedRect);
+    Paint(Box(world, "ChestLidBand", hinge, l.ChestLidBand), l.ChestTrim);
+    auto* animator = chest->AddComponent<Animator>();
+    animator->LoadController(kChestController);
+    return animator;
+}
+
 } // namespace
 
 ProgressionBridge* BuildProgression(World& world, GameController& gc, SceneObject& fightUi,
@@ -281,7 +303,7 @@ ProgressionBridge* BuildProgression(World& world, GameController& gc, SceneObjec
     SceneObject* chestCard = Centered(world, "ChestCard", b->ChestWindow, {0.0f, 0.0f}, l.CardSize);
     Paint(chestCard, l.Card, kRoundedRect);
     b->ChestCardGroup = chestCard->AddComponent<CanvasGroup>();
-    Icon(Box(world, "ChestImage", chestCard, l.ChestImage), l.Gold, icons.Chest);
+    b->ChestAnimator = Chest(world, chestCard, l, icons);
     b->ChestRewardText = Text(Box(world, "ChestRewardText", chestCard, l.ChestRewardText), "0",
                               l.ChestRewardText.FontSize, l.Gold);
     b->TakeBonusBtn = Box(world, "TakeBonusBtn", chestCard, l.PrimaryButton);

@@ -91,6 +91,18 @@ std::string ProgressionLayout::Load(const std::string& path, ProgressionLayout& 
     t.VideoBadge = LayoutBox::Read(f, "button.videoBadge");
     t.ChestImage = LayoutBox::Read(f, "chest.image");
     t.ChestRewardText = LayoutBox::Read(f, "chest.rewardText", true);
+    t.ChestGlow = LayoutBox::Read(f, "chest.glow");
+    t.ChestBody = LayoutBox::Read(f, "chest.body");
+    t.ChestBand = LayoutBox::Read(f, "chest.band");
+    t.ChestLock = LayoutBox::Read(f, "chest.lock");
+    t.ChestHinge = f.Vec2("chest.hinge");
+    t.ChestLid = LayoutBox::Read(f, "chest.lid");
+    t.ChestLidBand = LayoutBox::Read(f, "chest.lidBand");
+    t.ChestCoins = LayoutBox::Read(f, "chest.coins");
+    t.ChestCoinCount = f.Integer("chest.coinCount");
+    t.ChestWood = f.Colour("chest.colors.wood");
+    t.ChestLidWood = f.Colour("chest.colors.lid");
+    t.ChestTrim = f.Colour("chest.colors.trim");
     if (!f.Ok()) {
         return f.Error();
     }

@@ -57,6 +57,12 @@ struct ProgressionLayout {
     LayoutBox PrimaryButton, SecondaryButton, NotReady;
     LayoutBox VideoBadge; // the play badge on the corner of each video offer
     LayoutBox ChestImage, ChestRewardText;
+    // The chest drawn from parts inside ChestImage: its glow, body, band and lock, and its lid turning
+    // about the hinge point (a box placed from the hinge), and the coins that burst from it.
+    LayoutBox ChestGlow, ChestBody, ChestBand, ChestLock, ChestLid, ChestLidBand, ChestCoins;
+    Vector2 ChestHinge;
+    int ChestCoinCount = 5;
+    Color ChestWood, ChestLidWood, ChestTrim;
 
     // Reads the file; returns the first problem as one line naming the file, the key and what was
     // expected, or an empty text.

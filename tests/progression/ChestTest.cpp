@@ -1,11 +1,12 @@
-#include "progression/AutomatScript.h"
 #include "fighters/FighterController.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/CanvasGroup.h"
+#include "platform/engine/Image.h"
 #include "platform/engine/TextLabel.h"
 #include "platform/services/AudioManager.h"
 #include "platform/services/PlainPreferences.h"
 #include "platform/services/RewardedVideosScripted.h"
+#include "progression/AutomatScript.h"
 #include "progression/ProgressionBridge.h"
 #include "saves/PlayerSaves.h"
 #include "support/FightWorld.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -108,6 +110,48 @@ TEST(Chest, DropsInCountsItsFixedRewardThenOffersTakeAndLaterDecline) {
     EXPECT_TRUE(b.NoThxBtnBonus->IsShown());
     EXPECT_TRUE(b.ChestWindow->IsShown());
     EXPECT_TRUE(ads.Shown().empty());
+}
+
+SceneObject* Part(ProgressionBridge& b, const std::string& name) {
+    return b.GetWorld().Find(name);
+}
+
+// The chest opens while its card comes in and its count runs, each time it is shown: the lid is shut
+// until the fanfare, then swings open; the light behind it comes up and coins burst out and fade.
+TEST(Chest, OpensLidLightAndCoinsWithinTheCardsTimeEveryTimeItShows) {
+    ScriptedRewardedVideos ads;
+    RewardedVideos::Scope adsScope(ads);
+    FightWorld fight;
+    ProgressionBridge& b = WinBonusLevel(fight);
+    for (int shown = 0; shown < 2; ++shown) {
+        fight.Step(60);
+        ASSERT_TRUE(b.ChestWindow->IsShown());
+        const Transform& lid = Part(b, "ChestLidHinge")->GetTransform();
+        const Image& glow = *Part(b, "ChestGlow")->GetComponent<Image>();
+        const SceneObject& coin = *Part(b, "Coin3");
+        auto lidTurn = [&] { return lid.LocalEulerAngles().z; };
+        auto coinSeen = [&] { return SeenAlpha(coin) * coin.GetComponent<Image>()->Tint.a; };
+        float mostCoin = 0.0f;
+        for (int frame = 1; frame <= 120; ++frame) {
+            fight.Step(1);
+            if (frame < 29) {
+                EXPECT_EQ(lidTurn(), 0.0f) << "frame " << frame;
+                EXPECT_EQ(coinSeen(), 0.0f) << "frame " << frame;
+            }
+            mostCoin = std::max(mostCoin, coinSeen());
+        }
+        // By 2 s, as the count ends: open, lit, the coins gone again.
+        EXPECT_GT(lidTurn(), 30.0f);
+        EXPECT_LT(lidTurn(), 90.0f);
+        EXPECT_GT(glow.Tint.a * SeenAlpha(glow.Object()), 0.3f);
+        EXPECT_GT(mostCoin, 0.5f);
+        EXPECT_EQ(coinSeen(), 0.0f);
+        EXPECT_EQ(b.ChestRewardText->Text, "600");
+        // Shown again (a later bonus level): it starts shut once more.
+        b.ChestWindow->SetShown(false);
+        fight.Step(1);
+        b.OpenVictoryWindow(true);
+    }
 }
 
 TEST(Chest, EachChoicePaysOnceClosesTheChestAndAdvancesToAnOrdinaryLevel) {

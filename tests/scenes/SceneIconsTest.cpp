@@ -59,7 +59,6 @@ TEST(SceneIcons, EachPictureOfTheInterfaceIsItsIcon) {
         {"CoinIcon", icons.Coin},
         {"RewardCoin", icons.Coin},
         {"ProgressBonusIcon", icons.Bonus},
-        {"ChestImage", icons.Chest},
         {"SettingsIcon", icons.Settings},
         {"HealthUpgrade_adVideoBadge", icons.Video},
         {"PowerUpgrade_adVideoBadge", icons.Video},
