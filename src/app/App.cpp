@@ -368,6 +368,9 @@ int RunApp(int argc, char** argv, [[maybe_unused]] const RunWatcher* watcher) {
     // Every durable write of the stores is copied to the browser's storage.
     DurableFile::SetDurableWriteObserver(&BrowserStorage::RequestFlush);
     BrowserDevice browserDevice;
+    if (std::string error = browserDevice.Load("device.json"); !error.empty()) {
+        return Fail(error);
+    }
     Device::Install(&browserDevice);
 #endif
     Settings settings;
@@ -592,7 +595,9 @@ int RunApp(int argc, char** argv, [[maybe_unused]] const RunWatcher* watcher) {
         if (std::string error = desktop->Open(world, window); !error.empty()) {
             std::fprintf(stderr, "ringside: %s\n", error.c_str());
 #if defined(__EMSCRIPTEN__)
-            BrowserPage::ShowNotice("ringside: " + error);
+            BrowserPage::ShowNotice("Ringside cannot draw in this browser: it needs WebGL 2 with hardware "
+                                    "acceleration on. Reload the page, or play it in an up-to-date Chrome, "
+                                    "Firefox, Safari or Edge.");
 #endif
             return 1;
         }
@@ -707,6 +712,7 @@ int RunApp(int argc, char** argv, [[maybe_unused]] const RunWatcher* watcher) {
             if (!drawn) {
                 drawn = true;
                 BrowserPage::SetTitle("Ringside: ready");
+                BrowserPage::Shown();
             }
             return more;
         },

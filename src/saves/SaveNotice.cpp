@@ -1,6 +1,7 @@
 #include "saves/SaveNotice.h"
 
 #include "platform/engine/TextLabel.h"
+#include "platform/services/Device.h"
 #include "platform/services/Localization.h"
 
 #include <cerrno>
@@ -41,7 +42,7 @@ std::string Fill(std::string text, std::string_view name, const std::string& val
     return text;
 }
 
-std::string_view ReasonTerm(int error) {
+std::string ReasonTerm(int error) {
     switch (error) {
     case ENOSPC:
     case EDQUOT:
@@ -56,29 +57,34 @@ std::string_view ReasonTerm(int error) {
     }
 }
 
+// A browser keeps the files in its own storage, out of the player's reach: its texts name no path.
+std::string Term(std::string term, bool paths) {
+    return paths ? term : term + "_browser";
+}
+
 } // namespace
 
-std::string SaveNotice::Compose(const std::vector<SaveAlert>& alerts, Localization& localization) {
+std::string SaveNotice::Compose(const std::vector<SaveAlert>& alerts, Localization& localization,
+                                bool paths) {
     std::string text;
     for (const SaveAlert& alert : alerts) {
         const bool preferences = alert.Source == SaveAlertSource::Preferences;
+        const auto translate = [&](const char* term) { return localization.Translate(Term(term, paths)); };
         std::string line;
         switch (alert.Kind) {
         case SaveAlertKind::MovedAside:
-            line = Fill(localization.Translate(preferences ? "PreferencesMovedAside_notice"
-                                                           : "StoreMovedAside_notice"),
+            line = Fill(translate(preferences ? "PreferencesMovedAside_notice" : "StoreMovedAside_notice"),
                         "file", alert.MovedTo);
             break;
         case SaveAlertKind::Recovered:
-            line = Fill(localization.Translate("StoreRecovered_notice"), "file", alert.File);
+            line = Fill(translate("StoreRecovered_notice"), "file", alert.File);
             break;
         case SaveAlertKind::Missing:
-            line = Fill(localization.Translate("StoreMissing_notice"), "file", alert.File);
+            line = Fill(translate("StoreMissing_notice"), "file", alert.File);
             break;
         case SaveAlertKind::SaveFailed:
-            line = Fill(localization.Translate(preferences ? "PreferencesSaveFailed_notice"
-                                                           : "StoreSaveFailed_notice"),
-                        "reason", localization.Translate(ReasonTerm(alert.Errno)));
+            line = Fill(translate(preferences ? "PreferencesSaveFailed_notice" : "StoreSaveFailed_notice"),
+                        "reason", localization.Translate(Term(ReasonTerm(alert.Errno), paths)));
             line = Fill(std::move(line), "file", alert.File);
             break;
         }
@@ -93,7 +99,8 @@ std::string SaveNotice::Compose(const std::vector<SaveAlert>& alerts, Localizati
 void SaveNotice::OnFrame() {
     if (Label != nullptr && shownVersion_ != SaveAlerts::Version()) {
         shownVersion_ = SaveAlerts::Version();
-        Label->Text = Compose(SaveAlerts::Current(), Localization::Instance());
+        Label->Text =
+            Compose(SaveAlerts::Current(), Localization::Instance(), Device::Current().ShowsFilePaths());
     }
 }
 

@@ -18,8 +18,10 @@ class SaveNotice : public Component {
 public:
     TextLabel* Label = nullptr;
 
-    // The notice's text for these alerts in the current language; empty for none.
-    static std::string Compose(const std::vector<SaveAlert>& alerts, Localization& localization);
+    // The notice's text for these alerts in the current language; empty for none. Without `paths`
+    // (a browser) the texts name no file.
+    static std::string Compose(const std::vector<SaveAlert>& alerts, Localization& localization,
+                               bool paths = true);
 
 protected:
     void OnFrame() override;

@@ -3,6 +3,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/World.h"
+#include "platform/services/Device.h"
 #include "platform/services/RewardedVideosLocal.h"
 #include "platform/services/RewardedVideosScripted.h"
 
@@ -134,9 +135,9 @@ TEST(RewardedVideos, AShowFromInsideACallbackComesNextFrameAndLeavesPendingCallb
     ads.Show("rewardedVideo");
     world.Tick(1.0 / 60.0);
     world.Tick(1.0 / 60.0);
-    const std::vector<std::string> expected{"1: ready rewardedVideo", "1: ready video",
+    const std::vector<std::string> expected{"1: ready rewardedVideo",   "1: ready video",
                                             "2: started rewardedVideo", "2: finished rewardedVideo Skipped",
-                                            "3: started video", "3: finished video Failed"};
+                                            "3: started video",         "3: finished video Failed"};
     EXPECT_EQ(first->Calls, expected);
     EXPECT_EQ(second->Calls, expected);
 }
@@ -232,6 +233,49 @@ TEST(RewardedVideos, LocalVideoTakesEveryPressOffersSkipAfterFiveSecondsAndLoads
         world.Tick(1.0 / 60.0);
     }
     EXPECT_EQ(r->Calls.back(), std::to_string(world.Clock().Frame) + ": finished video Finished");
+}
+
+// Under a notch the skip control keeps its distance from the top-right corner of the safe area, not
+// of the screen, and is still pressable there.
+TEST(RewardedVideos, LocalVideoSkipStaysInsideTheSafeArea) {
+    struct NotchedDevice : Device {
+        float Top = 0.0f, Right = 0.0f;
+        Rect SafeArea(int w, int h) const override {
+            return Rect{{0.0f, 0.0f}, {static_cast<float>(w) - Right, static_cast<float>(h) - Top}};
+        }
+    };
+    const auto skipRect = [](float top, float right) {
+        NotchedDevice device;
+        device.Top = top;
+        device.Right = right;
+        Device::Install(&device);
+        World world;
+        world.SetScreenSize(1080, 2340);
+        LocalRewardedVideos ads(3);
+        Recorder* r = Listen(world, ads);
+        for (int i = 0; i < 60 * 4 && !ads.IsReady(); ++i) {
+            world.Tick(1.0 / 60.0);
+        }
+        ads.Show("rewardedVideo");
+        for (int i = 0; i < 60 * 5 + 1; ++i) {
+            world.Tick(1.0 / 60.0);
+        }
+        SceneObject* skip = world.Find(LocalRewardedVideos::SkipButtonName);
+        const Rect rect = skip->GetComponent<RectTransform>()->WorldRect();
+        const Vector2 at = skip->GetComponent<InputSurface>()->ScreenCenter();
+        world.GetInput().Queue(PointerAction::Press, at);
+        world.GetInput().Queue(PointerAction::Release, at);
+        world.Tick(1.0 / 60.0);
+        world.Tick(1.0 / 60.0);
+        EXPECT_EQ(r->Calls.back(), std::to_string(world.Clock().Frame) + ": finished rewardedVideo Skipped");
+        Device::Install(nullptr);
+        return rect;
+    };
+    const Rect plain = skipRect(0.0f, 0.0f);
+    const Rect notched = skipRect(132.0f, 40.0f);
+    EXPECT_FLOAT_EQ(plain.Max.y - notched.Max.y, 132.0f);
+    EXPECT_FLOAT_EQ(plain.Max.x - notched.Max.x, 40.0f);
+    EXPECT_FLOAT_EQ(notched.Max.x - notched.Min.x, plain.Max.x - plain.Min.x);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/services/SaveAlerts.h"
 #include "support/FightWorld.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@ namespace ringside {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 TEST(SaveNotice, SaysWhatHappenedWhereTheOldFileIsAndWhySavesFail) {
     Localization english;
@@ -61,6 +63,35 @@ TEST(SaveNotice, SaysWhatHappenedWhereTheOldFileIsAndWhySavesFail) {
         EXPECT_LE(longest, 50u) << text;
     }
     EXPECT_EQ(SaveNotice::Compose({}, english), "");
+}
+
+// A browser keeps the files in its own storage: its notices say what happened and what to do, and
+// name no path.
+TEST(SaveNotice, InABrowserNamesNoFile) {
+    Localization english;
+    ASSERT_EQ(english.LoadTable(AssetFile::AssetsFolder() + "/localization.json"), "");
+    const std::string store = "/data/progress.store";
+    const struct Case {
+        SaveAlert alert;
+        std::vector<std::string> says;
+    } cases[] = {
+        {{SaveAlertKind::MovedAside, store, store + ".corrupt-20261224T101500Z", 0, "",
+          SaveAlertSource::Progress},
+         {"saved progress was damaged", "you start over"}},
+        {{SaveAlertKind::SaveFailed, "the browser's storage", "", ENOSPC, "", SaveAlertSource::Progress},
+         {"not being saved", "storage for the game is full", "Keep this page open"}},
+        {{SaveAlertKind::SaveFailed, store, "", EIO, "", SaveAlertSource::Preferences},
+         {"preferences are not being saved", "did not accept it"}},
+    };
+    for (const Case& c : cases) {
+        std::string text = SaveNotice::Compose({c.alert}, english, false);
+        std::erase(text, '\n'); // a broken line keeps its space at the end
+        for (const std::string& part : c.says) {
+            EXPECT_THAT(text, HasSubstr(part));
+        }
+        EXPECT_THAT(text, Not(HasSubstr("/"))) << "a path in: " << text;
+        EXPECT_THAT(text, Not(HasSubstr("{"))) << "an unfilled field in: " << text;
+    }
 }
 
 // The notice the player gets on the waiting screen after the store was found damaged, or gone from

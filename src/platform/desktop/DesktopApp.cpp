@@ -198,7 +198,9 @@ DesktopApp::~DesktopApp() {
         world_->SetPresenter(nullptr);
     }
     if (imgui_) {
-        ImGui_ImplOpenGL3_Shutdown();
+        if (!gpuLost_) {
+            ImGui_ImplOpenGL3_Shutdown();
+        }
         ImGui_ImplSDL2_Shutdown();
         ImGui::DestroyContext();
     }
@@ -303,6 +305,47 @@ std::string DesktopApp::Open(World& world, const DesktopOptions& options) {
     UpdateMetrics(world);
     world.SetPresenter(this);
     lastCounter_ = SDL_GetPerformanceCounter();
+#if defined(__EMSCRIPTEN__)
+    // A hidden page gets no frames, so its pause comes from the page's own events, at once.
+    const bool away = BrowserPage::Listen(
+        [this](bool now) {
+            if (now) {
+                pause_.Minimised();
+            } else {
+                pause_.Restored();
+            }
+            SetPaused(pause_.IsPaused() || gpuLost_);
+        },
+        [this](bool restored) {
+            if (restored) {
+                gpuRestored_ = true;
+                return;
+            }
+            // What the GPU held is gone: drop it now, while deleting it is silently ignored.
+            gpuLost_ = true;
+            world_->SetPresenter(nullptr);
+            ImGui_ImplOpenGL3_Shutdown();
+            scene_.reset();
+            SetPaused(true);
+        });
+    if (away) {
+        pause_.Minimised();
+        SetPaused(true);
+    }
+#endif
+    return {};
+}
+
+std::string DesktopApp::RebuildGpu() {
+    gpuRestored_ = false;
+    scene_ = std::make_unique<SceneRenderer>();
+    if (std::string error = scene_->Init(true); !error.empty()) {
+        return "cannot draw the 3D view again: " + error;
+    }
+    ImGui_ImplOpenGL3_Init("#version 300 es");
+    gpuLost_ = false;
+    world_->SetPresenter(this);
+    Log::Info("Window drawing again");
     return {};
 }
 
@@ -344,15 +387,9 @@ void DesktopApp::HandleEvents(World& world) {
                     world.GetInput().Queue(e.Action, e.Position);
                 }
                 break;
-            case SDL_WINDOWEVENT_MINIMIZED:
-#if defined(__EMSCRIPTEN__)
-            case SDL_WINDOWEVENT_HIDDEN: // the page's tab is in the background
-#endif
+            case SDL_WINDOWEVENT_MINIMIZED: // a page's hidden tab comes through BrowserPage, at once
                 pause_.Minimised();
                 break;
-#if defined(__EMSCRIPTEN__)
-            case SDL_WINDOWEVENT_SHOWN:
-#endif
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_MAXIMIZED:
                 pause_.Restored();
@@ -414,7 +451,7 @@ void DesktopApp::HandleEvents(World& world) {
             world.GetInput().Queue(e.Action, e.Position);
         }
     }
-    SetPaused(pause_.IsPaused());
+    SetPaused(pause_.IsPaused() || gpuLost_);
 }
 
 void DesktopApp::Present(World& world) {
@@ -496,6 +533,13 @@ std::string DesktopApp::WriteScreenshot(const std::string& path) {
 }
 
 bool DesktopApp::Frame(World& world, const FrameHook& hook) {
+    if (gpuRestored_) {
+        if (std::string error = RebuildGpu(); !error.empty()) {
+            std::fprintf(stderr, "ringside: %s\n", error.c_str());
+            status_ = 1;
+            return false;
+        }
+    }
     HandleEvents(world);
     if (quit_) {
         return false;

@@ -77,6 +77,8 @@ private:
     void PresentNow(World& world);
     // Runs the undrawn fixed steps of a FixedStepInRealTime frame; false when the hook ended the run.
     bool CatchUp(World& world, const FrameHook& hook);
+    // A page's WebGL context came back: the 3D view and the interface's GPU objects are made again.
+    std::string RebuildGpu();
 
     DesktopOptions options_;
     World* world_ = nullptr;
@@ -87,7 +89,9 @@ private:
     bool imgui_ = false;
     bool quit_ = false;
     bool paused_ = false;
-    bool fixedStep_ = false; // screenshots and benchmarks step 1/60 s and never wait
+    bool fixedStep_ = false;   // screenshots and benchmarks step 1/60 s and never wait
+    bool gpuLost_ = false;     // a page's WebGL context is gone: no drawing, the game waits
+    bool gpuRestored_ = false; // it is back: rebuild before the next frame
     int status_ = 0;
     WindowMetrics metrics_;
     PointerTranslator pointer_;

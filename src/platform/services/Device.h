@@ -19,6 +19,9 @@ public:
     // corner or status bar covers; the whole screen here.
     virtual Rect SafeArea(int screenWidth, int screenHeight) const;
     int VibrationCount() const { return vibrations_; }
+    // Whether the player can see the device's files: a browser keeps the game's data in its own
+    // storage, so what the game tells of it names no path.
+    virtual bool ShowsFilePaths() const { return true; }
 
     static Device& Current();
     static void Install(Device* device);

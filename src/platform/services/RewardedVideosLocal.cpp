@@ -7,6 +7,7 @@
 #include "platform/engine/TextLabel.h"
 #include "platform/engine/TweenHandle.h"
 #include "platform/engine/World.h"
+#include "platform/services/Device.h"
 
 #include <cmath>
 #include <string>
@@ -22,6 +23,23 @@ public:
     TweenHandle Playing;
     TweenHandle SkipDelay;
     TweenHandle Loading;
+
+protected:
+    // The skip control keeps its place from the top-right corner of the part of the screen that no
+    // notch or rounded corner covers (the screen may turn or resize while the video shows).
+    void OnFrame() override {
+        World& world = GetWorld();
+        const Rect safe = Device::Current().SafeArea(world.ScreenWidth(), world.ScreenHeight());
+        const float scale = Canvas::InterfaceScale(world);
+        const float top = (static_cast<float>(world.ScreenHeight()) - safe.Max.y) / scale;
+        const float right = (static_cast<float>(world.ScreenWidth()) - safe.Max.x) / scale;
+        Skip->GetComponent<RectTransform>()->SetCentered(
+            {1.0f, 1.0f}, {kSkipCenter.x - right, kSkipCenter.y - top}, kSkipSize);
+    }
+
+public:
+    static constexpr Vector2 kSkipCenter{-170.0f, -150.0f}; // from the top-right corner, interface units
+    static constexpr Vector2 kSkipSize{260.0f, 120.0f};
 };
 
 LocalRewardedVideos::LocalRewardedVideos(std::uint64_t seed)
@@ -69,7 +87,8 @@ void LocalRewardedVideos::BuildScreen(World& world) {
     countLabel->TextColor = {1.0f, 1.0f, 1.0f, 1.0f};
 
     SceneObject* skip = world.CreateObject(SkipButtonName, root);
-    skip->AddComponent<RectTransform>()->SetCentered({1.0f, 1.0f}, {-170.0f, -150.0f}, {260.0f, 120.0f});
+    skip->AddComponent<RectTransform>()->SetCentered({1.0f, 1.0f}, LocalVideoScreen::kSkipCenter,
+                                                     LocalVideoScreen::kSkipSize);
     skip->AddComponent<Image>()->Tint = {0.25f, 0.25f, 0.3f, 0.9f};
     auto* skipLabel = skip->AddComponent<TextLabel>();
     skipLabel->Text = "SKIP";

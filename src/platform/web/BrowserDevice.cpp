@@ -1,13 +1,13 @@
 #include "platform/web/BrowserDevice.h"
 
+#include "platform/engine/AssetFile.h"
+
 #include <algorithm>
+#include <cmath>
 #include <emscripten.h>
 
 namespace ringside {
 namespace {
-
-// A phone's own short buzz, which a native build's single vibration gives.
-constexpr int kVibrationMs = 400;
 
 // clang-format off
 EM_JS(void, BrowserVibrate, (int ms), {
@@ -24,9 +24,22 @@ EM_JS(double, BrowserCssWidth, (), {
 
 } // namespace
 
+std::string BrowserDevice::Load(const std::string& path) {
+    AssetFile file = AssetFile::Load(path);
+    const float ms = file.PositiveNumber("vibrationMs");
+    if (file.Ok() && (ms > 1000.0f || std::round(ms) != ms)) {
+        file.Fail("vibrationMs", "a whole number of milliseconds up to 1000");
+    }
+    if (!file.Ok()) {
+        return file.Error();
+    }
+    vibrationMs_ = static_cast<int>(ms);
+    return {};
+}
+
 void BrowserDevice::Vibrate() {
     Device::Vibrate();
-    BrowserVibrate(kVibrationMs);
+    BrowserVibrate(vibrationMs_);
 }
 
 Rect BrowserDevice::SafeArea(int screenWidth, int screenHeight) const {

@@ -14,7 +14,8 @@ public:
     // `done` runs once everything written before this call is in IndexedDB (empty text), or with
     // what failed.
     static void WhenKept(std::function<void(const std::string& error)> done);
-    // The page's answer to a copy: its number and 0, or the file system's error number.
+    // The page's answer to a copy: its number and 0, the file system's error number, or -1 (another
+    // failure) or -2 (the browser's quota for the page is used up).
     static void CopyEnded(int copy, int errorNumber);
 };
 
