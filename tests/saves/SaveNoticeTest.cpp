@@ -78,6 +78,8 @@ TEST(SaveNotice, InABrowserNamesNoFile) {
         {{SaveAlertKind::MovedAside, store, store + ".corrupt-20261224T101500Z", 0, "",
           SaveAlertSource::Progress},
          {"saved progress was damaged", "you start over"}},
+        {{SaveAlertKind::Missing, store, "", 0, "", SaveAlertSource::Progress},
+         {"was missing", "you start over"}},
         {{SaveAlertKind::SaveFailed, "the browser's storage", "", ENOSPC, "", SaveAlertSource::Progress},
          {"not being saved", "storage for the game is full", "Keep this page open"}},
         {{SaveAlertKind::SaveFailed, store, "", EIO, "", SaveAlertSource::Preferences},
