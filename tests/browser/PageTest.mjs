@@ -314,6 +314,10 @@ async function check(name, body) {
     console.log(`ok   ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
   } catch (error) {
     fail(`${name}: ${error.message}`);
+    // What the open pages said last, to tell why.
+    for (const tab of tabs.values()) {
+      for (const line of tab.lines.slice(-12)) console.error(`  | ${line.type}: ${line.text}`);
+    }
   }
 }
 

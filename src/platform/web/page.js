@@ -27,6 +27,21 @@
            'last fight is kept.', true);
   };
 
+  // A C++ exception nothing caught reaches the page as a bare number: the console gets its type, the
+  // player the notice.
+  addEventListener('error', function (event) {
+    if (typeof event.error !== 'number' || typeof ExceptionInfo !== 'function') return;
+    var type = new ExceptionInfo(event.error).get_type();
+    var what = '';
+    try { // a std::exception's what(): the third entry of its virtual table
+      what = ': ' + UTF8ToString(getWasmTableEntry(HEAP32[(HEAP32[event.error >> 2] + 8) >> 2])(event.error));
+    } catch (e) {}
+    console.error('ringside: stopped by an uncaught exception of type ' +
+                  (type ? UTF8ToString(HEAP32[(type + 4) >> 2]) : '?') + what);
+    notice('Ringside stopped because of an error. Reload the page to play again; your progress up to the ' +
+           'last fight is kept.', true);
+  });
+
   // The insets of the notch and the rounded corners, in CSS pixels: top, right, bottom, left.
   var probe = document.createElement('div');
   probe.style.cssText = 'position:fixed;visibility:hidden;pointer-events:none;padding:env(safe-area-inset-top) ' +
