@@ -5,6 +5,7 @@
 #include "platform/engine/AssetFile.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/World.h"
+#include "platform/services/DataFolderLock.h"
 #include "platform/services/DurableFile.h"
 #include "platform/services/PlainPreferences.h"
 #include "platform/services/Settings.h"
@@ -15,14 +16,20 @@
 #include <nlohmann/json.hpp>
 #include <sodium.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ringside {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr const char* kReplayFolderPrefix = "ringside-replay-";
 
 std::string ReadIfPresent(const std::string& path, std::string& contents) {
     std::string error;
@@ -30,6 +37,27 @@ std::string ReadIfPresent(const std::string& path, std::string& contents) {
         return error;
     }
     return {};
+}
+
+// Folders of replays that were killed (those of earlier versions hold a copy of a store key): a
+// running replay holds its folder's lock, and a folder younger than a minute may be one being made.
+void RemoveAbandonedReplayFolders() {
+    std::error_code ec;
+    const auto now = fs::file_time_type::clock::now();
+    for (const auto& entry : fs::directory_iterator(fs::temp_directory_path(), ec)) {
+        std::error_code entryError;
+        struct stat info {};
+        if (entry.path().filename().string().rfind(kReplayFolderPrefix, 0) != 0 ||
+            ::lstat(entry.path().c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+            info.st_uid != ::geteuid() ||
+            now - fs::last_write_time(entry.path(), entryError) < std::chrono::minutes(1) || entryError) {
+            continue;
+        }
+        DataFolderLock lock;
+        if (lock.Acquire(entry.path().string()).empty()) {
+            fs::remove_all(entry.path(), entryError);
+        }
+    }
 }
 
 } // namespace
@@ -66,7 +94,9 @@ RecordingSession::~RecordingSession() {
 
 std::string RecordingSession::PrepareReplayFolder(const std::optional<std::string>& keySource,
                                                   std::string& folder) {
-    std::string pattern = (fs::temp_directory_path() / "ringside-replay-XXXXXX").string();
+    RemoveAbandonedReplayFolders();
+    std::string pattern =
+        (fs::temp_directory_path() / (std::string(kReplayFolderPrefix) + "XXXXXX")).string();
     if (::mkdtemp(pattern.data()) == nullptr) {
         return "cannot create a folder for the replay under " + fs::temp_directory_path().string();
     }

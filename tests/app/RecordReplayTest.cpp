@@ -1,10 +1,12 @@
 #include "platform/engine/AssetFile.h"
+#include "platform/services/DataFolderLock.h"
 #include "support/GameRun.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -100,7 +102,8 @@ TEST(RecordReplay, RunFromStoredProgressCarriesItEncryptedAndReplaysWithThePlaye
     }
 }
 
-// A replay killed half-way leaves its private folder behind; the player's store key is not in it.
+// A replay killed half-way leaves its private folder behind; the player's store key is not in it, and
+// the next replay cleans it up.
 TEST(RecordReplay, AKilledReplayLeavesNoCopyOfThePlayersKey) {
     const fs::path folder = TempFolder("replay-killed");
     const std::string data = (folder / "data").string();
@@ -135,7 +138,26 @@ TEST(RecordReplay, AKilledReplayLeavesNoCopyOfThePlayersKey) {
                 << entry.path() << " holds the key";
         }
     }
-    EXPECT_EQ(folders, 1);
+    ASSERT_EQ(folders, 1);
+
+    // The next replay removes what a killed one left, once it is a minute old and nobody holds it; a
+    // folder being made or one a replay still runs in stays.
+    const fs::path killedFolder = fs::directory_iterator(temp)->path();
+    const fs::path fresh = temp / "ringside-replay-fresh0", held = temp / "ringside-replay-held00";
+    fs::create_directories(fresh);
+    fs::create_directories(held);
+    ringside::DataFolderLock holder;
+    ASSERT_EQ(holder.Acquire(held.string()), "");
+    for (const fs::path& old : {killedFolder, held}) {
+        fs::last_write_time(old, fs::file_time_type::clock::now() - std::chrono::minutes(2));
+    }
+    const GameRun next =
+        RunGame("--headless --replay " + file + " --data-dir " + data, "TMPDIR=" + temp.string() + " ");
+    EXPECT_EQ(next.Status, 0) << next.Output;
+    EXPECT_FALSE(fs::exists(killedFolder));
+    EXPECT_TRUE(fs::exists(fresh));
+    EXPECT_TRUE(fs::exists(held));
+    EXPECT_EQ(std::distance(fs::directory_iterator(temp), fs::directory_iterator()), 2);
 }
 
 TEST(RecordReplay, RecordingThatCannotBeReplayedGivesOneLineAndStatusTwo) {
