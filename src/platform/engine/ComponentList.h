@@ -22,9 +22,11 @@ enum class ComponentKind : std::uint8_t {
     Collider,
     PhysicsJoint,
     TextLabel,
+    Count, // not a kind: the number of kinds, so a new kind cannot be left out of the count
 };
-inline constexpr std::size_t kComponentKindCount = 9;
+inline constexpr std::size_t kComponentKindCount = static_cast<std::size_t>(ComponentKind::Count);
 using ComponentKinds = std::uint16_t; // one bit per ComponentKind
+static_assert(kComponentKindCount <= sizeof(ComponentKinds) * 8, "ComponentKinds has one bit per kind");
 
 constexpr ComponentKinds KindBit(ComponentKind kind) {
     return static_cast<ComponentKinds>(1u << static_cast<unsigned>(kind));
