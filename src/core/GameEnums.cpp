@@ -5,78 +5,54 @@
 namespace ringside {
 namespace {
 
-template <typename E, std::size_t N>
-std::string_view NameAt(const std::array<std::string_view, N>& names, E value) {
-    const auto index = static_cast<std::size_t>(value);
-    return index < N ? names[index] : std::string_view();
+struct NamedValue {
+    std::int32_t Value;
+    std::string_view Name;
+};
+
+#define RINGSIDE_ENUM_NAME(name, value) NamedValue{value, #name},
+
+// Lists whose values run 0, 1, 2, ... are looked up by index.
+template <std::size_t N> constexpr bool Dense(const std::array<NamedValue, N>& names) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (names[i].Value != static_cast<std::int32_t>(i)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 template <typename E, std::size_t N>
-std::optional<E> FromName(const std::array<std::string_view, N>& names, std::string_view name) {
-    for (std::size_t i = 0; i < N; ++i) {
-        if (names[i] == name) {
-            return static_cast<E>(i);
+std::string_view NameAt(const std::array<NamedValue, N>& names, E value) {
+    const auto index = static_cast<std::size_t>(value);
+    return index < N ? names[index].Name : std::string_view();
+}
+
+template <typename E, std::size_t N>
+std::optional<E> FromName(const std::array<NamedValue, N>& names, std::string_view name) {
+    for (const NamedValue& entry : names) {
+        if (entry.Name == name) {
+            return static_cast<E>(entry.Value);
         }
     }
     return std::nullopt;
 }
 
-constexpr std::array<std::string_view, 11> kSaveKeys = {
-    "FirstEnter", "MusicOn",  "SoundsOn",     "HealthLevel",  "PowerLevel",  "Coins",
-    "TimeInGame", "UserName", "CompanyLevel", "DamageRecord", "VibrationOn",
-};
+constexpr std::array kSaveKeys = {RINGSIDE_SAVE_ENUMS(RINGSIDE_ENUM_NAME)};
+constexpr std::array kSoundNames = {RINGSIDE_SOUND_NAMES(RINGSIDE_ENUM_NAME)};
+constexpr std::array kTerms = {RINGSIDE_LOCALIZATION_KEYS(RINGSIDE_ENUM_NAME)};
+constexpr std::array kGameStates = {RINGSIDE_GAME_STATES(RINGSIDE_ENUM_NAME)};
+constexpr std::array kResults = {RINGSIDE_MINI_GAME_RESULTS(RINGSIDE_ENUM_NAME)};
+constexpr std::array kDifficulties = {RINGSIDE_DIFFICULTY_LEVELS(RINGSIDE_ENUM_NAME)};
+constexpr std::array kAdVariants = {RINGSIDE_AD_VARIANTS(RINGSIDE_ENUM_NAME)};
+constexpr std::array kScenes = {RINGSIDE_SCENE_NAMES(RINGSIDE_ENUM_NAME)};
+constexpr std::array kAnimStates = {RINGSIDE_FIGHTER_ANIM_STATES(RINGSIDE_ENUM_NAME)};
 
-constexpr std::array<std::string_view, 15> kSoundNames = {
-    "FistHit", "MaleAttack", "MaleGetDamage", "MaleDodge",  "MaleDeath", "FallSound", "Swoosh", "Upgrade",
-    "Click",   "WinCheers",  "LooseCheers",   "HahaCheers", "OpenChest", "DropChest", "Fanfar",
-};
+#undef RINGSIDE_ENUM_NAME
 
-constexpr std::array<std::string_view, 28> kTerms = {
-    "Level",
-    "Perfect_phrase",
-    "Good_phrase",
-    "Normal_phrase",
-    "Dodge_phrase",
-    "Victory_phrase",
-    "Defeat_phrase",
-    "KOVictory_phrase",
-    "LevelUp_phrase",
-    "Round_phrase",
-    "Health_upgrade",
-    "Power_upgrade",
-    "Health_upgrade_desc",
-    "Power_upgrade_desc",
-    "WatchAD_desc",
-    "YouWin_window",
-    "Reward_window",
-    "Getx5",
-    "YouLoose_window",
-    "NoThx",
-    "PlusOnePunch",
-    "SwipeToDodge",
-    "PowerTest",
-    "TopRecord",
-    "Bonus",
-    "ExtraPunch",
-    "Take",
-    "WaitTillAdReady",
-};
-
-constexpr std::array<std::string_view, 8> kGameStates = {
-    "Calm", "Countdown", "Aiming", "AimingFinishedDelay", "PlayerAttack", "EnemyAttack", "Victory", "Defeat",
-};
-
-constexpr std::array<std::string_view, 4> kResults = {"Normal", "Good", "Perfect", "None"};
-
-constexpr std::array<std::string_view, 6> kDifficulties = {"SuperEasy", "Easy",     "Normal",
-                                                           "Hard",      "VeryHard", "Impossible"};
-
-constexpr std::array<std::string_view, 8> kAdVariants = {
-    "JustSkipped",   "RewardedCoins",        "RewardedBonus", "RewardedPlusPunch",
-    "RewardedArmor", "RewardedDoubleDamage", "UpgradeHP",     "UpgradePower",
-};
-
-constexpr std::array<std::string_view, 3> kScenes = {"Game", "FirstScene", "Menu"};
+static_assert(Dense(kSaveKeys) && Dense(kSoundNames) && Dense(kTerms) && Dense(kGameStates) &&
+                  Dense(kResults) && Dense(kDifficulties) && Dense(kAdVariants) && Dense(kScenes),
+              "named enumerations are looked up by value as an index");
 
 } // namespace
 
@@ -114,19 +90,12 @@ std::optional<SceneNames> SceneNameFromName(std::string_view name) {
 }
 
 std::optional<FighterAnimStates> FighterAnimStateFromValue(std::int32_t value) {
-    switch (value) {
-    case 0:
-    case 2:
-    case 3:
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-        return static_cast<FighterAnimStates>(value);
-    default:
-        return std::nullopt;
+    for (const NamedValue& entry : kAnimStates) {
+        if (entry.Value == value) {
+            return static_cast<FighterAnimStates>(value);
+        }
     }
+    return std::nullopt;
 }
 
 } // namespace ringside

@@ -5,125 +5,143 @@
 #include <string_view>
 
 // The game's shared vocabulary. Values are part of the stored-data and asset contract: gaps are real.
+// Each enumeration is written once, as a list of (member, value) that also gives its names in text.
+#define RINGSIDE_ENUM_MEMBER(name, value) name = value,
+
 namespace ringside {
 
-enum class GameState : std::int32_t {
-    Calm = 0,
-    Countdown = 1,
-    Aiming = 2,
-    AimingFinishedDelay = 3,
-    PlayerAttack = 4,
-    EnemyAttack = 5,
-    Victory = 6,
-    Defeat = 7,
-};
+#define RINGSIDE_GAME_STATES(X)                                                                              \
+    X(Calm, 0)                                                                                               \
+    X(Countdown, 1)                                                                                          \
+    X(Aiming, 2)                                                                                             \
+    X(AimingFinishedDelay, 3)                                                                                \
+    X(PlayerAttack, 4)                                                                                       \
+    X(EnemyAttack, 5)                                                                                        \
+    X(Victory, 6)                                                                                            \
+    X(Defeat, 7)
+enum class GameState : std::int32_t { RINGSIDE_GAME_STATES(RINGSIDE_ENUM_MEMBER) };
 
 // A larger value is a better grade; None lies outside the scale.
-enum class MiniGameResults : std::int32_t { Normal = 0, Good = 1, Perfect = 2, None = 3 };
+#define RINGSIDE_MINI_GAME_RESULTS(X)                                                                        \
+    X(Normal, 0)                                                                                             \
+    X(Good, 1)                                                                                               \
+    X(Perfect, 2)                                                                                            \
+    X(None, 3)
+enum class MiniGameResults : std::int32_t { RINGSIDE_MINI_GAME_RESULTS(RINGSIDE_ENUM_MEMBER) };
 
-enum class DifficultyLevels : std::int32_t {
-    SuperEasy = 0,
-    Easy = 1,
-    Normal = 2,
-    Hard = 3,
-    VeryHard = 4,
-    Impossible = 5,
-};
+#define RINGSIDE_DIFFICULTY_LEVELS(X)                                                                        \
+    X(SuperEasy, 0)                                                                                          \
+    X(Easy, 1)                                                                                               \
+    X(Normal, 2)                                                                                             \
+    X(Hard, 3)                                                                                               \
+    X(VeryHard, 4)                                                                                           \
+    X(Impossible, 5)
+enum class DifficultyLevels : std::int32_t { RINGSIDE_DIFFICULTY_LEVELS(RINGSIDE_ENUM_MEMBER) };
 
-enum class AttackDirections : std::int32_t { LeftToRight = 0, RightToLeft = 1 };
+#define RINGSIDE_ATTACK_DIRECTIONS(X)                                                                        \
+    X(LeftToRight, 0)                                                                                        \
+    X(RightToLeft, 1)
+enum class AttackDirections : std::int32_t { RINGSIDE_ATTACK_DIRECTIONS(RINGSIDE_ENUM_MEMBER) };
 
-enum class FinishAttackTargets : std::int32_t { Head = 0, Head_Horizontal = 1 };
+#define RINGSIDE_FINISH_ATTACK_TARGETS(X)                                                                    \
+    X(Head, 0)                                                                                               \
+    X(Head_Horizontal, 1)
+enum class FinishAttackTargets : std::int32_t { RINGSIDE_FINISH_ATTACK_TARGETS(RINGSIDE_ENUM_MEMBER) };
 
 // Written to a fighter animator's "State" before "ChangeState" fires. 1, 4 and 5 belong to no member.
-enum class FighterAnimStates : std::int32_t {
-    Idle = 0,
-    GetDamage = 2,
-    Death = 3,
-    Dodge = 6,
-    InstantIdle = 7,
-    FinishingMove = 8,
-    Stunned = 9,
-    Victory = 10,
-};
+#define RINGSIDE_FIGHTER_ANIM_STATES(X)                                                                      \
+    X(Idle, 0)                                                                                               \
+    X(GetDamage, 2)                                                                                          \
+    X(Death, 3)                                                                                              \
+    X(Dodge, 6)                                                                                              \
+    X(InstantIdle, 7)                                                                                        \
+    X(FinishingMove, 8)                                                                                      \
+    X(Stunned, 9)                                                                                            \
+    X(Victory, 10)
+enum class FighterAnimStates : std::int32_t { RINGSIDE_FIGHTER_ANIM_STATES(RINGSIDE_ENUM_MEMBER) };
 
-enum class SceneNames : std::int32_t { Game = 0, FirstScene = 1, Menu = 2 };
+#define RINGSIDE_SCENE_NAMES(X)                                                                              \
+    X(Game, 0)                                                                                               \
+    X(FirstScene, 1)                                                                                         \
+    X(Menu, 2)
+enum class SceneNames : std::int32_t { RINGSIDE_SCENE_NAMES(RINGSIDE_ENUM_MEMBER) };
 
 // The member name is the storage key.
-enum class SaveEnums : std::int32_t {
-    FirstEnter = 0,
-    MusicOn = 1,
-    SoundsOn = 2,
-    HealthLevel = 3,
-    PowerLevel = 4,
-    Coins = 5,
-    TimeInGame = 6,
-    UserName = 7,
-    CompanyLevel = 8,
-    DamageRecord = 9,
-    VibrationOn = 10,
-};
+#define RINGSIDE_SAVE_ENUMS(X)                                                                               \
+    X(FirstEnter, 0)                                                                                         \
+    X(MusicOn, 1)                                                                                            \
+    X(SoundsOn, 2)                                                                                           \
+    X(HealthLevel, 3)                                                                                        \
+    X(PowerLevel, 4)                                                                                         \
+    X(Coins, 5)                                                                                              \
+    X(TimeInGame, 6)                                                                                         \
+    X(UserName, 7)                                                                                           \
+    X(CompanyLevel, 8)                                                                                       \
+    X(DamageRecord, 9)                                                                                       \
+    X(VibrationOn, 10)
+enum class SaveEnums : std::int32_t { RINGSIDE_SAVE_ENUMS(RINGSIDE_ENUM_MEMBER) };
 
 // The member name is the sound's name in the audio layer.
-enum class SoundNames : std::int32_t {
-    FistHit = 0,
-    MaleAttack = 1,
-    MaleGetDamage = 2,
-    MaleDodge = 3,
-    MaleDeath = 4,
-    FallSound = 5,
-    Swoosh = 6,
-    Upgrade = 7,
-    Click = 8,
-    WinCheers = 9,
-    LooseCheers = 10,
-    HahaCheers = 11,
-    OpenChest = 12,
-    DropChest = 13,
-    Fanfar = 14,
-};
+#define RINGSIDE_SOUND_NAMES(X)                                                                              \
+    X(FistHit, 0)                                                                                            \
+    X(MaleAttack, 1)                                                                                         \
+    X(MaleGetDamage, 2)                                                                                      \
+    X(MaleDodge, 3)                                                                                          \
+    X(MaleDeath, 4)                                                                                          \
+    X(FallSound, 5)                                                                                          \
+    X(Swoosh, 6)                                                                                             \
+    X(Upgrade, 7)                                                                                            \
+    X(Click, 8)                                                                                              \
+    X(WinCheers, 9)                                                                                          \
+    X(LooseCheers, 10)                                                                                       \
+    X(HahaCheers, 11)                                                                                        \
+    X(OpenChest, 12)                                                                                         \
+    X(DropChest, 13)                                                                                         \
+    X(Fanfar, 14)
+enum class SoundNames : std::int32_t { RINGSIDE_SOUND_NAMES(RINGSIDE_ENUM_MEMBER) };
 
-enum class AdVariants : std::int32_t {
-    JustSkipped = 0,
-    RewardedCoins = 1,
-    RewardedBonus = 2,
-    RewardedPlusPunch = 3,
-    RewardedArmor = 4,
-    RewardedDoubleDamage = 5,
-    UpgradeHP = 6,
-    UpgradePower = 7,
-};
+#define RINGSIDE_AD_VARIANTS(X)                                                                              \
+    X(JustSkipped, 0)                                                                                        \
+    X(RewardedCoins, 1)                                                                                      \
+    X(RewardedBonus, 2)                                                                                      \
+    X(RewardedPlusPunch, 3)                                                                                  \
+    X(RewardedArmor, 4)                                                                                      \
+    X(RewardedDoubleDamage, 5)                                                                               \
+    X(UpgradeHP, 6)                                                                                          \
+    X(UpgradePower, 7)
+enum class AdVariants : std::int32_t { RINGSIDE_AD_VARIANTS(RINGSIDE_ENUM_MEMBER) };
 
 // The member name is the term handed to the localisation layer.
-enum class LocalizationKeys : std::int32_t {
-    Level = 0,
-    Perfect_phrase = 1,
-    Good_phrase = 2,
-    Normal_phrase = 3,
-    Dodge_phrase = 4,
-    Victory_phrase = 5,
-    Defeat_phrase = 6,
-    KOVictory_phrase = 7,
-    LevelUp_phrase = 8,
-    Round_phrase = 9,
-    Health_upgrade = 10,
-    Power_upgrade = 11,
-    Health_upgrade_desc = 12,
-    Power_upgrade_desc = 13,
-    WatchAD_desc = 14,
-    YouWin_window = 15,
-    Reward_window = 16,
-    Getx5 = 17,
-    YouLoose_window = 18,
-    NoThx = 19,
-    PlusOnePunch = 20,
-    SwipeToDodge = 21,
-    PowerTest = 22,
-    TopRecord = 23,
-    Bonus = 24,
-    ExtraPunch = 25,
-    Take = 26,
-    WaitTillAdReady = 27,
-};
+#define RINGSIDE_LOCALIZATION_KEYS(X)                                                                        \
+    X(Level, 0)                                                                                              \
+    X(Perfect_phrase, 1)                                                                                     \
+    X(Good_phrase, 2)                                                                                        \
+    X(Normal_phrase, 3)                                                                                      \
+    X(Dodge_phrase, 4)                                                                                       \
+    X(Victory_phrase, 5)                                                                                     \
+    X(Defeat_phrase, 6)                                                                                      \
+    X(KOVictory_phrase, 7)                                                                                   \
+    X(LevelUp_phrase, 8)                                                                                     \
+    X(Round_phrase, 9)                                                                                       \
+    X(Health_upgrade, 10)                                                                                    \
+    X(Power_upgrade, 11)                                                                                     \
+    X(Health_upgrade_desc, 12)                                                                               \
+    X(Power_upgrade_desc, 13)                                                                                \
+    X(WatchAD_desc, 14)                                                                                      \
+    X(YouWin_window, 15)                                                                                     \
+    X(Reward_window, 16)                                                                                     \
+    X(Getx5, 17)                                                                                             \
+    X(YouLoose_window, 18)                                                                                   \
+    X(NoThx, 19)                                                                                             \
+    X(PlusOnePunch, 20)                                                                                      \
+    X(SwipeToDodge, 21)                                                                                      \
+    X(PowerTest, 22)                                                                                         \
+    X(TopRecord, 23)                                                                                         \
+    X(Bonus, 24)                                                                                             \
+    X(ExtraPunch, 25)                                                                                        \
+    X(Take, 26)                                                                                              \
+    X(WaitTillAdReady, 27)
+enum class LocalizationKeys : std::int32_t { RINGSIDE_LOCALIZATION_KEYS(RINGSIDE_ENUM_MEMBER) };
 
 // Member names as text: the storage key, the sound name and the localisation term.
 std::string_view ToKey(SaveEnums key);
