@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace ringside {
@@ -37,7 +39,9 @@ TEST(Transform, WorldPositionFollowsTheWholeChainOfParents) {
         {"scaled grandparent", {L({}, {}, {2, 2, 2}), L({1, 0, 0}), L({1, 0, 0})}, {4, 0, 0}},
         {"rotated parent", {L({}, {0, 90, 0}), L({1, 0, 0})}, {0, 0, -1}},
         {"non-uniform parent", {L({}, {}, {2, 3, 1}), L({1, 1, 0})}, {2, 3, 0}},
-        {"non-uniform scale above a rotation", {L({}, {}, {1, 2, 1}), L({}, {0, 0, 90}), L({1, 0, 0})}, {0, 2, 0}},
+        {"non-uniform scale above a rotation",
+         {L({}, {}, {1, 2, 1}), L({}, {0, 0, 90}), L({1, 0, 0})},
+         {0, 2, 0}},
         {"turned, moved and halved",
          {L({0, 0, 5}, {0, 180, 0}), L({1, 0, 0}, {}, {0.5f, 0.5f, 0.5f}), L({0, 1, 0})},
          {-1, 0.5f, 5}},
@@ -83,6 +87,26 @@ TEST(Transform, MovingToAnotherParentKeepsTheLocalPlacement) {
     mover->SetParent(plain);
     ExpectNear(child->GetTransform().WorldPosition(), {1, 5, 0});
     ExpectNear(child->GetTransform().WorldScale(), Vector3::One());
+}
+
+TEST(Transform, EulerAnglesReadBackInZeroTo360) {
+    World world;
+    Transform& t = world.CreateObject("t")->GetTransform();
+    const std::vector<Vector3> cases = {{0, -10, 0}, {30, 200, -45}, {-80, 720, 10}, {89, 359.5f, 0}};
+    for (const Vector3& set : cases) {
+        t.SetLocalEulerAngles(set);
+        const Vector3 got = t.LocalEulerAngles();
+        for (float v : {got.x, got.y, got.z}) {
+            EXPECT_GE(v, 0.0f);
+            EXPECT_LT(v, 360.0f);
+        }
+        auto same = [](float a, float b) {
+            const float d = std::fmod(std::fabs(a - b), 360.0f);
+            return std::min(d, 360.0f - d) < 0.01f;
+        };
+        EXPECT_TRUE(same(got.x, set.x) && same(got.y, set.y) && same(got.z, set.z))
+            << set.x << "," << set.y << "," << set.z << " -> " << got.x << "," << got.y << "," << got.z;
+    }
 }
 
 } // namespace
