@@ -36,7 +36,8 @@ void HitNumbers::Show(const std::string& _text, bool _onPlayer) {
     holder->AddComponent<RectTransform>()->SetCentered({0.0f, 0.0f}, {}, {0.0f, 0.0f});
     SceneObject* number = world.Instantiate(*NumberTemplate, holder);
     number->GetComponent<NumbersDin>()->Init(_text, _onPlayer ? OnPlayer : OnEnemy, onMachine, true);
-    shown_.push_back({holder, body, lift});
+    const Vector2 half{0.5f * CharacterWidth * static_cast<float>(_text.size()), 0.5f * Height};
+    shown_.push_back({holder, body, lift, half, onMachine});
     Place(shown_.back());
 }
 
@@ -62,8 +63,17 @@ void HitNumbers::Place(const Shown& shown) const {
         return;
     }
     shown.Holder->SetShown(true);
-    // The layer covers the screen from its lower-left corner, in interface units.
-    const Vector2 at = Canvas::ScreenToInterface(GetWorld(), screen);
+    // The layer covers the screen from its lower-left corner, in interface units. A body near an edge
+    // (the player's, leaving the dodge view) keeps its number whole on the screen, all the way it drifts.
+    Vector2 at = Canvas::ScreenToInterface(GetWorld(), screen);
+    const World& world = GetWorld();
+    const Vector2 top = Canvas::ScreenToInterface(
+        world, {static_cast<float>(world.ScreenWidth()), static_cast<float>(world.ScreenHeight())});
+    const Vector2 low = Canvas::ScreenToInterface(world, {0.0f, 0.0f});
+    const float below = shown.Half.y + (shown.Down ? Travel : 0.0f);
+    const float above = shown.Half.y + (shown.Down ? 0.0f : Travel);
+    at.x = std::clamp(at.x, std::min(low.x + shown.Half.x, top.x - shown.Half.x), top.x - shown.Half.x);
+    at.y = std::clamp(at.y, std::min(low.y + below, top.y - above), top.y - above);
     shown.Holder->GetComponent<RectTransform>()->SetCentered({0.0f, 0.0f}, at, {0.0f, 0.0f});
 }
 

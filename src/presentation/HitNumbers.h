@@ -25,10 +25,15 @@ public:
     RectTransform* Layer = nullptr;              // a full-screen interface layer the numbers live in
     Transform* PlayerBody = nullptr;             // the points of the bodies the numbers pop from
     Transform* EnemyBody = nullptr;
-    Transform* MachineBody = nullptr;         // the machine's bag; used while it is visible
-    Vector3 Lift{0.0f, 0.35f, 0.0f};          // metres above the body point
-    Vector3 MachineLift{0.0f, -0.1f, 0.0f};   // metres from the bag's centre
-    Color OnEnemy, OnPlayer;         // the number's colour on each fighter
+    Transform* MachineBody = nullptr;       // the machine's bag; used while it is visible
+    Vector3 Lift{0.0f, 0.35f, 0.0f};        // metres above the body point
+    Vector3 MachineLift{0.0f, -0.1f, 0.0f}; // metres from the bag's centre
+    Color OnEnemy, OnPlayer;                // the number's colour on each fighter
+    // What the number covers, to keep it whole on the screen: interface units per character and of
+    // its height at its largest (the pop), and how far its animation carries it up or down.
+    float CharacterWidth = 100.0f;
+    float Height = 150.0f;
+    float Travel = 130.0f;
 
     void Show(const std::string& _text, bool _onPlayer);
 
@@ -42,6 +47,8 @@ private:
         SceneObject* Holder; // the number's parent, placed over the body
         const Transform* Body;
         Vector3 Lift;
+        Vector2 Half; // half the number's extent, interface units
+        bool Down;    // its animation carries it down (the machine's) rather than up
     };
     void Place(const Shown& shown) const;
 

@@ -73,6 +73,11 @@ std::string FeedbackTuning::Load(const std::string& path, FeedbackTuning& out) {
     t.HitNumberOnPlayer = f.Colour("hitNumbers.onPlayer");
     t.HitNumberLift = f.Vec3("hitNumbers.lift");
     t.HitNumberMachineLift = f.Vec3("hitNumbers.machineLift");
+    t.HitNumberKeep = f.Vec3("hitNumbers.keepOnScreen");
+    if (f.Ok() && !(t.HitNumberKeep.x > 0.0f && t.HitNumberKeep.y > 0.0f && t.HitNumberKeep.z >= 0.0f)) {
+        f.Fail("hitNumbers.keepOnScreen",
+               "[character width, height] in type sizes above 0, then the drift, 0 or more");
+    }
     if (!f.Ok()) {
         return f.Error();
     }

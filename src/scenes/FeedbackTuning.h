@@ -32,8 +32,10 @@ struct FeedbackTuning {
     float HitNumberSize = 110.0f;                               // interface units
     Vector2 HitNumberBoxPerSize{4.0f, 1.4f}; // a number's box, in type sizes: room for its digits
     Color HitNumberOnEnemy, HitNumberOnPlayer;
-    Vector3 HitNumberLift{0.0f, 0.45f, 0.0f};         // metres above the chest
+    Vector3 HitNumberLift{0.0f, 0.45f, 0.0f};        // metres above the chest
     Vector3 HitNumberMachineLift{0.0f, -0.1f, 0.0f}; // metres from the machine's bag
+    // Kept on the screen: a character's width and the height at the pop, in type sizes; the drift, units.
+    Vector3 HitNumberKeep{0.95f, 1.4f, 130.0f};
 
     // Reads the file; returns the first problem as one line naming the file, the key and what was
     // expected, or an empty text.

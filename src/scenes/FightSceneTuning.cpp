@@ -135,6 +135,13 @@ std::string FightSceneTuning::Load(const std::string& path, FightSceneTuning& ou
                    "a difficulty level (SuperEasy, Easy, Normal, Hard, VeryHard, Impossible)");
         }
     }
+    t.HorizontalFieldOfView = f.Number("camera.lens.horizontalFieldOfView");
+    t.NarrowestAspect = f.Number("camera.lens.narrowestAspect");
+    if (f.Ok() && !(t.HorizontalFieldOfView > 10.0f && t.HorizontalFieldOfView < 120.0f &&
+                    t.NarrowestAspect > 0.2f && t.NarrowestAspect <= 1.0f)) {
+        f.Fail("camera.lens",
+               "horizontalFieldOfView 10 to 120 degrees and narrowestAspect above 0.2, at most 1");
+    }
     t.Default = Pose(f, "default");
     t.Character = Pose(f, "character");
     t.FinishingMove = Pose(f, "finishingMove");

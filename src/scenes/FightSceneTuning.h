@@ -84,6 +84,8 @@ struct FightSceneTuning {
     DifficultyLevels StartDifficulty = DifficultyLevels::Normal;
 
     CameraPose Default, Character, FinishingMove, PlayerWin, EnemyWin, PlayerDodge, Automat, AutomatRecord;
+    float HorizontalFieldOfView = 50.0f; // degrees, held on screens down to NarrowestAspect (width / height)
+    float NarrowestAspect = 9.0f / 16.0f;
     FighterTuning Player, Enemy;
 
     LayoutBox PlayerHp, EnemyHp, RoundText, Timer, KoMeter, KoStick, KoIcon, DamageText, Phrase;

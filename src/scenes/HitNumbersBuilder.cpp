@@ -67,6 +67,9 @@ void BuildHitNumbers(World& world, SceneObject& fightCanvas, GameController& gc,
     numbers->MachineLift = tuning.HitNumberMachineLift;
     numbers->OnEnemy = tuning.HitNumberOnEnemy;
     numbers->OnPlayer = tuning.HitNumberOnPlayer;
+    numbers->CharacterWidth = tuning.HitNumberKeep.x * tuning.HitNumberSize;
+    numbers->Height = tuning.HitNumberKeep.y * tuning.HitNumberSize;
+    numbers->Travel = tuning.HitNumberKeep.z;
 }
 
 } // namespace ringside

@@ -181,7 +181,10 @@ void BuildFightScene(World& world, const FightSceneTuning& t) {
     // The 3D scene: camera rig and fighters.
     SceneObject* rig = world.CreateObject("CameraRig");
     SceneObject* shake = world.CreateObject("CameraShake", rig);
-    shake->AddComponent<Camera>()->Main = true; // the view of the 3D scene
+    auto* lens = shake->AddComponent<Camera>();
+    lens->Main = true; // the view of the 3D scene
+    lens->HorizontalFieldOfView = t.HorizontalFieldOfView;
+    lens->NarrowestAspect = t.NarrowestAspect;
     auto* cameraAnimator = shake->AddComponent<Animator>();
     cameraAnimator->LoadController(kCameraShakeController);
     auto* director = world.CreateObject("CameraDirector")->AddComponent<CameraContoller>();

@@ -120,14 +120,15 @@ TEST_F(WindowShot, FirstFightFrameShowsArenaFightersAndInterface) {
     EXPECT_GT(p.Count(0.2f, 0.67f, 0.8f, 0.74f, white), 500);
     EXPECT_GT(p.Count(0.2f, 0.67f, 0.8f, 0.74f, outline), 300);
 
-    // The player stands large on the left of the frame: blue head and gloves in the upper band, blue shorts
-    // in the lower one, and (a mirrored view would show it) little blue on the right. The enemy's looks
-    // change from level to level and the red ropes cross both sides, so only the player's blue is compared.
+    // The player stands on the left of the frame, above the prompt: blue head and gloves in the upper band,
+    // blue shorts in the lower one, and (a mirrored view would show it) little blue on the right. The enemy's
+    // looks change from level to level and the red ropes cross both sides, so only the player's blue is
+    // compared.
     const auto blue = [](int r, int g, int b) { return b > 90 && b > r * 2 && b > g * 2; };
-    const int headLeft = p.Count(0.0f, 0.25f, 0.5f, 0.42f, blue);
-    const int shortsLeft = p.Count(0.0f, 0.5f, 0.5f, 0.66f, blue);
+    const int headLeft = p.Count(0.0f, 0.38f, 0.5f, 0.52f, blue);
+    const int shortsLeft = p.Count(0.0f, 0.52f, 0.5f, 0.66f, blue);
     const int blueRight = p.Count(0.5f, 0.25f, 1.0f, 0.66f, blue);
-    EXPECT_GT(headLeft, 1500);
+    EXPECT_GT(headLeft, 1500) << "head " << headLeft << " shorts " << shortsLeft << " right " << blueRight;
     EXPECT_GT(shortsLeft, 1500);
     EXPECT_GT(headLeft + shortsLeft, blueRight * 4);
 }

@@ -2,8 +2,8 @@
 #include "fighters/FighterController.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Canvas.h"
-#include "platform/engine/ParticleDraws.h"
 #include "platform/engine/CanvasGroup.h"
+#include "platform/engine/ParticleDraws.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneObject.h"
 #include "presentation/HitNumbers.h"
@@ -11,6 +11,7 @@
 #include "progression/NumbersDin.h"
 #include "progression/ProgressionBridge.h"
 #include "saves/PlayerSaves.h"
+#include "support/DrawnText.h"
 #include "support/FightWorld.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,49 @@ TEST(HitNumbers, DamagePopsAtTheStruckBodyFollowsItAndRisesAway) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].Text, "9");
     EXPECT_NEAR(shown[0].Centre.x, SeenAt(world, *HitNumbers::Instance->PlayerBody).x, 1.0f);
+}
+
+// A number whose body is near or past an edge of the screen (the player's, seen from the dodge view;
+// a body thrown high) is kept whole on the screen for all of its second, at 9:16 and at 9:19.5.
+TEST(HitNumbers, ANumberAtABodyByTheEdgeStaysWholeOnTheScreen) {
+    struct Case {
+        const char* What;
+        bool OnPlayer;
+        Vector3 Move;
+    };
+    for (const auto& [width, height] : {std::pair{540, 960}, std::pair{1080, 2340}}) {
+        for (const Case c : {Case{"player far left", true, {0.0f, 0.0f, -4.0f}},
+                             Case{"enemy far right", false, {0.0f, 0.0f, 4.0f}},
+                             Case{"enemy thrown high", false, {0.0f, 2.2f, 0.0f}}}) {
+            FightWorld fight;
+            World& world = fight.GetWorld();
+            world.SetScreenSize(width, height);
+            fight.Step(2);
+            FighterController* fighter =
+                c.OnPlayer ? fight.Controller().PlayerFighter : fight.Controller().EnemyFighter;
+            fighter->Object().GetTransform().LocalPosition += c.Move;
+            ProgressionBridge::Instance->CreateDamageNumbers(16, c.OnPlayer);
+            const Rect screen = Canvas::ScreenRect(world);
+            int seen = 0;
+            for (int frame = 0; frame < 60; ++frame) {
+                fight.Step(1);
+                for (NumbersDin* n : world.FindComponents<NumbersDin>()) {
+                    const TextLabel& label = n->Text_->Object().IsVisibleInScene() ? *n->Text_ : *n->TextR;
+                    if (!label.Object().IsVisibleInScene() ||
+                        CanvasGroup::EffectiveAlpha(n->Object()) <= 0.0f) {
+                        continue;
+                    }
+                    ++seen;
+                    const Rect box = DrawnTextBox(label);
+                    EXPECT_TRUE(screen.Contains(box.Min) && screen.Contains(box.Max))
+                        << c.What << " at " << width << "x" << height << ", frame " << frame << ": \""
+                        << label.Text << "\" drawn from (" << box.Min.x << ", " << box.Min.y << ") to ("
+                        << box.Max.x << ", " << box.Max.y << ")";
+                }
+            }
+            EXPECT_GT(seen, 40) << c.What << ": the number was not shown";
+        }
+    }
 }
 
 // Where the player sees a world point, in interface units.

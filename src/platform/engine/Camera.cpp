@@ -57,8 +57,8 @@ Vector3 Camera::ScreenToWorldPoint(Vector2 screen) const {
 
 float Camera::VerticalFieldOfView(float aspect) const {
     constexpr float kRadians = 3.14159265358979f / 180.0f;
-    const float fromWidth =
-        2.0f * std::atan(std::tan(HorizontalFieldOfView * kRadians * 0.5f) / std::max(aspect, 1e-6f));
+    const float fromWidth = 2.0f * std::atan(std::tan(HorizontalFieldOfView * kRadians * 0.5f) /
+                                             std::max({aspect, NarrowestAspect, 1e-6f}));
     return std::max(fromWidth, MinVerticalFieldOfView * kRadians);
 }
 

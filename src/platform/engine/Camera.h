@@ -16,11 +16,14 @@ public:
 
     float OrthographicSize = 5.0f; // half the screen's height, in world units
     bool Main = false;
-    // The main camera's perspective, degrees. The horizontal field is fixed so both fighters stay in
-    // frame on narrow and wide phones alike; on a landscape screen the vertical field is held at its
-    // minimum instead.
+    // The main camera's perspective, degrees. The horizontal field is held on screens from landscape
+    // down to NarrowestAspect (width over height); a narrower (taller) screen keeps that aspect's
+    // vertical field instead, so it shows the scene as high and its subject as large, and gives up a
+    // little at the sides rather than showing more floor. On a landscape screen the vertical field is
+    // held at its minimum.
     float HorizontalFieldOfView = 50.0f;
     float MinVerticalFieldOfView = 60.0f;
+    float NarrowestAspect = 9.0f / 16.0f;
 
     // The vertical field of view, radians, on a screen of this width over height.
     float VerticalFieldOfView(float aspect) const;
