@@ -200,15 +200,28 @@ TEST(FloatingNumbers, NumbersOnTheHealthBarsReadAgainstTheBarBehindThem) {
         const char* Name;
         HpBarController* Hp;
     };
-    std::vector<std::pair<std::string, NumbersDin*>> numbers;
+    // What each number shows is read as it appears: the health gain is gone (destroyed) once it has
+    // floated, before the damage numbers take its place.
+    struct Seen {
+        std::string Name;
+        const SceneObject* OnBar = nullptr;
+        Color Text, Plate;
+    };
+    std::vector<Seen> numbers;
+    const auto see = [&numbers](const std::string& name, NumbersDin* number) {
+        ASSERT_NE(number, nullptr) << name;
+        const TextLabel& shown = number->Text_->Object().IsShown() ? *number->Text_ : *number->TextR;
+        numbers.push_back({name, number->Object().Parent()->Parent(), shown.TextColor,
+                           number->Plate->Object().GetComponent<Image>()->Tint});
+    };
     PlayerSaves::Instance->CurrentUserInfo.Coins = 60;
     bridge.ClickedHP();
-    numbers.emplace_back("health gained", OnlyNumber(bridge.HpPlayerNumbersParent));
+    see("health gained", OnlyNumber(bridge.HpPlayerNumbersParent));
     fight.Step(70);
     bridge.CreateDamageNumbers(16, true);
-    numbers.emplace_back("damage on the player's bar", OnlyNumber(bridge.HpPlayerNumbersParent));
+    see("damage on the player's bar", OnlyNumber(bridge.HpPlayerNumbersParent));
     bridge.CreateDamageNumbers(16, false);
-    numbers.emplace_back("damage on the enemy's bar", OnlyNumber(bridge.HpEnemyNumbersParent));
+    see("damage on the enemy's bar", OnlyNumber(bridge.HpEnemyNumbersParent));
     for (const Bar& bar : {Bar{"player", gc.PlayerHP}, Bar{"enemy", gc.EnemyHP}}) {
         const Color fill = bar.Hp->HpFill->Tint;
         const Color back = bar.Hp->Object().GetComponent<Image>()->Tint;
@@ -216,15 +229,12 @@ TEST(FloatingNumbers, NumbersOnTheHealthBarsReadAgainstTheBarBehindThem) {
         for (const Color& under : behind) {
             EXPECT_GE(Contrast(bar.Hp->TextHP->TextColor, under), 4.5f) << bar.Name << "'s figure";
         }
-        for (const auto& [name, number] : numbers) {
-            ASSERT_NE(number, nullptr) << name;
-            if (number->Object().Parent()->Parent() != &bar.Hp->Object()) {
+        for (const Seen& number : numbers) {
+            if (number.OnBar != &bar.Hp->Object()) {
                 continue; // on the other bar
             }
-            const TextLabel& shown = number->Text_->Object().IsShown() ? *number->Text_ : *number->TextR;
-            const Color plate = number->Plate->Object().GetComponent<Image>()->Tint;
             for (const Color& under : behind) {
-                EXPECT_GE(Contrast(shown.TextColor, Over(plate, under)), 4.5f) << name;
+                EXPECT_GE(Contrast(number.Text, Over(number.Plate, under)), 4.5f) << number.Name;
             }
         }
     }
