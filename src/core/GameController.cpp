@@ -1,11 +1,18 @@
 #include "core/GameController.h"
 
+#include "core/HpBarController.h"
 #include "fighters/FighterController.h"
 #include "minigames/SwipeMiniGame.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/CanvasGroup.h"
+#include "platform/engine/Image.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/TextFormat.h"
+#include "platform/engine/TextLabel.h"
+#include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
 #include "platform/services/Device.h"
 #include "platform/services/Localization.h"
@@ -653,6 +660,14 @@ void GameController::CheckEnemyAttack() {
     }
     SetState(GameState::EnemyAttack);
     StartNextEnemyBlow();
+}
+
+void GameController::PlayPhrase(Animator* phrase) {
+    phrase->ChangeState(1);
+}
+
+void GameController::HidePhrase(Animator* phrase) {
+    phrase->ChangeState(0);
 }
 
 void GameController::StartNextEnemyBlow() {

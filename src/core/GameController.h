@@ -2,15 +2,10 @@
 
 #include "core/GameEnums.h"
 #include "core/HitInfo.h"
-#include "core/HpBarController.h"
-#include "platform/engine/Animator.h"
-#include "platform/engine/Canvas.h"
-#include "platform/engine/CanvasGroup.h"
+#include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
-#include "platform/engine/Image.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Sequence.h"
-#include "platform/engine/TextLabel.h"
-#include "platform/engine/Transform.h"
 #include "platform/engine/TweenHandle.h"
 
 #include <cstdint>
@@ -18,8 +13,16 @@
 
 namespace ringside {
 
+class Animator;
+class Canvas;
+class CanvasGroup;
 class FighterController;
+class HpBarController;
+class Image;
 class MiniGameBase;
+class SceneObject;
+class TextLabel;
+class Transform;
 
 // Runs a fight: its state, its rounds, the aiming phase with the knock-out meter, and the choice
 // of mini-games and difficulty. Every state change is announced through OnGameStateChanged.
@@ -160,8 +163,8 @@ private:
     void AllFinishedAttacking() { NewRound(); }
     void OneDead();
     void SetToVictory();
-    void PlayPhrase(Animator* phrase) { phrase->ChangeState(1); }
-    void HidePhrase(Animator* phrase) { phrase->ChangeState(0); }
+    void PlayPhrase(Animator* phrase);
+    void HidePhrase(Animator* phrase);
     void StartNextEnemyBlow();
 
     void RefreshDifficultiesSelection();

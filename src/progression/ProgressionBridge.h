@@ -1,23 +1,27 @@
 #pragma once
 
 #include "core/GameEnums.h"
-#include "core/HpBarController.h"
-#include "platform/engine/Animator.h"
-#include "platform/engine/Canvas.h"
-#include "platform/engine/CanvasGroup.h"
-#include "platform/engine/Image.h"
-#include "platform/engine/ParticleSystem.h"
-#include "platform/engine/Sequence.h"
-#include "platform/engine/TextLabel.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 #include "platform/services/RewardedVideos.h"
-#include "progression/UpgradeEnDisable.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace ringside {
+
+class Animator;
+class Canvas;
+class CanvasGroup;
+class HpBarController;
+class Image;
+class ParticleSystem;
+class SceneObject;
+class Sequence;
+class TextLabel;
+class Transform;
+class UpgradeEnDisable;
 
 // Everything between fights: the coin and level labels, the upgrade panel, the enemy icon, the
 // floating numbers, the win or lose window with its rewards and level advance, the bonus chest,

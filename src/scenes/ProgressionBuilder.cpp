@@ -1,6 +1,7 @@
 #include "scenes/ProgressionBuilder.h"
 
 #include "core/GameController.h"
+#include "core/HpBarController.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/Image.h"

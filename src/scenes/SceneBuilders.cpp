@@ -1,6 +1,7 @@
 #include "scenes/SceneBuilders.h"
 
 #include "core/GameController.h"
+#include "core/HpBarController.h"
 #include "fighters/FighterAnimEventsCatcher.h"
 #include "fighters/FighterContact.h"
 #include "fighters/FighterController.h"

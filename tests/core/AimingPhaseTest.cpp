@@ -1,3 +1,4 @@
+#include "platform/engine/Animator.h"
 #include "saves/PlayerSaves.h"
 #include "support/AimFight.h"
 

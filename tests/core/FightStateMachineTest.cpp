@@ -1,5 +1,9 @@
 #include "support/FightWorld.h"
 
+#include "core/HpBarController.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/CanvasGroup.h"
+#include "platform/engine/TextLabel.h"
 #include "platform/engine/World.h"
 #include "presentation/CameraContoller.h"
 #include "saves/PlayerSaves.h"

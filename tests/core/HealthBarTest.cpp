@@ -1,5 +1,6 @@
 #include "support/FightWorld.h"
 
+#include "core/HpBarController.h"
 #include "saves/PlayerSaves.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "support/FightWorld.h"
 
+#include "core/HpBarController.h"
 #include "fighters/FighterAnimEventsCatcher.h"
 #include "fighters/FighterController.h"
 #include "platform/engine/Random.h"

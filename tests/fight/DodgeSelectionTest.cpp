@@ -1,4 +1,5 @@
 #include "app/AutoplayBot.h"
+#include "core/HpBarController.h"
 #include "fighters/FighterController.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/TextLabel.h"

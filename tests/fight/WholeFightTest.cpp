@@ -1,4 +1,5 @@
 #include "app/AutoplayBot.h"
+#include "core/HpBarController.h"
 #include "fighters/FighterController.h"
 #include "presentation/CameraContoller.h"
 #include "support/FightWorld.h"

@@ -1,6 +1,7 @@
 #include "fighters/FighterController.h"
 #include "minigames/SlowMoDodgeUI.h"
 #include "platform/engine/Animator.h"
+#include "platform/engine/Canvas.h"
 #include "platform/engine/InputSurface.h"
 #include "support/FightWorld.h"
 

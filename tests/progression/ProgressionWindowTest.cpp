@@ -1,3 +1,4 @@
+#include "core/HpBarController.h"
 #include "minigames/AimPundulumMiniGame.h"
 #include "platform/engine/AssetFile.h"
 #include "platform/engine/Image.h"

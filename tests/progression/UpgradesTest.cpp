@@ -1,8 +1,10 @@
+#include "core/HpBarController.h"
 #include "platform/engine/ParticleDraws.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/services/RewardedVideosScripted.h"
 #include "progression/NumbersDin.h"
 #include "progression/ProgressionBridge.h"
+#include "progression/UpgradeEnDisable.h"
 #include "saves/PlayerSaves.h"
 #include "support/FightWorld.h"
 

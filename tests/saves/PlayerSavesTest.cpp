@@ -1,3 +1,4 @@
+#include "core/HpBarController.h"
 #include "platform/services/DurableFile.h"
 #include "platform/services/Localization.h"
 #include "saves/SavesFixture.h"

@@ -4,6 +4,7 @@
 #include "platform/engine/IconSet.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/TextLabel.h"
 #include "platform/engine/World.h"
 #include "scenes/FightSceneTuning.h"
 
