@@ -632,9 +632,11 @@ try {
   fail(error.stack || String(error));
 } finally {
   socket.close();
+  // The profile goes once Chromium has stopped writing to it.
+  const exited = new Promise((resolve) => chromium.once('exit', resolve));
   chromium.kill();
-  await sleep(200);
-  rmSync(profile, { recursive: true, force: true });
+  await Promise.race([exited, sleep(5000)]);
+  rmSync(profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
 }
 if (process.env.RINGSIDE_WEB_TEST_LOG) {
   const lines = [...tabs.values()].flatMap((t) => t.lines.map((l) => l.text));
