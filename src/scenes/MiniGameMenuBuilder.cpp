@@ -63,12 +63,13 @@ private:
         const std::vector<const MiniGameMenuTuning::Game*> attack = Offered(t_.Attack, true);
         const std::vector<const MiniGameMenuTuning::Game*> dodge = Offered(t_.Dodge, false);
         const std::size_t columns = t_.Columns.size();
+        const std::size_t gameColumns = t_.GameColumns.size();
         const std::size_t levels = t_.LevelTerms.size();
         const float section = t_.SectionHeight + t_.SectionGap;
         const float attackHeight =
-            BlockHeight(Rows(attack.size(), columns), t_.GameButtonSize.y, t_.GameRowGap);
+            BlockHeight(Rows(attack.size(), gameColumns), t_.GameButtonSize.y, t_.GameRowGap);
         const float dodgeHeight =
-            BlockHeight(Rows(dodge.size(), columns), t_.GameButtonSize.y, t_.GameRowGap);
+            BlockHeight(Rows(dodge.size(), gameColumns), t_.GameButtonSize.y, t_.GameRowGap);
         const float levelHeight = BlockHeight(Rows(levels, columns), t_.LevelButtonSize.y, t_.LevelRowGap);
         // The panel is as tall as what it holds, so no row can spill out of it.
         const float height = t_.Padding + t_.TitleHeight + t_.BlockGap + section + attackHeight +
@@ -219,24 +220,22 @@ private:
     SceneObject* GameButton(SceneObject* panel, const std::string& prefix,
                             const MiniGameMenuTuning::Game& game, std::size_t slot, float top,
                             std::function<void()> onClick) {
-        const std::size_t columns = t_.Columns.size();
-        const float x = t_.Columns[slot % columns];
+        const std::size_t columns = t_.GameColumns.size();
+        const float x = t_.GameColumns[slot % columns];
         const float y = top - static_cast<float>(slot / columns) * (t_.GameButtonSize.y + t_.GameRowGap) -
                         t_.GameButtonSize.y * 0.5f;
         const std::string name = prefix + std::to_string(game.Entry);
         SceneObject* button = Box(world_, name, panel, kTop, {x, y}, t_.GameButtonSize);
         SceneObject* rim = Face(button);
-        Icon(Box(world_, name + "Icon", button, {0.5f, 0.5f}, {0.0f, t_.IconY}, {t_.IconSize, t_.IconSize}),
+        Icon(Box(world_, name + "Icon", button, {0.5f, 0.5f}, {t_.IconX, 0.0f}, {t_.IconSize, t_.IconSize}),
              t_.TextColor, game.Icon);
-        Text(Box(world_, name + "Name", button, {0.5f, 0.5f}, {0.0f, t_.NameY},
-                 {t_.GameButtonSize.x - 2.0f * t_.RimWidth, t_.NameFontSize * 1.2f}),
-             Translated(game.Term), t_.NameFontSize, t_.TextColor);
-        if (game.Level != LevelUse::Shared) {
-            Text(Box(world_, name + "Tag", button, {0.5f, 0.5f}, {0.0f, t_.TagY},
-                     {t_.GameButtonSize.x - 2.0f * t_.RimWidth, t_.TagFontSize * 1.2f}),
-                 Translated(game.Level == LevelUse::Own ? t_.OwnTagTerm : t_.NoneTagTerm), t_.TagFontSize,
-                 t_.TagColor);
-        }
+        // Boxes placed from their left edge: the texts are left-aligned in them.
+        Text(Box(world_, name + "Name", button, {0.5f, 0.5f}, {t_.NameX + t_.NameWidth * 0.5f, 0.0f},
+                 {t_.NameWidth, t_.NameFontSize * 1.2f}),
+             Translated(game.Term), t_.NameFontSize, t_.TextColor, TextAlignment::Left);
+        Text(Box(world_, name + "HowTo", button, {0.5f, 0.5f}, {t_.HowToX + t_.HowToWidth * 0.5f, 0.0f},
+                 {t_.HowToWidth, t_.HowToFontSize * 1.2f}),
+             Translated(game.HowTo), t_.HowToFontSize, t_.TagColor, TextAlignment::Left);
         Clickable(button, std::move(onClick), &gc_);
         return rim;
     }

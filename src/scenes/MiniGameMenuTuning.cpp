@@ -26,6 +26,7 @@ std::vector<MiniGameMenuTuning::Game> Games(AssetFile& f, const std::string& key
         }
         game.Term = f.Text(k + ".term");
         game.Icon = f.Text(k + ".icon");
+        game.HowTo = f.Text(k + ".howTo");
         const std::string level = f.Text(k + ".level");
         if (level == "shared") {
             game.Level = LevelUse::Shared;
@@ -65,8 +66,6 @@ std::string MiniGameMenuTuning::Load(const std::string& path, MiniGameMenuTuning
     t.AttackTerm = f.Text("terms.attack");
     t.DodgeTerm = f.Text("terms.dodge");
     t.DifficultyTerm = f.Text("terms.difficulty");
-    t.OwnTagTerm = f.Text("terms.ownTag");
-    t.NoneTagTerm = f.Text("terms.noneTag");
     t.OwnNoteTerm = f.Text("terms.ownNote");
     t.NoneNoteTerm = f.Text("terms.noneNote");
     t.PanelCenter = f.Vec2("layout.panel.center");
@@ -79,6 +78,13 @@ std::string MiniGameMenuTuning::Load(const std::string& path, MiniGameMenuTuning
     t.SectionHeight = f.PositiveNumber("layout.section.height");
     t.SectionFontSize = f.PositiveNumber("layout.section.fontSize");
     t.SectionGap = f.Number("layout.section.gap");
+    const std::size_t gameColumns = f.Count("layout.gameColumns");
+    for (std::size_t i = 0; i < gameColumns; ++i) {
+        t.GameColumns.push_back(f.Number("layout.gameColumns." + std::to_string(i)));
+    }
+    if (f.Ok() && t.GameColumns.empty()) {
+        f.Fail("layout.gameColumns", "at least one column position");
+    }
     const std::size_t columns = f.Count("layout.columns");
     for (std::size_t i = 0; i < columns; ++i) {
         t.Columns.push_back(f.Number("layout.columns." + std::to_string(i)));
@@ -89,16 +95,20 @@ std::string MiniGameMenuTuning::Load(const std::string& path, MiniGameMenuTuning
     t.GameButtonSize = Size(f, "layout.gameButton.size");
     t.GameRowGap = f.Number("layout.gameButton.rowGap");
     t.IconSize = f.PositiveNumber("layout.gameButton.iconSize");
-    t.IconY = f.Number("layout.gameButton.iconY");
-    t.NameY = f.Number("layout.gameButton.nameY");
+    t.IconX = f.Number("layout.gameButton.iconX");
+    t.NameX = f.Number("layout.gameButton.nameX");
+    t.NameWidth = f.PositiveNumber("layout.gameButton.nameWidth");
     t.NameFontSize = f.PositiveNumber("layout.gameButton.fontSize");
-    t.TagY = f.Number("layout.gameButton.tagY");
-    t.TagFontSize = f.PositiveNumber("layout.gameButton.tagFontSize");
+    t.HowToX = f.Number("layout.gameButton.howToX");
+    t.HowToWidth = f.PositiveNumber("layout.gameButton.howToWidth");
+    t.HowToFontSize = f.PositiveNumber("layout.gameButton.howToFontSize");
     t.LevelButtonSize = Size(f, "layout.levelButton.size");
     t.LevelRowGap = f.Number("layout.levelButton.rowGap");
     t.LevelFontSize = f.PositiveNumber("layout.levelButton.fontSize");
     t.NoteHeight = f.PositiveNumber("layout.note.height");
     t.NoteFontSize = f.PositiveNumber("layout.note.fontSize");
+    t.Hint = LayoutBox::Read(f, "layout.hint", true);
+    t.HintColor = f.Colour("colours.hint");
     t.RimWidth = f.Number("layout.rimWidth");
     t.GreyedAlpha = f.Number("greyedAlpha");
     if (f.Ok() && !(t.GreyedAlpha >= 0.0f && t.GreyedAlpha < 1.0f)) {

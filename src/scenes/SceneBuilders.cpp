@@ -28,6 +28,7 @@
 #include "scenes/CircleMiniGameBuilder.h"
 #include "scenes/DiagnosticsBuilder.h"
 #include "scenes/FighterModelBuilder.h"
+#include "scenes/FirstHintBuilder.h"
 #include "scenes/FirstSceneStarter.h"
 #include "scenes/HitNumbersBuilder.h"
 #include "scenes/InterfaceParts.h"
@@ -327,6 +328,7 @@ void BuildFightScene(World& world, const FightSceneTuning& t) {
         gc->TapToPlayGroup;
     // Last on the waiting screen, so the open menu's backdrop covers the settings button too.
     BuildMiniGameMenu(world, *before, *gc, t.GridToggle, t.Menu);
+    BuildFirstHints(world, *gc, t.Menu);
     BuildDiagnosticsOverlays(world, t.Diagnostics);
     t.Feedback.ApplyParticles(world);
     BuildHitNumbers(world, *fightCanvas, *gc, t.Feedback);

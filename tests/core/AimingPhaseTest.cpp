@@ -173,10 +173,16 @@ TEST(AimingPhase, ReportThatCannotCountIsIgnoredAndTheControllerStopsListening) 
         fight.Step(60);
         EXPECT_TRUE(gc.AimedHits.empty()) << c.Name;
         EXPECT_FALSE(gc.ListenedToAttackMiniGame) << c.Name;
-        EXPECT_FALSE(aim.OnFinished.HasListeners()) << c.Name;
         EXPECT_EQ(fight.Count("!!!PERFECT!!!"), 0) << c.Name;
         EXPECT_EQ(fight.Count("StartAction"), 1) << c.Name; // no further attempt
         EXPECT_EQ(gc.DamageAmountText->Text, "0") << c.Name;
+        // The controller no longer hears the game: a later report, even one that could count, records
+        // nothing.
+        gc.CurrentGameState = GameState::Aiming;
+        gc.AimShortLock = false;
+        aim.SendResult(R::Perfect);
+        EXPECT_TRUE(gc.AimedHits.empty()) << c.Name;
+        EXPECT_EQ(fight.Count("!!!PERFECT!!!"), 0) << c.Name;
     }
 }
 

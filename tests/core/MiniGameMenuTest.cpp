@@ -4,6 +4,7 @@
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/TextLabel.h"
 #include "support/FightWorld.h"
+#include "support/SeenAlpha.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +83,7 @@ TEST(MiniGameMenu, DifficultyRowIsShownAsNotApplyingToTheGamesThatDoNotTakeTheLe
         fight.StepUntil([&] { return CanvasGroup::EffectiveAlpha(*world.Find("MiniGamesGrid")) == 1.0f; }));
     EXPECT_EQ(CanvasGroup::EffectiveAlpha(*level), 1.0f);
     EXPECT_EQ(attackNote->Text, "");
-    EXPECT_EQ(dodgeNote->Text, "SWIPE KEEPS ITS OWN LEVEL");
+    EXPECT_EQ(dodgeNote->Text, "SWIPE GETS HARDER AS YOU CLIMB");
     const struct {
         int Attack;
         int Dodge;
@@ -90,11 +91,12 @@ TEST(MiniGameMenu, DifficultyRowIsShownAsNotApplyingToTheGamesThatDoNotTakeTheLe
         std::string AttackNote;
         std::string DodgeNote;
     } cases[] = {
-        {3, 6, 0.35f, "PENDULUM KEEPS ITS OWN LEVEL", "SWIPE KEEPS ITS OWN LEVEL"},
-        {4, 6, 1.0f, "", "SWIPE KEEPS ITS OWN LEVEL"},
-        {6, 0, 0.35f, "SLINGSHOT HAS NO LEVELS", "SLOW-MO HAS NO LEVELS"},
-        {0, 0, 1.0f, "", "SLOW-MO HAS NO LEVELS"},
-        {3, 0, 0.35f, "PENDULUM KEEPS ITS OWN LEVEL", "SLOW-MO HAS NO LEVELS"},
+        {3, 6, 0.35f, "PENDULUM GETS HARDER AS YOU CLIMB", "SWIPE GETS HARDER AS YOU CLIMB"},
+        {4, 6, 1.0f, "", "SWIPE GETS HARDER AS YOU CLIMB"},
+        {6, 0, 0.35f, "SLINGSHOT PLAYS THE SAME AT EVERY DIFFICULTY",
+         "SLOW-MO PLAYS THE SAME AT EVERY DIFFICULTY"},
+        {0, 0, 1.0f, "", "SLOW-MO PLAYS THE SAME AT EVERY DIFFICULTY"},
+        {3, 0, 0.35f, "PENDULUM GETS HARDER AS YOU CLIMB", "SLOW-MO PLAYS THE SAME AT EVERY DIFFICULTY"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.Attack) + "/" + std::to_string(c.Dodge));
@@ -115,18 +117,32 @@ TEST(MiniGameMenu, DifficultyRowIsShownAsNotApplyingToTheGamesThatDoNotTakeTheLe
     fight.Step();
     EXPECT_EQ(fight.Controller().CurrentMiniGamesDifficulty, DifficultyLevels::Hard);
 
-    // The four games that do not take it say so on their buttons; the others carry no word.
-    const std::pair<const char*, const char*> tags[] = {{"AttackButton3Tag", "OWN LEVEL"},
-                                                        {"AttackButton6Tag", "NO LEVELS"},
-                                                        {"DodgeButton6Tag", "OWN LEVEL"},
-                                                        {"DodgeButton0Tag", "NO LEVELS"}};
-    for (const auto& [name, text] : tags) {
+    // Every game's button says, in a player's words, how it is played; no button names a level.
+    const std::pair<const char*, const char*> lines[] = {
+        {"AttackButton0HowTo", "TAP WHEN THE AIM IS BIGGEST"},
+        {"AttackButton1HowTo", "HOLD, STOP IN THE OUTER RING"},
+        {"AttackButton2HowTo", "TAP WHEN IT IS IN THE ZONE"},
+        {"AttackButton3HowTo", "TAP WHEN IT IS UPRIGHT"},
+        {"AttackButton4HowTo", "HOLD, STOP IN THE TOP BAND"},
+        {"AttackButton5HowTo", "HOLD, STOP IN THE OUTER BAND"},
+        {"AttackButton6HowTo", "DRAG AND RELEASE ON THE AIM"},
+        {"DodgeButton0HowTo", "TAP WHEN IT IS IN THE ZONE"},
+        {"DodgeButton6HowTo", "SWIPE THE WAY IT SWINGS"}};
+    for (const auto& [name, text] : lines) {
         ASSERT_NE(world.Find(name), nullptr) << name;
-        EXPECT_EQ(world.Find(name)->GetComponent<TextLabel>()->Text, text) << name;
+        const TextLabel& label = *world.Find(name)->GetComponent<TextLabel>();
+        EXPECT_EQ(label.Text, text) << name;
+        EXPECT_GT(SeenAlpha(label.Object()), 0.9f) << name;
     }
-    for (const char* name : {"AttackButton0Tag", "AttackButton1Tag", "AttackButton2Tag", "AttackButton4Tag",
-                             "AttackButton5Tag"}) {
-        EXPECT_EQ(world.Find(name), nullptr) << name;
+    for (const TextLabel* label : world.FindComponents<TextLabel>()) {
+        bool inMenu = false;
+        for (const SceneObject* o = &label->Object(); o; o = o->Parent()) {
+            inMenu = inMenu || o->Name() == "MiniGamesGrid";
+        }
+        if (inMenu) {
+            EXPECT_EQ(label->Text.find("LEVEL"), std::string::npos)
+                << label->Object().Name() << ": " << label->Text;
+        }
     }
 
     fight.TapObject("MenuClose");

@@ -35,8 +35,8 @@ struct Drawn {
 };
 
 std::string Describe(const Drawn& d) {
-    return "[" + std::to_string(d.Min.x) + ", " + std::to_string(d.Min.y) + "] - [" + std::to_string(d.Max.x) +
-           ", " + std::to_string(d.Max.y) + "]";
+    return "[" + std::to_string(d.Min.x) + ", " + std::to_string(d.Min.y) + "] - [" +
+           std::to_string(d.Max.x) + ", " + std::to_string(d.Max.y) + "]";
 }
 
 // Paints the fight scene's interface through the window's own painter, one object at a time (every
@@ -191,12 +191,18 @@ TEST_F(MiniGameMenuPaint, EverythingDrawnLiesInsideThePanelAndEveryCaptionInside
             SCOPED_TRACE(part->Name());
             const Drawn drawn = painting.Paint(*part);
             ASSERT_TRUE(drawn.Any) << "nothing drawn";
-            EXPECT_TRUE(drawn.Inside(panelDrawn)) << Describe(drawn) << " outside the panel " << Describe(panelDrawn);
+            EXPECT_TRUE(drawn.Inside(panelDrawn))
+                << Describe(drawn) << " outside the panel " << Describe(panelDrawn);
             const auto* label = part->GetComponent<TextLabel>();
             if (!label) {
                 continue;
             }
             ++captions;
+            if (part->Name().find("HowTo") != std::string::npos && w == 540) {
+                // Read at arm's length on the smallest phone: the old sub-labels were 11 pixels tall.
+                EXPECT_GE(drawn.Max.y - drawn.Min.y, 14.0f)
+                    << "\"" << label->Text << "\" " << Describe(drawn);
+            }
             // The dark outline may reach a few pixels past the glyphs.
             const float outline = std::max(1.0f, label->Size * Canvas::InterfaceScale(world) * 0.05f) + 1.0f;
             const Drawn box = painting.Box(*part);
@@ -206,12 +212,13 @@ TEST_F(MiniGameMenuPaint, EverythingDrawnLiesInsideThePanelAndEveryCaptionInside
                 SceneObject* faceObject = world.Find(button->Name() + "Face");
                 ASSERT_NE(faceObject, nullptr) << button->Name();
                 const Drawn face = painting.Paint(*faceObject);
-                EXPECT_TRUE(drawn.Inside(face, outline))
-                    << "\"" << label->Text << "\" " << Describe(drawn) << " leaves its button " << Describe(face);
+                EXPECT_TRUE(drawn.Inside(face, outline)) << "\"" << label->Text << "\" " << Describe(drawn)
+                                                         << " leaves its button " << Describe(face);
             }
         }
-        // Title, three section titles, nine game names, four words, six levels and two notes.
-        EXPECT_EQ(captions, 25);
+        // Title, three section titles, nine game names, nine lines of how to play, six levels and two
+        // notes.
+        EXPECT_EQ(captions, 30);
     }
 }
 
@@ -236,7 +243,8 @@ TEST_F(MiniGameMenuPaint, DifficultyCaptionsAreDrawnFadedWhileNoChosenGameTakesT
         SCOPED_TRACE(std::string(c.Attack) + " " + c.Dodge);
         Tap(c.Attack);
         Tap(c.Dodge);
-        for (const char* level : {"DifficultySuperEasyName", "DifficultyNormalName", "DifficultyImpossibleName"}) {
+        for (const char* level :
+             {"DifficultySuperEasyName", "DifficultyNormalName", "DifficultyImpossibleName"}) {
             const Drawn drawn = painting.Paint(*world.Find(level));
             ASSERT_TRUE(drawn.Any) << level;
             if (c.Faded) {
