@@ -590,6 +590,8 @@ try {
   });
 
   await check('under a notch the controls stay clear of it', async () => {
+    // A tall phone (9:19.5), where the interface moves below the notch.
+    await tab.on('Emulation.setDeviceMetricsOverride', { ...phone, height: 1170 });
     await tab.on('Emulation.setSafeAreaInsetsOverride', { insets: { top: 47, topMax: 47, bottom: 34, bottomMax: 34 } });
     await navigate(tab, base + '?log=1');
     const insets = await evaluate(tab, 'Module.ringsideInsets()');
@@ -597,6 +599,7 @@ try {
     await sleep(500);
     await screenshot(tab, 'notch.png');
     await tab.on('Emulation.setSafeAreaInsetsOverride', { insets: {} });
+    await tab.on('Emulation.setDeviceMetricsOverride', phone);
   });
 
   await check('figures: frame times at 540 x 960 pixels', async () => {
