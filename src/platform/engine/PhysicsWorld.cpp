@@ -1002,8 +1002,11 @@ void PhysicsWorld::Impl::BuildConstraint(Joint& joint) {
     case JointType::ConeTwist: {
         // Bullet's cone-twist joint lets a limb that lies at the rim of a wide cone spin about its
         // twist axis, and fights the floor's contacts every step, so a fallen body never settled. The
-        // six-axis joint holds the same angles (twist about x, the swings about y and z) steadily.
-        auto limited = std::make_unique<btGeneric6DofSpring2Constraint>(ra, rb, frameA, frameB, RO_XYZ);
+        // six-axis joint holds the same angles (twist about x, the swings about y and z) steadily. Its
+        // angles are undefined where the middle one of its three rotations reaches 90 degrees: that
+        // one is the twist, which stays far from it (45 at most in our joints) where a shoulder's
+        // 80-degree swing would not.
+        auto limited = std::make_unique<btGeneric6DofSpring2Constraint>(ra, rb, frameA, frameB, RO_YXZ);
         limited->setLinearLowerLimit(btVector3(0, 0, 0));
         limited->setLinearUpperLimit(btVector3(0, 0, 0));
         const btVector3 limits(Radians(std::max(component.TwistLimit, 0.0f)),
