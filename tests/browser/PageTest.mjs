@@ -542,6 +542,7 @@ try {
   });
 
   await check('storage cleared while the game runs is opened again, and the fight\'s progress is kept', async () => {
+    tab.lines.length = 0; // the summary read below must be this run's, not the last check's
     await tab.on('Page.navigate', { url: base + '?' + new URLSearchParams(botRun) });
     await waitForTitle(tab, /^Ringside: ready$/, 60);
     await tab.on('Storage.clearDataForOrigin', { origin: secure.origin, storageTypes: 'indexeddb' });
