@@ -10,35 +10,11 @@
 
 namespace {
 
+using ringside::testing::CsvRow;
 using ringside::testing::GameRun;
+using ringside::testing::ReadCsv;
 using ringside::testing::RunGame;
 using ringside::testing::TempFolder;
-
-using CsvRow = std::map<std::string, std::string>;
-
-std::vector<CsvRow> ReadCsv(const std::string& path) {
-    std::ifstream in(path);
-    std::string line;
-    std::vector<std::string> header;
-    std::vector<CsvRow> rows;
-    while (std::getline(in, line)) {
-        std::vector<std::string> cells;
-        std::stringstream cellStream(line);
-        for (std::string cell; std::getline(cellStream, cell, ',');) {
-            cells.push_back(cell);
-        }
-        if (header.empty()) {
-            header = cells;
-            continue;
-        }
-        CsvRow row;
-        for (std::size_t i = 0; i < header.size() && i < cells.size(); ++i) {
-            row[header[i]] = cells[i];
-        }
-        rows.push_back(row);
-    }
-    return rows;
-}
 
 int Int(const CsvRow& row, const std::string& key) {
     return std::stoi(row.at(key));

@@ -17,23 +17,13 @@
 namespace {
 
 using ringside::testing::GameRun;
+using ringside::testing::Lines;
+using ringside::testing::ReadAll;
 using ringside::testing::RunGame;
 using ringside::testing::TempFolder;
+using ringside::testing::WriteAll;
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void WriteAll(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-int Lines(const std::string& text) {
-    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-}
 
 const std::string kOneFight = "--headless --autoplay perfect --fights 1 --summary --data-dir ";
 

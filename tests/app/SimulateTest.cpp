@@ -15,46 +15,13 @@
 namespace {
 
 namespace fs = std::filesystem;
+using ringside::testing::CsvRow;
 using ringside::testing::GameRun;
+using ringside::testing::Lines;
+using ringside::testing::ReadAll;
+using ringside::testing::ReadCsv;
 using ringside::testing::RunGame;
 using ringside::testing::TempFolder;
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-int Lines(const std::string& text) {
-    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-}
-
-using CsvRow = std::map<std::string, std::string>;
-
-std::vector<CsvRow> ReadCsv(const fs::path& path) {
-    std::stringstream in(ReadText(path));
-    std::vector<std::string> header;
-    std::vector<CsvRow> rows;
-    for (std::string line; std::getline(in, line);) {
-        std::vector<std::string> cells;
-        std::stringstream cellStream(line);
-        for (std::string cell; std::getline(cellStream, cell, ',');) {
-            cells.push_back(cell);
-        }
-        if (!line.empty() && line.back() == ',') {
-            cells.emplace_back();
-        }
-        if (header.empty()) {
-            header = cells;
-            continue;
-        }
-        CsvRow row;
-        for (std::size_t i = 0; i < header.size() && i < cells.size(); ++i) {
-            row[header[i]] = cells[i];
-        }
-        rows.push_back(row);
-    }
-    return rows;
-}
 
 TEST(Simulate, WilsonIntervalMatchesTheScoreFormula) {
     struct Case {
@@ -148,19 +115,19 @@ TEST(Simulate, SweepWritesTablesPlotsAndReportAndShardsMergeToTheSameTables) {
     ASSERT_EQ(whole.Status, 0) << whole.Output;
     EXPECT_NE(whole.Output.find("0 unfinished at the cap"), std::string::npos) << whole.Output;
 
-    const std::string fights = ReadText(folder / "whole" / "fights.csv");
-    const std::string campaigns = ReadText(folder / "whole" / "campaigns.csv");
+    const std::string fights = ReadAll(folder / "whole" / "fights.csv");
+    const std::string campaigns = ReadAll(folder / "whole" / "campaigns.csv");
     EXPECT_EQ(Lines(campaigns), 1 + 4);
     // Each campaign plays until it has won its level.
     EXPECT_GE(Lines(fights), 1 + 4);
-    const std::string summary = ReadText(folder / "whole" / "summary.csv");
+    const std::string summary = ReadAll(folder / "whole" / "summary.csv");
     EXPECT_NE(summary.find("perfect,,,,,1,1,0,2,2,2,1.0000"), std::string::npos) << summary;
     for (const char* plot :
          {"win_rate.png", "coins.png", "upgrades.png", "fight_length.png", "fights_to_win.png",
           "minutes_to_win.png", "hits.png", "dodges.png", "enemy_damage.png", "coins_flow.png"}) {
-        EXPECT_EQ(ReadText(folder / "whole" / plot).substr(1, 3), "PNG") << plot;
+        EXPECT_EQ(ReadAll(folder / "whole" / plot).substr(1, 3), "PNG") << plot;
     }
-    const std::string report = ReadText(folder / "whole" / "report.html");
+    const std::string report = ReadAll(folder / "whole" / "report.html");
     EXPECT_EQ(report.find("src=\"http"), std::string::npos);
     size_t images = 0;
     for (size_t at = report.find("<img"); at != std::string::npos; at = report.find("<img", at + 1)) {
@@ -175,14 +142,14 @@ TEST(Simulate, SweepWritesTablesPlotsAndReportAndShardsMergeToTheSameTables) {
                                      (folder / ("part" + std::string(1, shard[0]))).string());
         ASSERT_EQ(part.Status, 0) << shard << ": " << part.Output;
     }
-    EXPECT_EQ(Lines(ReadText(folder / "part1" / "campaigns.csv")), 1 + 2);
+    EXPECT_EQ(Lines(ReadAll(folder / "part1" / "campaigns.csv")), 1 + 2);
     const GameRun merged = RunGame("simulate merge --out " + (folder / "merged").string() + " " +
                                    (folder / "part2").string() + " " + (folder / "part1").string());
     ASSERT_EQ(merged.Status, 0) << merged.Output;
-    EXPECT_EQ(ReadText(folder / "merged" / "fights.csv"), fights);
-    EXPECT_EQ(ReadText(folder / "merged" / "campaigns.csv"), campaigns);
-    EXPECT_EQ(ReadText(folder / "merged" / "summary.csv"), summary);
-    EXPECT_NE(ReadText(folder / "merged" / "report.html").find("--skills perfect,0.3"), std::string::npos)
+    EXPECT_EQ(ReadAll(folder / "merged" / "fights.csv"), fights);
+    EXPECT_EQ(ReadAll(folder / "merged" / "campaigns.csv"), campaigns);
+    EXPECT_EQ(ReadAll(folder / "merged" / "summary.csv"), summary);
+    EXPECT_NE(ReadAll(folder / "merged" / "report.html").find("--skills perfect,0.3"), std::string::npos)
         << "the merged report names the sweep, not only the merge command";
 
     // Parts that do not make one sweep are refused with one line naming the difference; a missing shard
@@ -212,8 +179,8 @@ TEST(Simulate, SweepWritesTablesPlotsAndReportAndShardsMergeToTheSameTables) {
     const GameRun partial = RunGame("simulate merge --partial --out " + (folder / "partial").string() + " " +
                                     (folder / "part2").string());
     ASSERT_EQ(partial.Status, 0) << partial.Output;
-    EXPECT_EQ(Lines(ReadText(folder / "partial" / "campaigns.csv")), 1 + 2);
-    EXPECT_NE(ReadText(folder / "partial" / "report.html").find("shard 1/2 of the sweep is missing"),
+    EXPECT_EQ(Lines(ReadAll(folder / "partial" / "campaigns.csv")), 1 + 2);
+    EXPECT_NE(ReadAll(folder / "partial" / "report.html").find("shard 1/2 of the sweep is missing"),
               std::string::npos);
 }
 
@@ -287,7 +254,7 @@ TEST(Simulate, BalanceFileOfTheDefaultsChangesNothingAndAnotherIsFeltAndKeptApar
         ASSERT_EQ(run.Status, 0) << name << ": " << run.Output;
     }
     for (const char* file : {"fights.csv", "campaigns.csv", "summary.csv"}) {
-        EXPECT_EQ(ReadText(folder / "defaults" / file), ReadText(folder / "own" / file)) << file;
+        EXPECT_EQ(ReadAll(folder / "defaults" / file), ReadAll(folder / "own" / file)) << file;
     }
     std::map<std::string, double> perBlow;
     for (const char* name : {"own", "doubled"}) {
@@ -314,8 +281,8 @@ TEST(Simulate, CampaignAtItsCapIsReportedUnfinished) {
     ASSERT_EQ(run.Status, 0) << run.Output;
     EXPECT_NE(run.Output.find("1 fights in 1 campaigns; 1 unfinished at the cap"), std::string::npos)
         << run.Output;
-    EXPECT_NE(ReadText(out / "campaigns.csv").find(",3,0,1,2,"), std::string::npos)
-        << ReadText(out / "campaigns.csv");
+    EXPECT_NE(ReadAll(out / "campaigns.csv").find(",3,0,1,2,"), std::string::npos)
+        << ReadAll(out / "campaigns.csv");
 }
 
 TEST(Simulate, BadCommandLinesAndBrokenPartsGiveOneLineAndStatusTwo) {

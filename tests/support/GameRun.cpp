@@ -1,7 +1,10 @@
 #include "support/GameRun.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,6 +49,45 @@ std::vector<double> ClocksOf(const std::string& output, const std::string& text)
         clocks.push_back(std::stod(line.substr(1, close - 1)));
     }
     return clocks;
+}
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteAll(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+int Lines(const std::string& text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+std::vector<CsvRow> ReadCsv(const std::filesystem::path& path) {
+    std::stringstream in(ReadAll(path));
+    std::vector<std::string> header;
+    std::vector<CsvRow> rows;
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> cells;
+        std::stringstream cellStream(line);
+        for (std::string cell; std::getline(cellStream, cell, ',');) {
+            cells.push_back(cell);
+        }
+        if (!line.empty() && line.back() == ',') {
+            cells.emplace_back();
+        }
+        if (header.empty()) {
+            header = cells;
+            continue;
+        }
+        CsvRow row;
+        for (std::size_t i = 0; i < header.size() && i < cells.size(); ++i) {
+            row[header[i]] = cells[i];
+        }
+        rows.push_back(row);
+    }
+    return rows;
 }
 
 } // namespace ringside::testing
