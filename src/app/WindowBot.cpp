@@ -88,7 +88,10 @@ std::optional<double> PlayerModel::ParseWatch(const std::string& text) {
 
 // The window bot's own stream, apart from the other bot's (seeded with the same run seed).
 WindowBot::WindowBot(PlayerModel model, std::uint64_t seed)
-    : model_(model), random_(static_cast<std::uint32_t>((seed * 0x9E3779B97F4A7C15ull) >> 32) ^ 0x5A17u) {}
+    : model_(model), random_(static_cast<std::uint32_t>((seed * 0x9E3779B97F4A7C15ull) >> 32) ^ 0x5A17u) {
+    // Room for every offer one window holds, taken now rather than in the frame a window opens.
+    offers_.reserve(8);
+}
 
 const WindowBot::Screen& WindowBot::FindScreen(World& world) const {
     const GameController* gc = GameController::Instance;

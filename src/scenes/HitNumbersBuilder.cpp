@@ -18,19 +18,6 @@
 namespace ringside {
 namespace {
 
-// The first object named `name` under `root`, depth first.
-Transform* FindBone(SceneObject& root, std::string_view name) {
-    for (SceneObject* child : root.Children()) {
-        if (child->Name() == name) {
-            return &child->GetTransform();
-        }
-        if (Transform* found = FindBone(*child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 TextLabel* CentredText(World& world, const char* name, SceneObject* parent, float size) {
     SceneObject* o = world.CreateObject(name, parent);
     o->AddComponent<RectTransform>()->SetStretched();
@@ -60,9 +47,13 @@ void BuildHitNumbers(World& world, SceneObject& fightCanvas, GameController& gc,
     auto* numbers = layer->AddComponent<HitNumbers>();
     numbers->NumberTemplate = root;
     numbers->Layer = rect;
-    numbers->PlayerBody = FindBone(gc.PlayerFighter->Object(), "Chest");
-    numbers->EnemyBody = FindBone(gc.EnemyFighter->Object(), "Chest");
-    numbers->MachineBody = FindBone(gc.EnemyFighter->Object(), "AutomatBag");
+    const auto bone = [](const FighterController* fighter, std::string_view name) -> Transform* {
+        SceneObject* found = fighter->Object().FindDescendant(name);
+        return found ? &found->GetTransform() : nullptr;
+    };
+    numbers->PlayerBody = bone(gc.PlayerFighter, "Chest");
+    numbers->EnemyBody = bone(gc.EnemyFighter, "Chest");
+    numbers->MachineBody = bone(gc.EnemyFighter, "AutomatBag");
     numbers->Lift = tuning.HitNumberLift;
     numbers->MachineLift = tuning.HitNumberMachineLift;
     numbers->OnEnemy = tuning.HitNumberOnEnemy;

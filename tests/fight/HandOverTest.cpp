@@ -17,25 +17,13 @@
 namespace ringside::testing {
 namespace {
 
-Transform* FindBone(SceneObject& root, std::string_view name) {
-    for (SceneObject* child : root.Children()) {
-        if (child->Name() == name) {
-            return &child->GetTransform();
-        }
-        if (Transform* found = FindBone(*child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 // Where the enemy's body parts are drawn (the bones its meshes hang from), from its root.
 std::vector<Vector3> BodyParts(FighterController& fighter) {
     std::vector<Vector3> at;
     for (const char* bone :
          {"HeadScale", "NeckScale", "ChestScale", "HandScale_L", "HandScale_R", "ArmScale2_L", "ArmScale2_R",
           "Leg2Scale_L", "Leg2Scale_R", "FootScale_L", "FootScale_R"}) {
-        at.push_back(FindBone(fighter.Object(), bone)->WorldPosition() -
+        at.push_back(fighter.Object().FindDescendant(bone)->GetTransform().WorldPosition() -
                      fighter.Object().GetTransform().WorldPosition());
     }
     return at;
@@ -46,7 +34,7 @@ std::vector<Quaternion> BodyShape(FighterController& fighter) {
     std::vector<Quaternion> shape;
     for (const char* bone : {"HeadScale", "NeckScale", "ChestScale", "ArmScale1_L", "ArmScale2_R",
                              "Leg1Scale_L", "Leg2Scale_R", "FootScale_L"}) {
-        shape.push_back(FindBone(fighter.Object(), bone)->LocalRotation);
+        shape.push_back(fighter.Object().FindDescendant(bone)->GetTransform().LocalRotation);
     }
     return shape;
 }

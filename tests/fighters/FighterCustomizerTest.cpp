@@ -375,23 +375,11 @@ TEST(FighterLook, AuthoringSwitchesAreServedOnceAtTheNextFrame) {
     ExpectLook(c, thin, "randomize switch");
 }
 
-SceneObject* Descendant(SceneObject& root, const std::string& name) {
-    for (SceneObject* child : root.Children()) {
-        if (child->Name() == name) {
-            return child;
-        }
-        if (SceneObject* found = Descendant(*child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 TEST(FighterLook, TheNextFightStartsFromTheReferencePoseNotTheDeathPose) {
     FightWorld fight;
     FighterController& enemy = *fight.Controller().EnemyFighter;
     Animator& animator = *enemy.FighterAnimator;
-    Transform& hips = Descendant(enemy.CurrentAnimCatcher->Object(), "Hips")->GetTransform();
+    Transform& hips = enemy.CurrentAnimCatcher->Object().FindDescendant("Hips")->GetTransform();
     enemy.Death(0);
     ASSERT_TRUE(fight.StepUntil(
         [&] { return animator.CurrentStateName() == "Death" && animator.StateTime() > 1.6; }, 300));

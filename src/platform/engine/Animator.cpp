@@ -31,23 +31,11 @@ double WrapLoop(double time, double length) {
     return wrapped >= 0.0 && wrapped < length ? wrapped : std::fmod(time, length);
 }
 
-SceneObject* FindDescendant(SceneObject& root, std::string_view name) {
-    for (SceneObject* child : root.Children()) {
-        if (child->Name() == name) {
-            return child;
-        }
-        if (SceneObject* found = FindDescendant(*child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 SceneObject* FindByPath(SceneObject& root, std::string_view path) {
     SceneObject* at = &root;
     while (at && !path.empty()) {
         const std::size_t slash = path.find('/');
-        at = FindDescendant(*at, path.substr(0, slash));
+        at = at->FindDescendant(path.substr(0, slash));
         path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
     }
     return at;

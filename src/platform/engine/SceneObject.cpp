@@ -55,6 +55,18 @@ bool SceneObject::IsVisibleInScene() const {
     return visible_;
 }
 
+SceneObject* SceneObject::FindDescendant(std::string_view name) const {
+    for (SceneObject* child : children_) {
+        if (child->Name() == name) {
+            return child;
+        }
+        if (SceneObject* found = child->FindDescendant(name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 void SceneObject::AddChild(SceneObject* child) {
     if (children_.capacity() == 0) {
         children_.reserve(kFirstRoom);

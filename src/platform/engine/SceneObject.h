@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,8 @@ public:
 
     SceneObject* Parent() const { return parent_; }
     const std::vector<SceneObject*>& Children() const { return children_; }
+    // The first descendant named `name`, depth first in sibling order; null when there is none.
+    SceneObject* FindDescendant(std::string_view name) const;
     // Keeps the local placement; appends to the new parent's children.
     void SetParent(SceneObject* parent);
     SceneObject* Root();
