@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string_view>
 
 namespace ringside {
 namespace {
@@ -148,8 +150,11 @@ float GloveRadius(const Transform& glove) {
     return 0.5f * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
 }
 
+// The animation marks at which a blow lands.
+constexpr std::string_view kBlowMarks[] = {"Attack", "FinishAttack_Head", "FinishAttack_Head_Horizontal"};
+
 bool IsBlowMark(const std::string& method) {
-    return method == "Attack" || method == "FinishAttack_Head" || method == "FinishAttack_Head_Horizontal";
+    return std::find(std::begin(kBlowMarks), std::end(kBlowMarks), method) != std::end(kBlowMarks);
 }
 
 } // namespace
@@ -162,9 +167,9 @@ void FighterContact::OnCreate() {
         return;
     }
     CurAnimator->Posed.Add([this] { OnPosed(); }, this);
-    for (const char* mark : {"Attack", "FinishAttack_Head", "FinishAttack_Head_Horizontal"}) {
+    for (std::string_view mark : kBlowMarks) {
         CurAnimator->AddEventHandler(
-            mark, [this](int) { OnBlowMark(); }, this);
+            std::string(mark), [this](int) { OnBlowMark(); }, this);
     }
 }
 
