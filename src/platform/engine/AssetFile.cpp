@@ -143,14 +143,21 @@ void AssetFile::Fail(std::string_view key, std::string_view expected) {
     }
 }
 
-const nlohmann::json* AssetFile::Expect(std::string_view key, std::string_view expected,
-                                        bool (*check)(const nlohmann::json&)) {
+const nlohmann::json* AssetFile::Present(std::string_view key, std::string_view expected) {
     if (!error_.empty()) {
         return nullptr;
     }
     const nlohmann::json* node = Find(key);
     if (!node) {
         Fail(key, fmt::format("{} (missing)", expected));
+    }
+    return node;
+}
+
+const nlohmann::json* AssetFile::Expect(std::string_view key, std::string_view expected,
+                                        bool (*check)(const nlohmann::json&)) {
+    const nlohmann::json* node = Present(key, expected);
+    if (!node) {
         return nullptr;
     }
     if (!check(*node)) {
@@ -218,12 +225,8 @@ std::string AssetFile::Text(std::string_view key) {
 
 const nlohmann::json* AssetFile::ExpectNumbers(std::string_view key, std::string_view expected,
                                                std::size_t min, std::size_t max, double low, double high) {
-    if (!error_.empty()) {
-        return nullptr;
-    }
-    const nlohmann::json* node = Find(key);
+    const nlohmann::json* node = Present(key, expected);
     if (!node) {
-        Fail(key, fmt::format("{} (missing)", expected));
         return nullptr;
     }
     if (const std::string problem = NumbersProblem(*node, min, max, low, high); !problem.empty()) {

@@ -56,6 +56,8 @@ public:
 
 private:
     const nlohmann::json* Find(std::string_view key) const;
+    // The value at `key`, or null with the error "expected … (missing)" (or an earlier error).
+    const nlohmann::json* Present(std::string_view key, std::string_view expected);
     const nlohmann::json* Expect(std::string_view key, std::string_view expected,
                                  bool (*check)(const nlohmann::json&));
     // A list of `min` to `max` numbers, each from `low` to `high`; a wrong entry is named by index.
